@@ -1,0 +1,91 @@
+#include "driver/job_loop.h"
+
+#include "flood/flood_hydrograph.h"
+#include "peak/kajiyama.h"
+#include "peak/rational.h"
+#include "rain/design_storm.h"
+#include "recio/reader.h"
+#include "recio/writer.h"
+#include "unitgraph/area_routing.h"
+#include "unitgraph/nakayasu.h"
+
+namespace df {
+namespace {
+
+// Job-level cards.
+const Layout kJ1("I5");  // NJOB
+const Layout kJ2("I5");  // NYEAR, once for the whole deck
+const Layout kJ3("I5,F10.2");  // IYEAR(I), RAIN(I)
+const Layout kJ4("2I5");  // NBASIN, METHOD
+const Layout kJ5("20A4");  // TITLE
+
+// Report lines.
+const Layout kJobHeader(
+    "/,/,'1',9X,'RETURN',8X,'INTENSITY',/,10X,'PERIOD',8X,'RAINFALL',/,/");
+const Layout kRainfallLine("10X,I5,9X,F8.2,/");
+const Layout kBasinTitle("'1',/,/,10X,20A4");
+
+constexpr int kMaxYears = 12;
+
+void read_return_periods(Run& run) {
+  Job& job = run.job;
+  for (int I = 1; I <= job.NYEAR; ++I) {
+    LAYOUT_READ(run.in(), kJ3, {&job.IYEAR(I), &job.RAIN(I)});
+    LAYOUT_WRITE(run.out(), kRainfallLine, {job.IYEAR(I), job.RAIN(I)});
+  }
+}
+
+void write_title(Run& run, Unit& unit) {
+  ItemList<20> words;
+  for (int k = 1; k <= 20; ++k) words.push(run.job.TITLE(k));
+  LAYOUT_WRITE(unit, kBasinTitle, words);
+}
+
+void read_title(Run& run) {
+  Target words[20];
+  for (int k = 1; k <= 20; ++k) words[k - 1] = Target(&run.job.TITLE(k));
+  LAYOUT_READ(run.in(), kJ5, Targets(words, 20));
+}
+
+// METHOD 1 and any value other than 2, 3 and 4 is the Nakayasu method.
+void run_basin_method(Run& run) {
+  const Job& job = run.job;
+  switch (job.METHOD) {
+    case 2: AREA_ROUTING_UH(run, job.NYEAR, job.RAIN, job.IYEAR); break;
+    case 3: KAJIYAMA_PEAK(run, job.NYEAR, job.RAIN, job.IYEAR); break;
+    case 4: RATIONAL_PEAK(run, job.NYEAR, job.RAIN, job.IYEAR); break;
+    default: NAKAYASU_UH(run, job.NYEAR, job.RAIN, job.IYEAR); break;
+  }
+}
+
+}  // namespace
+
+void run_jobs(Run& run) {
+  Job& job = run.job;
+  LAYOUT_READ(run.in(), kJ1, {&job.NJOB});
+  LAYOUT_READ(run.in(), kJ2, {&job.NYEAR});
+  if (job.NYEAR > kMaxYears)
+    raise_limit(run.in(), "NYEAR", job.NYEAR, kMaxYears, "return periods");
+
+  // The job and basin loops test at their end: the first job and the first
+  // basin of a job are always processed, whatever NJOB and NBASIN hold.
+  int jobs_done = 0;
+  do {
+    LAYOUT_WRITE(run.out(), kJobHeader);
+    read_return_periods(run);
+    LAYOUT_READ(run.in(), kJ4, {&job.NBASIN, &job.METHOD});
+    if (job.METHOD != 3 && job.METHOD != 4)
+      DESIGN_STORM(run, job.NYEAR, job.RAIN, job.IYEAR);
+    int basins_done = 0;
+    do {
+      read_title(run);
+      write_title(run, run.out());
+      write_title(run, run.screen());
+      run_basin_method(run);
+      ++basins_done;
+    } while (basins_done < job.NBASIN);
+    ++jobs_done;
+  } while (jobs_done < job.NJOB);
+}
+
+}  // namespace df

@@ -1,0 +1,12 @@
+// The main routine: the job-level cards, the job and basin loops, and the
+// hand-over of every basin to the routine of the job's method.
+#pragma once
+
+#include "driver/run.h"
+
+namespace df {
+
+// Reads the whole deck and writes the whole report of one run.
+void run_jobs(Run& run);
+
+}  // namespace df

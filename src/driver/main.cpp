@@ -1,0 +1,10 @@
+// designflood: design-flood estimation of small river basins.
+#include <cstdio>
+
+#include "driver/run.h"
+
+int main(int argc, char** argv) {
+  df::Host host;
+  for (int k = 1; k < argc; ++k) host.args.emplace_back(argv[k]);
+  return df::run_program(std::move(host));
+}

@@ -1,0 +1,71 @@
+// One run of the program: every table that lives for the whole run, zeroed
+// when the run begins.  Routines take the run by reference; a test builds a
+// fresh one.
+#pragma once
+
+#include <cstdint>
+
+#include "recio/array.h"
+#include "recio/item.h"
+#include "recio/real.h"
+#include "recio/units.h"
+
+namespace df {
+
+// Job data of the driver: NYEAR for the whole run, the rest per job.
+struct Job {
+  std::int32_t NJOB = 0;
+  std::int32_t NYEAR = 0;
+  Array<std::int32_t, 12> IYEAR;  // return periods in years
+  Array<real, 12> RAIN;           // design daily rainfall, mm
+  std::int32_t NBASIN = 0;
+  std::int32_t METHOD = 0;
+  Array<Word, 20> TITLE;  // 80 characters of the current basin's title
+};
+
+// The storm parameters of the current job.
+struct Storm {
+  std::int32_t IDUR = 0;  // duration of the rainfall period, whole hours
+  real TSTEP;             // length of one rainfall step, hours
+  std::int32_t NRAIN = 0; // number of rainfall steps
+};
+
+using Years = Array<std::int32_t, 12>;
+using Rains = Array<real, 12>;
+
+struct Run {
+  explicit Run(Host host) : units(std::move(host)) {}
+
+  static constexpr int IN = 1;
+  static constexpr int IOUT = 2;
+  CardSource& in() { return units.deck(); }
+  Unit& out() { return units.report(); }
+  Unit& screen() { return units.screen(); }
+
+  Units units;
+  Job job;
+
+  // The design storm (owned by DESIGN_STORM, read by the flood hydrograph).
+  Storm STORM;
+  Table<real, 50, 12> REFF;  // effective rainfall, mm per step, by return period
+
+  // The unit-hydrograph block (written by the unit-hydrograph routines).
+  Array<real, 100> UH;   // m3/s per mm, ordinate I at time I x DT
+  Array<real, 100> TUH;  // hours
+
+  // The flood hydrograph (owned by FLOOD_HYDROGRAPH).
+  Table<real, 50, 50> QBLK;   // response at time K x DT to rainfall step J
+  Array<real, 50> QSUM;       // sum over the rainfall steps
+  Array<real, 50> QFL;        // C x QSUM
+  Table<real, 100, 12> QHYD;  // flood discharge by return period
+
+  // The drawing surface of the rainfall charts and the hydrograph plot.
+  Table<char, 200, 360> PLOTGRID;
+};
+
+// The program: runs the deck named by the host's arguments (or by prompts),
+// writes the report, and returns the exit status.  Errors are caught here,
+// reported on the host's standard error, and turned into the status.
+int run_program(Host host);
+
+}  // namespace df

@@ -1,0 +1,11 @@
+// The line-printer plot of one flood hydrograph.
+#pragma once
+
+#include "driver/run.h"
+
+namespace df {
+
+void HYDROGRAPH_PLOT(Run& run, const std::int32_t& IYR, const real& DT,
+                     const real& C, const Years& IYEAR);
+
+}  // namespace df

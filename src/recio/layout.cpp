@@ -1,0 +1,167 @@
+#include "recio/layout.h"
+
+#include <cctype>
+
+namespace df {
+namespace {
+
+class Parser {
+ public:
+  Parser(std::string_view text, std::vector<Op>& ops, std::string& literals)
+      : s_(text), ops_(ops), literals_(literals) {}
+
+  // Returns the index of the last top-level GroupBegin, or 0.
+  std::size_t parse() {
+    std::size_t last_top_group = 0;
+    bool any_top_group = false;
+    std::vector<std::size_t> open;
+    while (true) {
+      skip_separators();
+      if (at_end()) break;
+      const char c = peek();
+      if (c == '\'') {
+        literal();
+        continue;
+      }
+      if (c == '/') {
+        ++pos_;
+        push(Op::Code::EndRecord);
+        continue;
+      }
+      if (c == ')') {
+        ++pos_;
+        if (open.empty()) fail("unbalanced ')'");
+        const std::size_t begin = open.back();
+        open.pop_back();
+        Op op;
+        op.code = Op::Code::GroupEnd;
+        op.match = narrow(begin);
+        ops_[begin].match = narrow(ops_.size());
+        ops_.push_back(op);
+        continue;
+      }
+      const bool has_number = std::isdigit(static_cast<unsigned char>(c)) != 0;
+      const int n = has_number ? number() : 1;
+      if (n < 1) fail("repeat count below 1");
+      if (at_end()) fail("count without descriptor");
+      const char d = upper(peek());
+      ++pos_;
+      if (d == '(') {
+        if (open.empty()) {
+          last_top_group = ops_.size();
+          any_top_group = true;
+        }
+        open.push_back(ops_.size());
+        Op op;
+        op.code = Op::Code::GroupBegin;
+        op.count = narrow(n);
+        ops_.push_back(op);
+      } else if (d == 'X') {
+        if (!has_number) fail("X without a count");
+        Op op;
+        op.code = Op::Code::Skip;
+        op.width = narrow(n);
+        ops_.push_back(op);
+      } else if (d == 'T') {
+        if (has_number) fail("count before T");
+        Op op;
+        op.code = Op::Code::Tab;
+        op.width = narrow(number());
+        if (op.width < 1) fail("T0");
+        ops_.push_back(op);
+      } else if (d == 'I' || d == 'F' || d == 'A') {
+        Op op;
+        op.code = d == 'I' ? Op::Code::Int : d == 'F' ? Op::Code::Real : Op::Code::Text;
+        op.count = narrow(n);
+        op.width = narrow(number());
+        if (op.width < 1) fail("field width below 1");
+        if (d == 'F') {
+          if (at_end() || peek() != '.') fail("F without .d");
+          ++pos_;
+          const int digits = number();
+          if (digits > 60) fail("too many decimals");
+          op.digits = static_cast<std::uint8_t>(digits);
+        }
+        ops_.push_back(op);
+      } else {
+        fail(std::string("unknown descriptor '") + d + "'");
+      }
+    }
+    if (!open.empty()) fail("unbalanced '('");
+    return any_top_group ? last_top_group : 0;
+  }
+
+ private:
+  bool at_end() const { return pos_ >= s_.size(); }
+  char peek() const { return s_[pos_]; }
+  static char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+  void skip_separators() {
+    while (!at_end() && (peek() == ',' || peek() == ' ')) ++pos_;
+  }
+
+  int number() {
+    if (at_end() || !std::isdigit(static_cast<unsigned char>(peek()))) fail("number expected");
+    long v = 0;
+    while (!at_end() && std::isdigit(static_cast<unsigned char>(peek()))) {
+      v = v * 10 + (peek() - '0');
+      if (v > 32767) fail("number too large");
+      ++pos_;
+    }
+    return static_cast<int>(v);
+  }
+
+  void literal() {
+    ++pos_;  // opening apostrophe
+    Op op;
+    op.code = Op::Code::Literal;
+    op.lit_off = static_cast<std::uint32_t>(literals_.size());
+    while (true) {
+      if (at_end()) fail("unterminated literal");
+      const char c = peek();
+      ++pos_;
+      if (c == '\'') {
+        if (!at_end() && peek() == '\'') {
+          literals_ += '\'';
+          ++pos_;
+          continue;
+        }
+        break;
+      }
+      literals_ += c;
+    }
+    op.lit_len = static_cast<std::uint32_t>(literals_.size() - op.lit_off);
+    ops_.push_back(op);
+  }
+
+  void push(Op::Code code) {
+    Op op;
+    op.code = code;
+    ops_.push_back(op);
+  }
+
+  std::uint16_t narrow(std::size_t v) {
+    if (v > 65535) fail("layout too long");
+    return static_cast<std::uint16_t>(v);
+  }
+  std::uint16_t narrow(int v) { return narrow(static_cast<std::size_t>(v)); }
+
+  [[noreturn]] void fail(const std::string& why) {
+    throw LayoutError("layout \"" + std::string(s_) + "\" at " + std::to_string(pos_) + ": " + why);
+  }
+
+  std::string_view s_;
+  std::size_t pos_ = 0;
+  std::vector<Op>& ops_;
+  std::string& literals_;
+};
+
+}  // namespace
+
+Layout::Layout(std::string_view text) : text_(text) {
+  reuse_ = Parser(text, ops_, literals_).parse();
+  for (std::size_t k = reuse_; k < ops_.size(); ++k)
+    if (ops_[k].is_data()) reusable_ = true;
+}
+
+}  // namespace df

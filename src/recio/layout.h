@@ -1,0 +1,72 @@
+// The layout notation: a short string of descriptors that fixes the columns
+// of a report line or a card, e.g. "10X,I5,9X,F8.2,/" or
+// "1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)".
+//
+// A layout is parsed once into a flat list of operations; the writer and the
+// card reader walk that list.  Every layout of the program is a constant
+// parsed when the program starts.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace df {
+
+struct Op {
+  enum class Code : std::uint8_t {
+    Literal,     // 'text': lit_off, lit_len into the layout's literal pool
+    Skip,        // nX: n = width
+    Tab,         // Tn: n = width
+    EndRecord,   // /
+    GroupBegin,  // n( : count = n, match = index of the closing GroupEnd
+    GroupEnd,    // )  : match = index of the opening GroupBegin
+    Int,         // rIw: count = r, width = w
+    Real,        // rFw.d: count = r, width = w, digits = d
+    Text,        // rAw: count = r, width = w
+  };
+  Code code = Code::Literal;
+  std::uint8_t digits = 0;
+  std::uint16_t width = 0;
+  std::uint16_t count = 1;
+  std::uint16_t match = 0;
+  std::uint32_t lit_off = 0;
+  std::uint32_t lit_len = 0;
+
+  bool is_data() const { return code == Code::Int || code == Code::Real || code == Code::Text; }
+};
+
+class LayoutError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+class Layout {
+ public:
+  // Parses the notation; a malformed layout throws LayoutError (the layouts
+  // of the program are constants, so this is a fault of the program).
+  explicit Layout(std::string_view text);
+
+  std::span<const Op> ops() const { return ops_; }
+  // Where the walk resumes when items remain at the end of the layout: the
+  // opening of the last group at the outermost level, or 0 when there is none.
+  std::size_t reuse() const { return reuse_; }
+  std::string_view literal(const Op& op) const {
+    return std::string_view(literals_).substr(op.lit_off, op.lit_len);
+  }
+  // Whether any data descriptor stands at or after the re-use point.
+  bool reusable() const { return reusable_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::vector<Op> ops_;
+  std::string literals_;
+  std::size_t reuse_ = 0;
+  bool reusable_ = false;
+  std::string text_;
+};
+
+}  // namespace df

@@ -1,0 +1,62 @@
+#include "recio/real.h"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+#include "recio/error.h"
+
+namespace df {
+
+void clear_fp() { std::feclearexcept(FE_ALL_EXCEPT); }
+
+void check_fp() {
+  const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  if (raised == 0) return;
+  clear_fp();
+  // An infinity from a division by zero or an overflow is what usually makes
+  // a later operation invalid, so those two name the first condition.
+  if (raised & FE_DIVBYZERO) raise_fp(FpKind::DivideByZero);
+  if (raised & FE_OVERFLOW) raise_fp(FpKind::Overflow);
+  raise_fp(FpKind::Invalid);
+}
+
+float store(X x) {
+  // volatile: the rounding to single (which may overflow) happens here,
+  // before the flags are read.
+  volatile float f = static_cast<float>(x.v);
+  check_fp();
+  return f;
+}
+
+int32_t to_int(X x) {
+  check_fp();
+  const long double t = std::trunc(x.v);
+  if (!(t >= -2147483648.0L && t <= 2147483647.0L)) raise_fp(FpKind::Invalid);
+  return static_cast<int32_t>(t);
+}
+
+X log10(X x) {
+  check_fp();
+  if (x.v < 0.0L) raise_math("log10", MathKind::Domain);
+  if (x.v == 0.0L) raise_math("log10", MathKind::Singularity);
+  return X(std::log10(x.v));
+}
+
+X pow(X base, X exponent) {
+  check_fp();
+  const long double b = base.v;
+  const long double e = exponent.v;
+  if (b < 0.0L && std::trunc(e) != e) raise_math("pow", MathKind::Domain);
+  if (b == 0.0L && e < 0.0L) raise_math("pow", MathKind::Singularity);
+  const long double r = std::pow(b, e);
+  if (std::isinf(r) || std::fabs(r) > std::numeric_limits<double>::max()) {
+    clear_fp();
+    raise_math("pow", MathKind::Overflow);
+  }
+  // A result too small to represent is not reported.
+  std::feclearexcept(FE_UNDERFLOW);
+  return X(r);
+}
+
+}  // namespace df

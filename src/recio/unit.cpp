@@ -1,0 +1,35 @@
+#include "recio/unit.h"
+
+#include "recio/error.h"
+
+namespace df {
+
+std::string_view TextDeck::next_card() {
+  if (pos_ >= text_.size())
+    raise_io(fnum::kEndOfFile, Statement::Read, name_,
+             "end of file: a card was read after the last line of the deck (line " +
+                 std::to_string(line_) + ")");
+  const std::size_t end = text_.find('\n', pos_);
+  std::size_t stop = end == std::string::npos ? text_.size() : end;
+  const std::size_t start = pos_;
+  pos_ = end == std::string::npos ? text_.size() : end + 1;
+  if (stop > start && text_[stop - 1] == '\r') --stop;
+  ++line_;
+  return std::string_view(text_).substr(start, stop - start);
+}
+
+void raise_limit(const CardSource& deck, std::string_view quantity,
+                 long long value, long long limit, std::string_view what) {
+  std::string d(quantity);
+  d += " = " + std::to_string(value) + " exceeds the limit of " +
+       std::to_string(limit);
+  if (!what.empty()) {
+    d += " (";
+    d += what;
+    d += ')';
+  }
+  d += ", deck line " + std::to_string(deck.line_number());
+  raise_io(fnum::kLimit, Statement::Read, deck.name(), d);
+}
+
+}  // namespace df

@@ -1,0 +1,60 @@
+// Output units and the input deck, as the writer and the reader see them.
+//
+// The writer builds a record (one line, its first character the carriage
+// control) and hands it to a Unit; the unit decides how it is sent: to a disk
+// file as the characters followed by CR LF, to a character device (the
+// screen, a printer) with the carriage-control prefixes.  The reader asks a
+// CardSource for the next card.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace df {
+
+class Unit {
+ public:
+  virtual ~Unit() = default;
+  // One finished record, exactly as built (no line end).
+  virtual void put_record(std::string_view record) = 0;
+};
+
+class CardSource {
+ public:
+  virtual ~CardSource() = default;
+  // The next line of the deck without its line end (LF, or CR LF).  Every
+  // read begins on a new line; after the last line this ends the run with
+  // the end-of-file report (F6501).
+  virtual std::string_view next_card() = 0;
+  // The deck's line number of the card last returned (1 for the first).
+  virtual long line_number() const = 0;
+  // The file name the deck was connected with, for the error reports.
+  virtual const std::string& name() const = 0;
+};
+
+// A deck held in memory, for tests.
+class TextDeck : public CardSource {
+ public:
+  TextDeck(std::string text, std::string name = "deck.dat")
+      : text_(std::move(text)), name_(std::move(name)) {}
+  std::string_view next_card() override;
+  long line_number() const override { return line_; }
+  const std::string& name() const override { return name_; }
+
+ private:
+  std::string text_;
+  std::string name_;
+  std::size_t pos_ = 0;
+  long line_ = 0;
+};
+
+// A deck exceeds one of the program's capacities.  The report has the shape
+// of the input reports, with the deck's name, and names the quantity, its
+// value, the limit and the deck line:
+//   run-time error F6900: READ(deck.dat)
+//   - NRATIO = 17 exceeds the limit of 16 (intensity ratios), deck line 9
+[[noreturn]] void raise_limit(const CardSource& deck, std::string_view quantity,
+                              long long value, long long limit,
+                              std::string_view what);
+
+}  // namespace df

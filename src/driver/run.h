@@ -34,13 +34,20 @@ using Years = Array<std::int32_t, 12>;
 using Rains = Array<real, 12>;
 
 struct Run {
-  explicit Run(Host host) : units(std::move(host)) {}
+  explicit Run(Host host = {}) : units(std::move(host)) {}
 
   static constexpr int IN = 1;
   static constexpr int IOUT = 2;
-  CardSource& in() { return units.deck(); }
-  Unit& out() { return units.report(); }
-  Unit& screen() { return units.screen(); }
+  CardSource& in() { return in_ ? *in_ : units.deck(); }
+  Unit& out() { return out_ ? *out_ : units.report(); }
+  Unit& screen() { return screen_ ? *screen_ : units.screen(); }
+
+  // Tests put a deck in memory and record captures in place of the units.
+  void attach(CardSource& deck, Unit& report, Unit& screen) {
+    in_ = &deck;
+    out_ = &report;
+    screen_ = &screen;
+  }
 
   Units units;
   Job job;
@@ -61,6 +68,11 @@ struct Run {
 
   // The drawing surface of the rainfall charts and the hydrograph plot.
   Table<char, 200, 360> PLOTGRID;
+
+ private:
+  CardSource* in_ = nullptr;
+  Unit* out_ = nullptr;
+  Unit* screen_ = nullptr;
 };
 
 // The program: runs the deck named by the host's arguments (or by prompts),

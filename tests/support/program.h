@@ -1,0 +1,41 @@
+// Test helpers that run the whole program on a deck: the built executable in
+// a child process, or run_program in this process.  The deck is written to a
+// fresh temporary folder, the report read back from there.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace df::test {
+
+struct ProgramResult {
+  int status = -1;
+  std::string report;  // bytes of the report file ("" when none was made)
+  std::string out;     // standard output (the screen)
+  std::string err;     // standard error
+  std::string dir;     // the temporary folder of the run
+};
+
+// A fresh temporary folder, removed when the test process ends.
+std::string temp_dir();
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+
+// Runs `designflood <dir>/deck.dat <dir>/report.txt` with `stdin_text` on its
+// standard input.
+ProgramResult run_executable(const std::string& deck, const std::string& stdin_text = "");
+
+// Runs the executable with explicit arguments (relative names are taken in
+// `dir`, which becomes the working directory); `deck` is written to
+// <dir>/deck.dat first unless empty.
+ProgramResult run_executable_args(const std::string& dir, const std::vector<std::string>& args,
+                                  const std::string& stdin_text = "");
+
+// The same run as run_executable, in this process through run_program.
+ProgramResult run_in_process(const std::string& deck, const std::string& stdin_text = "");
+
+// The report split into records at CR LF (the final CR LF ends the last one).
+std::vector<std::string> records(const std::string& report);
+
+}  // namespace df::test

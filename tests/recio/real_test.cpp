@@ -1,0 +1,95 @@
+#include "recio/real.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "recio/error.h"
+
+namespace df {
+namespace {
+
+class Arithmetic : public ::testing::Test {
+ protected:
+  void SetUp() override { clear_fp(); }
+  void TearDown() override { clear_fp(); }
+};
+
+// The quotient is formed at extended precision and truncated: the single
+// values of 0.3 and 0.2 lie slightly above the decimal values.
+TEST_F(Arithmetic, TruncatedQuotientsSeeTheSingleValues) {
+  const real three_tenths = 0.30f;
+  const real two_tenths = 0.20f;
+  EXPECT_EQ(to_int(X(3) / three_tenths), 9);
+  EXPECT_EQ(to_int(X(6) / two_tenths), 29);
+  EXPECT_EQ(to_int(X(24) / real(0.5f)), 48);
+  EXPECT_EQ(to_int(X(10) / real(3.0f)), 3);
+  EXPECT_EQ(to_int(X(-2.5f)), -2);
+}
+
+TEST_F(Arithmetic, IntermediatesAreExtended) {
+  // 1e30 * 1e30 overflows single precision but not the evaluation format.
+  const real big = 1e30f;
+  real r;
+  r = big * big / big;
+  EXPECT_EQ(r.v, 1e30f);
+  // An underflow is no error: the run goes on with zero or a denormal.
+  const real tiny = 1e-30f;
+  r = tiny * tiny;
+  EXPECT_EQ(r.v, 0.0f);
+}
+
+TEST_F(Arithmetic, StoreRoundsToSingle) {
+  const real third(X(1.0f) / 3.0f);
+  EXPECT_EQ(third.v, 1.0f / 3.0f);
+  // 0.2 * S formed anew at extended precision differs from a stored product.
+  const real S = 63.5f;
+  const X anew = 0.2f * S;
+  const real stored(0.2f * S);
+  EXPECT_NE(anew.v, static_cast<long double>(stored.v));
+}
+
+struct ErrorCase {
+  const char* name;
+  std::function<void()> fails;
+  const char* text;
+  int status;
+};
+
+TEST_F(Arithmetic, ErrorsEndTheRunWithTheirReports) {
+  const real zero = 0.0f;
+  const real one = 1.0f;
+  const real big = 3e38f;
+  const ErrorCase cases[] = {
+      {"divide", [&] { real r(one / zero); }, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n", 131},
+      {"invalid", [&] { real r(zero / zero); }, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n", 129},
+      {"overflow", [&] { real r(big * 10.0f); }, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n", 132},
+      {"compare", [&] { volatile bool b = one / zero > one; (void)b; }, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n", 131},
+      {"to_int", [&] { (void)to_int(X(big)); }, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n", 129},
+      {"log10 domain", [&] { (void)log10(X(-1.0f)); }, "\r\nrun-time error M6201: MATH\r\n- log10: DOMAIN error\r\n", 1},
+      {"log10 sing", [&] { (void)log10(X(zero)); }, "\r\nrun-time error M6202: MATH\r\n- log10: SING error\r\n", 1},
+      {"pow domain", [&] { (void)pow(X(-8.0f), X(0.385f)); }, "\r\nrun-time error M6201: MATH\r\n- pow: DOMAIN error\r\n", 1},
+      {"pow sing", [&] { (void)pow(X(zero), X(-0.6f)); }, "\r\nrun-time error M6202: MATH\r\n- pow: SING error\r\n", 1},
+      {"pow overflow", [&] { (void)pow(X(big), X(1e30f)); }, "\r\nrun-time error M6203: MATH\r\n- pow: OVERFLOW error\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    clear_fp();
+    try {
+      c.fails();
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.text, c.text) << c.name;
+      EXPECT_EQ(e.status, c.status) << c.name;
+    }
+  }
+}
+
+TEST_F(Arithmetic, PowAndLog10InTheirDomains) {
+  EXPECT_EQ(real(pow(X(4.0f), X(0.5f))).v, 2.0f);
+  EXPECT_EQ(real(pow(X(-2.0f), X(2.0f))).v, 4.0f);  // a whole exponent takes a negative base
+  EXPECT_EQ(real(log10(X(1000.0f))).v, 3.0f);
+}
+
+}  // namespace
+}  // namespace df

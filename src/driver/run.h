@@ -30,6 +30,13 @@ struct Storm {
   std::int32_t NRAIN = 0; // number of rainfall steps
 };
 
+// The values of storm card S1, read as a free list: a value the card leaves
+// empty (or cuts off with a slash) keeps what the previous job read.
+struct StormCard {
+  std::int32_t ISCS = 0;  // 0: no SCS excess
+  real CN;                // SCS curve number
+};
+
 using Years = Array<std::int32_t, 12>;
 using Rains = Array<real, 12>;
 
@@ -54,6 +61,7 @@ struct Run {
 
   // The design storm (owned by DESIGN_STORM, read by the flood hydrograph).
   Storm STORM;
+  StormCard S1;
   Table<real, 50, 12> REFF;  // effective rainfall, mm per step, by return period
 
   // The unit-hydrograph block (written by the unit-hydrograph routines).

@@ -1,0 +1,159 @@
+#include "rain/rain_report.h"
+
+#include <string>
+
+#include "rain/storm_formula.h"
+#include "recio/error.h"
+#include "recio/writer.h"
+
+namespace df {
+namespace {
+
+const Layout kChartTitle("'1',/,26X,'RAINFALL',/,26X,'HYETOGRAPH',/");
+const Layout kChartRainfall("23X,I5,'-YR DAILY RAINFALL =',F7.2,/");
+const Layout kAxisTitleRainfall("12X,'RAINFALL   ',100A1");
+const Layout kAxisTitleIntensity("12X,'INTENSITY  ',100A1");
+const Layout kAxisTitleUnit("12X,'(MM/HR)    ',100A1");
+const Layout kGridRow("23X,100A1");
+const Layout kLevelRow("16X,I4,3X,100A1");
+const Layout kTimeLabels("25X,20I4");
+const Layout kTimeCaption("/,26X,'TIME(HRS)'");
+
+// The three words of the axis title stand in front of the first grid rows.
+const Layout* const kAxisTitle[] = {&kAxisTitleRainfall, &kAxisTitleIntensity,
+                                    &kAxisTitleUnit};
+
+// Four title rows and two frame rows around the NH levels of the bars.
+constexpr std::int32_t kRowsBesideLevels = 6;
+constexpr std::int32_t kMaxLevels = 200 - kRowsBesideLevels;  // PLOTGRID rows
+constexpr std::int32_t kMaxLabels = 80;
+// The frame and the blank column on either side of the bars.
+constexpr std::int32_t kColumnsBesideBars = 4;
+
+struct Chart {
+  std::int32_t NCOL = 0;
+  std::int32_t NH = 0;
+  std::int32_t NROW = 0;
+  std::int32_t NLAB = 0;
+  Array<std::int32_t, kMaxLabels> labels;
+};
+
+// A chart too small for its own frame would put the frame outside the grid:
+// refused like a deck beyond a capacity.
+[[noreturn]] void refuse_below(const CardSource& deck, std::string_view quantity,
+                               long long value, long long least,
+                               std::string_view what) {
+  std::string d(quantity);
+  d += " = " + std::to_string(value) + " is below the limit of " +
+       std::to_string(least) + " (";
+  d += what;
+  d += "), deck line " + std::to_string(deck.line_number());
+  raise_io(fnum::kLimit, Statement::Read, deck.name(), d);
+}
+
+// One grid row stands for 2 mm; a value is rounded to its level, halves up.
+std::int32_t level_of(real value) { return to_int(value / 2.0f + 0.5f); }
+
+real largest_step(const RainfallTable& REFF, std::int32_t J, std::int32_t NRAIN) {
+  real EMAX = REFF(1, J);
+  for (std::int32_t I = 2; I <= NRAIN; ++I)
+    if (REFF(I, J) >= EMAX) EMAX = REFF(I, J);
+  return EMAX;
+}
+
+void size_chart(Run& run, std::int32_t J, Chart& chart) {
+  const std::int32_t NRAIN = run.STORM.NRAIN;
+  chart.NCOL = NRAIN + kColumnsBesideBars;
+  if (chart.NCOL < 1)
+    refuse_below(run.in(), "NRAIN", NRAIN, 1 - kColumnsBesideBars,
+                 "the rainfall chart needs NRAIN + 4 grid columns");
+  chart.NH = level_of(largest_step(run.REFF, J, NRAIN));
+  if (chart.NH > kMaxLevels)
+    raise_limit(run.in(), "NH", chart.NH, kMaxLevels,
+                "levels of the rainfall chart, 200 grid rows");
+  if (chart.NH < 1 - kRowsBesideLevels)
+    refuse_below(run.in(), "NH", chart.NH, 1 - kRowsBesideLevels,
+                 "the rainfall chart needs NH + 6 grid rows");
+  chart.NROW = chart.NH + kRowsBesideLevels;
+}
+
+void draw_frame(Run& run, const Chart& chart) {
+  auto& grid = run.PLOTGRID;
+  for (std::int32_t R = 1; R <= chart.NROW; ++R)
+    for (std::int32_t M = 1; M <= chart.NCOL; ++M) grid(R, M) = ' ';
+  for (std::int32_t R = 1; R <= chart.NROW; ++R) {
+    grid(R, 1) = 'I';
+    grid(R, chart.NCOL) = 'I';
+  }
+  for (std::int32_t M = 1; M <= chart.NCOL; ++M) {
+    grid(1, M) = '-';
+    grid(chart.NROW, M) = '-';
+  }
+}
+
+// Each bar stands on the bottom frame, one column per step, two columns in
+// from the side frame.
+void draw_bars(Run& run, std::int32_t J, const Chart& chart) {
+  for (std::int32_t K = 1; K <= run.STORM.NRAIN; ++K) {
+    const std::int32_t H = level_of(run.REFF(K, J));
+    for (std::int32_t R = chart.NROW - H; R <= chart.NROW - 1; ++R)
+      run.PLOTGRID(R, K + 2) = '*';
+  }
+}
+
+// The labels count 4 hours apart when the step is one hour and 2 apart
+// otherwise; label k stands under the bar of step 4 x k whatever the step,
+// so with other steps than 1 and 0.5 hours it does not name that bar's time.
+void label_time_axis(Run& run, Chart& chart) {
+  const bool hourly = run.STORM.TSTEP == 1.0f;
+  const std::int32_t spacing = hourly ? 4 : 2;
+  chart.NLAB = run.STORM.IDUR / spacing;
+  if (chart.NLAB > kMaxLabels)
+    raise_limit(run.in(), "NLAB", chart.NLAB, kMaxLabels,
+                "time-axis labels of the rainfall chart");
+  for (std::int32_t k = 1; k <= chart.NLAB; ++k) chart.labels(k) = spacing * k;
+}
+
+// Row 6 is the level of the highest bar and always shows its value; below it
+// the levels that are multiples of 5 show theirs, down to the bottom frame.
+bool shows_level(std::int32_t R, const Chart& chart) {
+  return R == 6 || (R > 6 && (chart.NROW - R) % 5 == 0);
+}
+
+void write_grid_row(Run& run, std::int32_t R, const Chart& chart) {
+  ItemList<1 + kMaxSteps + kColumnsBesideBars> items;
+  const Layout* layout = &kGridRow;
+  if (R <= 3) {
+    layout = kAxisTitle[R - 1];
+  } else if (shows_level(R, chart)) {
+    layout = &kLevelRow;
+    items.push(2 * (chart.NROW - R));
+  }
+  for (std::int32_t M = 1; M <= chart.NCOL; ++M) items.push(run.PLOTGRID(R, M));
+  LAYOUT_WRITE(run.out(), *layout, items);
+}
+
+void write_chart(Run& run, std::int32_t J, const Rains& RAIN,
+                 const Years& IYEAR, const Chart& chart) {
+  LAYOUT_WRITE(run.out(), kChartTitle);
+  LAYOUT_WRITE(run.out(), kChartRainfall, {IYEAR(J), RAIN(J)});
+  for (std::int32_t R = 1; R <= chart.NROW; ++R) write_grid_row(run, R, chart);
+  ItemList<kMaxLabels> labels;
+  for (std::int32_t k = 1; k <= chart.NLAB; ++k) labels.push(chart.labels(k));
+  LAYOUT_WRITE(run.out(), kTimeLabels, labels);
+  LAYOUT_WRITE(run.out(), kTimeCaption);
+}
+
+}  // namespace
+
+void RAIN_REPORT(Run& run, const std::int32_t& J, const Rains& RAIN,
+                 const Years& IYEAR) {
+  Chart chart;
+  size_chart(run, J, chart);
+  draw_frame(run, chart);
+  draw_bars(run, J, chart);
+  label_time_axis(run, chart);
+  write_chart(run, J, RAIN, IYEAR, chart);
+}
+
+}  // namespace df

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The whole-run benchmark of designflood, in one command:
+#
+#   bench/run_bench.sh [SIZE]        (SIZE 1, the default, gives a report above 200 MB)
+#
+# It builds a Release tree in build-bench, generates a regional-study deck,
+# times designflood on it (best of RUNS, default 3) and the floor, a plain
+# copy of the same report to a new file on the same file system (best of
+# RUNS), and prints both times, the report size, MB/s, the ratio
+# program/floor and the peak resident memory of the program; then the
+# start-to-exit time of a one-basin deck (best of 20).  MICRO=1 also runs the
+# writer's microbenchmarks.  BENCH_TMP names the folder for the deck and the
+# reports (default: a temporary folder inside build-bench).
+set -euo pipefail
+
+SIZE="${1:-1}"
+RUNS="${RUNS:-3}"
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$ROOT/build-bench"
+
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDF_TESTS=OFF -DDF_BENCH=ON >/dev/null
+targets=(designflood gen_deck timed_run)
+if [[ "${MICRO:-0}" == 1 ]]; then targets+=(microbench); fi
+ninja -C "$BUILD" "${targets[@]}" >/dev/null
+
+EXE="$BUILD/src/designflood"
+GEN="$BUILD/bench/gen_deck"
+TIMED="$BUILD/bench/timed_run"
+
+WORK="$(mktemp -d "${BENCH_TMP:-$BUILD}/run.XXXXXX")"
+trap 'rm -rf "$WORK"' EXIT
+
+value() { awk -v k="$1" '$1 == k { print $2 }'; }
+
+# Peak resident memory of one run, in kB: /usr/bin/time -v where there is
+# one, otherwise the getrusage figure of timed_run.
+peak_rss_kb() {
+  local deck="$1" report="$2"
+  rm -f "$report"
+  if [[ -x /usr/bin/time ]]; then
+    /usr/bin/time -v "$EXE" "$deck" "$report" 2>&1 >/dev/null |
+      awk -F': ' '/Maximum resident set size/ { print $2 }'
+  else
+    "$TIMED" --runs 1 --remove "$report" --quiet -- "$EXE" "$deck" "$report" | value max_rss_kb
+  fi
+}
+
+echo "== generating the deck (SIZE $SIZE)"
+"$GEN" "$WORK/deck.dat" "$SIZE"
+"$GEN" "$WORK/one.dat" 0 >/dev/null
+
+echo "== designflood, best of $RUNS"
+prog="$("$TIMED" --runs "$RUNS" --remove "$WORK/report.txt" --quiet -- "$EXE" "$WORK/deck.dat" "$WORK/report.txt")"
+bytes="$(stat -c %s "$WORK/report.txt")"
+
+echo "== floor: cp of the report to a new file, best of $RUNS"
+floor="$("$TIMED" --runs "$RUNS" --remove "$WORK/copy.txt" -- cp "$WORK/report.txt" "$WORK/copy.txt")"
+cmp -s "$WORK/report.txt" "$WORK/copy.txt" || { echo "copy differs" >&2; exit 1; }
+rm -f "$WORK/copy.txt"
+
+rss_big="$(peak_rss_kb "$WORK/deck.dat" "$WORK/report.txt")"
+rm -f "$WORK/report.txt"
+rss_one="$(peak_rss_kb "$WORK/one.dat" "$WORK/one.txt")"
+
+echo "== one-basin deck, start to exit, best of 20"
+one="$("$TIMED" --runs 20 --remove "$WORK/one.txt" --quiet -- "$EXE" "$WORK/one.dat" "$WORK/one.txt")"
+one_bytes="$(stat -c %s "$WORK/one.txt")"
+
+prog_s="$(value best_seconds <<<"$prog")"
+floor_s="$(value best_seconds <<<"$floor")"
+one_s="$(value best_seconds <<<"$one")"
+
+awk -v b="$bytes" -v p="$prog_s" -v f="$floor_s" -v rb="$rss_big" -v ro="$rss_one" \
+    -v o="$one_s" -v ob="$one_bytes" 'BEGIN {
+  mb = b / 1e6
+  ratio = p / f
+  printf "\nreport size          %.1f MB (%d bytes)\n", mb, b
+  printf "designflood          %.3f s   %.1f MB/s\n", p, mb / p
+  printf "floor (cp)           %.3f s   %.1f MB/s\n", f, mb / f
+  printf "ratio program/floor  %.2f      (target 2.0 or less: %s)\n", ratio, ratio <= 2.0 ? "met" : "NOT met"
+  printf "peak RSS             %.2f MB on this deck, %.2f MB on the one-basin deck (target 8 MB: %s)\n", \
+         rb / 1024, ro / 1024, rb <= 8192 ? "met" : "NOT met"
+  printf "one-basin deck       %.3f ms start to exit, report %d bytes (target 2 ms: %s)\n", \
+         o * 1000, ob, o <= 0.002 ? "met" : "NOT met"
+}'
+
+if [[ "${MICRO:-0}" == 1 ]]; then
+  echo
+  echo "== microbenchmarks of the writer"
+  "$BUILD/bench/microbench" --benchmark_min_time=0.2s
+fi

@@ -1,0 +1,160 @@
+#include "flood/flood_tables.h"
+
+#include <algorithm>
+
+#include "flood/rainfall_fields.h"
+#include "recio/writer.h"
+
+namespace df {
+namespace {
+
+const Layout kNewPage("'1'");
+const Layout kReturnPeriodTitle("/,10X,'FLOOD HYDROGRAPH(',I5,'-YR )'");
+
+// A storm of up to 12 steps: one block with the time, the unit hydrograph,
+// the responses and the two discharge columns.
+const Layout kSingleBlockHeading(
+    "/,T3,127('-'),/,T3,'TIME UNIT-HYD',T60,'HOURLY RAINFALL',T114,'FLOOD DISCHARGE',/,"
+    "T8,'RO GRAPH',3X,93('-'),T114,'TOTAL  (C=',F4.2,')'");
+const RainfallFields kSingleBlockValues("15X,12(2X,F6.2),/,T3,127('-')");
+const RainfallFields kSingleBlockRow("1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)");
+
+// Longer storms: the first block has the time and the unit hydrograph,
+// middle blocks only responses, the last block the discharge columns; every
+// block after the first on a page of its own.
+const Layout kFirstBlockHeading(
+    "/,T3,127('-'),/,T3,'TIME UNIT-HYD',T60,'HOURLY RAINFALL',/,T8,'RO GRAPH',3X,111('-')");
+const RainfallFields kFirstBlockValues("15X,14(2X,F6.2),/,T3,127('-')");
+const RainfallFields kFirstBlockRow("1X,F5.1,1X,F8.4,14(1X,F7.2)");
+
+const Layout kMiddleBlockHeading("'1',10(/),T3,127('-'),/,T60,'HOURLY RAINFALL',/,T3,127('-')");
+const RainfallFields kMiddleBlockValues("3X,15(2X,F6.2),/,T3,127('-')");
+const RainfallFields kMiddleBlockRow("3X,15(1X,F7.2)");
+
+const Layout kLastBlockHeading(
+    "'1',10(/),T3,127('-'),/,T50,'HOURLY RAINFALL',T114,'FLOOD DISCHARGE',/,"
+    "T3,109('-'),T114,'TOTAL (C=',F4.2,')'");
+// The last block's group count matches NRAIN = 24, 36 and 48 exactly.
+const RainfallFields kLastOfTwoValues("3X,10(2X,F6.2),/,T3,127('-')");
+const RainfallFields kLastOfTwoRow("3X,10(1X,F7.2),T112,2(1X,F8.2)");
+const RainfallFields kLastOfThreeValues("3X,7(2X,F6.2),/,T3,127('-')");
+const RainfallFields kLastOfThreeRow("3X,7(1X,F7.2),T112,2(1X,F8.2)");
+const RainfallFields kLastOfFourValues("3X,4(2X,F6.2),/,T3,127('-')");
+const RainfallFields kLastOfFourRow("3X,4(1X,F7.2),T112,2(1X,F8.2)");
+
+const Layout kSummaryHeading("/,/,T4,'TIME',12(I7,'-YR'),/");
+const Layout kSummaryRow("2X,F5.1,12(1X,F9.2)");
+
+constexpr std::int32_t kRows = 50;
+constexpr std::int32_t kSingleBlockSteps = 12;
+constexpr std::int32_t kFirstBlockSteps = 14;
+constexpr std::int32_t kMiddleBlockSteps = 15;
+
+struct BlockLayouts {
+  const Layout& heading;
+  const RainfallFields& values;
+  const RainfallFields& rows;
+};
+
+BlockLayouts layouts_of(RainBlock::Kind kind, int blocks) {
+  switch (kind) {
+    case RainBlock::Kind::Single: return {kSingleBlockHeading, kSingleBlockValues, kSingleBlockRow};
+    case RainBlock::Kind::First: return {kFirstBlockHeading, kFirstBlockValues, kFirstBlockRow};
+    case RainBlock::Kind::Middle: return {kMiddleBlockHeading, kMiddleBlockValues, kMiddleBlockRow};
+    case RainBlock::Kind::Last: break;
+  }
+  if (blocks == 2) return {kLastBlockHeading, kLastOfTwoValues, kLastOfTwoRow};
+  if (blocks == 3) return {kLastBlockHeading, kLastOfThreeValues, kLastOfThreeRow};
+  return {kLastBlockHeading, kLastOfFourValues, kLastOfFourRow};
+}
+
+bool has_time_columns(RainBlock::Kind kind) {
+  return kind == RainBlock::Kind::Single || kind == RainBlock::Kind::First;
+}
+
+bool has_discharge_columns(RainBlock::Kind kind) {
+  return kind == RainBlock::Kind::Single || kind == RainBlock::Kind::Last;
+}
+
+std::int32_t steps_from(std::int32_t first, std::int32_t NRAIN, std::int32_t most) {
+  return std::clamp(NRAIN - first + 1, 0, most);
+}
+
+void write_heading(Run& run, const RainBlock& block, const Layout& heading, const real& C) {
+  if (has_discharge_columns(block.kind))
+    LAYOUT_WRITE(run.out(), heading, {C});
+  else
+    LAYOUT_WRITE(run.out(), heading);
+}
+
+void write_block(Run& run, const RainBlock& block, int blocks, const std::int32_t& IYR,
+                 const real& C) {
+  const BlockLayouts layouts = layouts_of(block.kind, blocks);
+  const std::size_t fields = static_cast<std::size_t>(block.count);
+  const std::int32_t last = block.first + block.count - 1;
+  write_heading(run, block, layouts.heading, C);
+
+  ItemList<RainfallFields::kMaxFields> values;
+  for (std::int32_t J = block.first; J <= last; ++J) values.push(run.REFF(J, IYR));
+  LAYOUT_WRITE(run.out(), layouts.values.with(fields), values);
+
+  for (std::int32_t K = 1; K <= kRows; ++K) {
+    ItemList<RainfallFields::kMaxFields + 4> row;
+    if (has_time_columns(block.kind)) {
+      row.push(run.TUH(K));
+      row.push(run.UH(K));
+    }
+    for (std::int32_t J = block.first; J <= last; ++J) row.push(run.QBLK(K, J));
+    if (has_discharge_columns(block.kind)) {
+      row.push(run.QSUM(K));
+      row.push(run.QFL(K));
+    }
+    LAYOUT_WRITE(run.out(), layouts.rows.with(fields), row);
+  }
+}
+
+}  // namespace
+
+int rain_blocks(std::int32_t NRAIN, RainBlock (&blocks)[4]) {
+  using Kind = RainBlock::Kind;
+  if (NRAIN <= kSingleBlockSteps) {
+    blocks[0] = {Kind::Single, 1, std::max(NRAIN, 0)};
+    return 1;
+  }
+  const int n = NRAIN <= 27 ? 2 : NRAIN <= 42 ? 3 : 4;
+  blocks[0] = {Kind::First, 1, std::min(NRAIN, kFirstBlockSteps)};
+  for (int b = 1; b < n; ++b) {
+    // Blocks after the first begin at steps 15, 30 and 45.
+    const std::int32_t first = kMiddleBlockSteps * b;
+    if (b < n - 1)
+      blocks[b] = {Kind::Middle, first, steps_from(first, NRAIN, kMiddleBlockSteps)};
+    else
+      blocks[b] = {Kind::Last, first, steps_from(first, NRAIN, NRAIN)};
+  }
+  return n;
+}
+
+void write_convolution_table(Run& run, const std::int32_t& IYR, const Years& IYEAR,
+                             const real& C) {
+  if (IYR != 1) LAYOUT_WRITE(run.out(), kNewPage);
+  LAYOUT_WRITE(run.out(), kReturnPeriodTitle, {IYEAR(IYR)});
+  RainBlock blocks[4];
+  const int n = rain_blocks(run.STORM.NRAIN, blocks);
+  for (int b = 0; b < n; ++b) write_block(run, blocks[b], n, IYR, C);
+}
+
+void write_summary_table(Run& run, const std::int32_t& NYEAR, const Years& IYEAR,
+                         bool new_page) {
+  if (new_page) LAYOUT_WRITE(run.out(), kNewPage);
+  ItemList<12> years;
+  for (std::int32_t IYR = 1; IYR <= NYEAR; ++IYR) years.push(IYEAR(IYR));
+  LAYOUT_WRITE(run.out(), kSummaryHeading, years);
+  for (std::int32_t K = 1; K <= kRows; ++K) {
+    ItemList<13> row;
+    row.push(run.TUH(K));
+    for (std::int32_t IYR = 1; IYR <= NYEAR; ++IYR) row.push(run.QHYD(K, IYR));
+    LAYOUT_WRITE(run.out(), kSummaryRow, row);
+  }
+}
+
+}  // namespace df

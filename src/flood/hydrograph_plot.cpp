@@ -1,0 +1,114 @@
+#include "flood/hydrograph_plot.h"
+
+#include "flood/plot_scale.h"
+#include "recio/writer.h"
+
+namespace df {
+namespace {
+
+const Layout kPlotTitle("'1',/,/,40X,'F L O O D   H Y D R O G R A P H ( C =',F4.2,' )',/,/,/");
+const Layout kPlainLine("17X,106A1");
+const Layout kFloodCaptionLine("7X,'FLOOD',5X,106A1");
+const Layout kDischargeCaptionLine("7X,'DISCHARGE ',106A1");
+const Layout kCmsCaptionLine("7X,'(CMS)',5X,106A1");
+const Layout kLabelledLine("9X,F7.1,'-',106A1");
+const Layout kTimeAxis("/,17X,10(F5.1,5X)");
+const Layout kPeakLine(
+    "/,100X,'TIME IN HOURS',/,/,/,/,41X,I5,'-YR',1X,'PEAK FLOOD DISCHARGE',/,/,"
+    "53X,'Q=',F9.2,'(CMS)'");
+
+// Line 126 is discharge 0 and line 26 the full scale; line 1 is the top
+// frame.  Column 3 + L is the time L x DT.
+constexpr std::int32_t kLines = 126;
+constexpr std::int32_t kColumns = 106;
+constexpr std::int32_t kZeroLine = 126;
+constexpr std::int32_t kFullScaleLine = 26;
+constexpr std::int32_t kPoints = 100;
+
+void draw_frame(Run& run) {
+  for (std::int32_t I = 1; I <= kLines; ++I)
+    for (std::int32_t M = 1; M <= kColumns; ++M) run.PLOTGRID(I, M) = ' ';
+  for (std::int32_t I = 1; I <= kLines; ++I) {
+    run.PLOTGRID(I, 1) = 'I';
+    run.PLOTGRID(I, kColumns) = 'I';
+  }
+  for (std::int32_t M = 2; M <= kColumns - 1; ++M) {
+    run.PLOTGRID(1, M) = '-';
+    run.PLOTGRID(kLines, M) = '-';
+  }
+}
+
+// A negative discharge would lie below the bottom line, off the chart: it
+// is left out rather than drawn outside the grid.
+void draw_points(Run& run, const std::int32_t& IYR, const real& DQ) {
+  for (std::int32_t L = 1; L <= kPoints; ++L) {
+    const std::int32_t NPOS = point_height(run.QHYD(L, IYR), DQ);
+    if (NPOS < 0) continue;
+    run.PLOTGRID(kZeroLine - NPOS, L + 3) = '*';
+  }
+}
+
+const Layout& caption_layout(std::int32_t I) {
+  switch (I) {
+    case 2: return kFloodCaptionLine;
+    case 3: return kDischargeCaptionLine;
+    case 4: return kCmsCaptionLine;
+    default: return kPlainLine;
+  }
+}
+
+void write_line(Run& run, std::int32_t I, const Layout& layout, const real* label) {
+  ItemList<kColumns + 1> cells;
+  if (label) cells.push(*label);
+  for (std::int32_t M = 1; M <= kColumns; ++M) cells.push(run.PLOTGRID(I, M));
+  LAYOUT_WRITE(run.out(), layout, cells);
+}
+
+// Labels every ten lines from the full scale down to zero, counted down by
+// DQ one line at a time.
+void write_grid(Run& run, const real& TOP, const real& DQ) {
+  std::int32_t N10 = 0;
+  real YLAB = TOP;
+  for (std::int32_t I = 1; I <= kLines; ++I) {
+    if (I == kFullScaleLine) {
+      write_line(run, I, kLabelledLine, &TOP);
+      continue;
+    }
+    if (I > kFullScaleLine) {
+      N10 = N10 + 1;
+      YLAB = YLAB - DQ;
+      if (N10 == 10) {
+        N10 = 0;
+        write_line(run, I, kLabelledLine, &YLAB);
+        continue;
+      }
+    }
+    write_line(run, I, caption_layout(I), nullptr);
+  }
+}
+
+void write_time_axis(Run& run, const real& DT) {
+  Array<real, kPoints> TAX;
+  for (std::int32_t K = 1; K <= kPoints; ++K) TAX(K) = X(K - 1) * DT;
+  ItemList<10> labels;
+  for (std::int32_t K = 1; K <= kPoints; K += 10) labels.push(TAX(K));
+  LAYOUT_WRITE(run.out(), kTimeAxis, labels);
+}
+
+}  // namespace
+
+void HYDROGRAPH_PLOT(Run& run, const std::int32_t& IYR, const real& DT, const real& C,
+                     const Years& IYEAR) {
+  const real QMAX = peak_discharge(run, IYR);
+  if (QMAX > real(kLargestPlottedPeak)) return;
+  const real TOP = full_scale(QMAX);
+  const real DQ(TOP / 100.0f);
+  draw_frame(run);
+  draw_points(run, IYR, DQ);
+  LAYOUT_WRITE(run.out(), kPlotTitle, {C});
+  write_grid(run, TOP, DQ);
+  write_time_axis(run, DT);
+  LAYOUT_WRITE(run.out(), kPeakLine, {IYEAR(IYR), QMAX});
+}
+
+}  // namespace df

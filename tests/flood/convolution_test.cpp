@@ -1,0 +1,200 @@
+#include "flood/convolution.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "recio/error.h"
+#include "records.h"
+
+namespace df {
+namespace {
+
+using test::MemoryRun;
+
+// The worked example: a three-ordinate unit hydrograph under two rainfall
+// steps of 10 and 20 mm, runoff coefficient 0.5.
+void load_worked_example(Run& run) {
+  run.UH(1) = 1.0f;
+  run.UH(2) = 2.0f;
+  run.UH(3) = 1.0f;
+  run.STORM.NRAIN = 2;
+  run.REFF(1, 1) = 10.0f;
+  run.REFF(2, 1) = 20.0f;
+}
+
+std::vector<float> column(const Array<real, 50>& a, int rows) {
+  std::vector<float> v;
+  for (int K = 1; K <= rows; ++K) v.push_back(a(K).v);
+  return v;
+}
+
+struct WorkedCase {
+  std::int32_t NS;
+  std::vector<float> qsum;  // rows 1..6
+  std::vector<float> qfl;
+  int second_step_row;      // where the response to the 20 mm begins
+};
+
+class WorkedExample : public ::testing::TestWithParam<WorkedCase> {};
+
+TEST_P(WorkedExample, ResponsesSumsAndFloodDischarge) {
+  const WorkedCase& c = GetParam();
+  MemoryRun m("");
+  df::Run& run = *m.run;
+  load_worked_example(run);
+  convolve_rain_steps(run, 1, c.NS);
+  sum_responses(run, 0.5f, 1.0f);
+
+  EXPECT_EQ(run.QBLK(1, 1).v, 10.0f);
+  EXPECT_EQ(run.QBLK(2, 1).v, 20.0f);
+  EXPECT_EQ(run.QBLK(3, 1).v, 10.0f);
+  EXPECT_EQ(run.QBLK(4, 1).v, 0.0f);
+  const int r = c.second_step_row;
+  EXPECT_EQ(run.QBLK(r - 1, 2).v, 0.0f);
+  EXPECT_EQ(run.QBLK(r, 2).v, 20.0f);
+  EXPECT_EQ(run.QBLK(r + 1, 2).v, 40.0f);
+  EXPECT_EQ(run.QBLK(r + 2, 2).v, 20.0f);
+  EXPECT_EQ(run.QBLK(r + 3, 2).v, 0.0f);
+
+  EXPECT_EQ(column(run.QSUM, 6), c.qsum);
+  EXPECT_EQ(column(run.QFL, 6), c.qfl);
+  for (int K = 7; K <= 50; ++K) {
+    EXPECT_EQ(run.QSUM(K).v, 0.0f) << K;
+    EXPECT_EQ(run.QFL(K).v, 0.0f) << K;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shifts, WorkedExample,
+    ::testing::Values(WorkedCase{1, {10, 40, 50, 20, 0, 0}, {5, 20, 25, 10, 0, 0}, 2},
+                      WorkedCase{2, {10, 20, 30, 40, 20, 0}, {5, 10, 15, 20, 10, 0}, 3}));
+
+TEST(Convolution, StepLongerThanTheRainfallStepSuperposesWithoutShift) {
+  MemoryRun m("");
+  df::Run& run = *m.run;
+  load_worked_example(run);
+  convolve_rain_steps(run, 1, 0);
+  sum_responses(run, 0.5f, 2.0f);
+  EXPECT_EQ(column(run.QSUM, 4), (std::vector<float>{30, 60, 30, 0}));
+}
+
+TEST(Convolution, TimesAreTheStepTimesTheRow) {
+  MemoryRun m("");
+  df::Run& run = *m.run;
+  sum_responses(run, 1.0f, 0.1f);
+  for (int K = 1; K <= 50; ++K)
+    EXPECT_EQ(run.TUH(K).v, static_cast<float>(0.1f * static_cast<long double>(K))) << K;
+  EXPECT_EQ(run.TUH(50).v, 5.0f);
+}
+
+TEST(Convolution, LateStepsFallOffTheEndOfTheHydrograph) {
+  MemoryRun m("");
+  df::Run& run = *m.run;
+  run.STORM.NRAIN = 30;
+  for (int I = 1; I <= 50; ++I) run.UH(I) = 1.0f;
+  for (int J = 1; J <= 30; ++J) run.REFF(J, 1) = static_cast<float>(J);
+  for (int J = 26; J <= 30; ++J) run.QBLK(1, J) = 99.0f;  // cleared all the same
+  convolve_rain_steps(run, 1, 2);
+  // Step 25 begins at row 49; steps 26 to 30 would begin at rows 51 to 59.
+  EXPECT_EQ(run.QBLK(48, 25).v, 0.0f);
+  EXPECT_EQ(run.QBLK(49, 25).v, 25.0f);
+  EXPECT_EQ(run.QBLK(50, 25).v, 25.0f);
+  for (int J = 26; J <= 30; ++J)
+    for (int K = 1; K <= 50; ++K) EXPECT_EQ(run.QBLK(K, J).v, 0.0f) << K << ' ' << J;
+}
+
+TEST(Convolution, ColumnsBeyondTheStormKeepWhatWasThere) {
+  MemoryRun m("");
+  df::Run& run = *m.run;
+  load_worked_example(run);
+  run.QBLK(5, 3) = 7.0f;
+  run.QBLK(5, 14) = 8.0f;
+  convolve_rain_steps(run, 1, 1);
+  sum_responses(run, 0.5f, 1.0f);
+  EXPECT_EQ(run.QBLK(5, 3).v, 7.0f);
+  EXPECT_EQ(run.QBLK(5, 14).v, 8.0f);
+  EXPECT_EQ(run.QSUM(5).v, 0.0f);  // not counted in the total
+}
+
+TEST(Convolution, HugeStepCountDoesNotWrapIntoTheTable) {
+  MemoryRun m("");
+  df::Run& run = *m.run;
+  load_worked_example(run);
+  run.STORM.NRAIN = 3;
+  run.REFF(3, 1) = 5.0f;
+  // (J - 1) x NS would wrap in 32 bits for step 3.
+  convolve_rain_steps(run, 1, 2147483647);
+  sum_responses(run, 1.0f, 1.0f);
+  EXPECT_EQ(column(run.QSUM, 4), (std::vector<float>{10, 20, 10, 0}));
+}
+
+TEST(Convolution, NoRainfallStepsGiveAZeroHydrograph) {
+  MemoryRun m("");
+  df::Run& run = *m.run;
+  load_worked_example(run);
+  run.STORM.NRAIN = 0;
+  run.QHYD(3, 1) = 4.0f;
+  convolve_rain_steps(run, 1, 1);
+  sum_responses(run, 0.5f, 1.0f);
+  keep_hydrograph(run, 1);
+  for (int K = 1; K <= 50; ++K) EXPECT_EQ(run.QHYD(K, 1).v, 0.0f) << K;
+}
+
+TEST(Convolution, SumsRunFromTheFirstRainfallStepInSinglePrecision) {
+  MemoryRun m("");
+  df::Run& run = *m.run;
+  run.UH(1) = 1.0f;
+  run.STORM.NRAIN = 3;
+  run.REFF(1, 1) = 16777216.0f;  // 2^24: adding 1 is lost in single precision
+  run.REFF(2, 1) = 1.0f;
+  run.REFF(3, 1) = 1.0f;
+  convolve_rain_steps(run, 1, 0);
+  sum_responses(run, 1.0f, 1.0f);
+  EXPECT_EQ(run.QSUM(1).v, 16777216.0f);  // 1 + 1 + 2^24 would give 16777218
+}
+
+TEST(Convolution, ZeroCoefficientKeepsTheTotals) {
+  MemoryRun m("");
+  df::Run& run = *m.run;
+  load_worked_example(run);
+  convolve_rain_steps(run, 1, 1);
+  sum_responses(run, 0.0f, 1.0f);
+  keep_hydrograph(run, 1);
+  EXPECT_EQ(run.QSUM(3).v, 50.0f);
+  for (int K = 1; K <= 100; ++K) EXPECT_EQ(run.QHYD(K, 1).v, 0.0f) << K;
+}
+
+struct StepCase {
+  float DT;
+  float TSTEP;
+  std::int32_t NS;
+};
+
+class StepsPerRainStep : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(StepsPerRainStep, ReciprocalTimesStepTruncated) {
+  const StepCase& c = GetParam();
+  EXPECT_EQ(steps_per_rain_step(c.DT, c.TSTEP), c.NS) << c.DT << ' ' << c.TSTEP;
+}
+
+// 0.2 and 0.1 in single precision lie a little above the decimal values.
+INSTANTIATE_TEST_SUITE_P(Cases, StepsPerRainStep,
+                         ::testing::Values(StepCase{1.0f, 1.0f, 1}, StepCase{0.5f, 1.0f, 2},
+                                           StepCase{0.25f, 1.0f, 4}, StepCase{0.2f, 1.0f, 4},
+                                           StepCase{0.1f, 1.0f, 9}, StepCase{2.0f, 1.0f, 0},
+                                           StepCase{0.5f, 2.0f, 4}));
+
+TEST(StepsPerRainStep, ZeroStepIsADivisionByZero) {
+  clear_fp();
+  try {
+    steps_per_rain_step(0.0f, 1.0f);
+    FAIL() << "no error";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.text, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n");
+    EXPECT_EQ(e.status, 131);
+  }
+}
+
+}  // namespace
+}  // namespace df

@@ -1,0 +1,133 @@
+#include "unitgraph/area_routing.h"
+
+#include "flood/flood_hydrograph.h"
+#include "recio/reader.h"
+#include "recio/unit.h"
+#include "recio/writer.h"
+#include "unitgraph/area_routing_formula.h"
+#include "unitgraph/deck_limits.h"
+
+namespace df {
+namespace {
+
+const Layout kBasinCard("I5,5F10.2");  // NA, DT, XL, COFF, (unused), BET
+const Layout kZoneCard("3F10.0");      // ZAREA, ZLEN, ZFALL
+const Layout kBasinData(
+    "'1',/,/,8X,'( NA )',3X,'STRIP  NUMBER',18X,'=',I5,/,/,"
+    "8X,'( DT )',3X,'UNIT TIME OF UNIT-GRAPH(HOUR)  =',F8.2,/,/,"
+    "8X,'( XL )',3X,'BASIN-LENGTH(KM)',15X,'=',F8.2,/,/,"
+    "8X,'(COFF)',3X,'RUNOFF COEFFICIENT',13X,'=',F8.2,/,/,"
+    "8X,'(BET )',3X,'INITIAL CONCENTRATION TIME',5X,'=',F8.2");
+const Layout kZoneHeading(
+    "6(/),10X,'ZONING',9X,'LENGTH',8X,'AREA(I)',8X,'ACCUMU.',8X,'WIDTH',10X,'TIME',/,"
+    "10X,'NUMBER',10X,'(KM)',9X,'(SQ.KM)',8X,'AREA(I)',9X,'(KM)',11X,'(HR)'");
+const Layout kZoneRow("7X,I5,7X,F10.2,4(5X,F10.3),/");
+const Layout kConcentrationHeading(
+    "'1',/,/,17X,'CONCENTRATED  LENGTH  AND  AREA',/,/,/,"
+    "18X,'TIME',10X,'LENGTH',7X,'AREA',/,17X,'(HOUR)',10X,'(KM)',7X,'(SQ.KM)',/");
+const Layout kConcentrationRow("17X,F5.1,9X,F6.2,4X,F8.3,/");
+const Layout kCoefficients("6(/),20X,'C1  =',F6.3,/,/,20X,'C2  =',F6.3");
+const Layout kRoutingHeading(
+    "'1',/,/,30X,'AREA-ROUTING  UNIT-HYDROGRAPH',/,/,/,"
+    "17X,'TIME',5X,'AREA',7X,'I=',F6.4,4X,'(I1 + I2)/2',4X,'C1 * (1)',4X,'C2 * (4)',4X,'(2) + (3)',/,"
+    "17X,'(HR.)',3X,'(KM**2)',6X,'* AREA',7X,'= (1)',9X,'= (2)',7X,'= (3)',8X,'= (4)',/,/");
+const Layout kRoutingRow("17X,F5.1,2X,F8.3,4X,F8.3,7X,F8.3,5X,F8.3,4X,F8.3,5X,F8.4");
+const Layout kFloodTitle(
+    "'1',/,10X,'FLOOD HYDROGRAPH BY AREA-ROUTING',/,10X,'UNIT-HYDROGRAPH   METHOD'");
+const Layout kBasinSize(
+    "/,10X,'BASIN  AREA    =',F8.2,'SQ.KM',/,10X,'BASIN  LENGTH  =',F8.2,'KM'");
+
+struct StripCard {
+  std::int32_t NA = 0;
+  real DT, XL, COFF, UNUSED, BET;
+};
+
+StripCard read_strip_card(Run& run) {
+  StripCard card;
+  LAYOUT_READ(run.in(), kBasinCard,
+              {&card.NA, &card.DT, &card.XL, &card.COFF, &card.UNUSED, &card.BET});
+  if (card.NA < 1) refuse_count_below(run.in(), "NA", card.NA, 1, "zones");
+  if (card.NA > kMaxZones) raise_limit(run.in(), "NA", card.NA, kMaxZones, "zones");
+  refuse_negative_step(run.in(), card.DT);
+  return card;
+}
+
+void read_zones(Run& run, Zones& zones) {
+  start_zones(zones);
+  for (std::int32_t I = 1; I <= zones.NA; ++I) {
+    LAYOUT_READ(run.in(), kZoneCard, {&zones.ZAREA(I), &zones.ZLEN(I), &zones.ZFALL(I)});
+    add_zone(zones, I);
+  }
+}
+
+void write_zones(Run& run, const StripCard& card, const Zones& z) {
+  LAYOUT_WRITE(run.out(), kBasinData, {card.NA, card.DT, card.XL, card.COFF, card.BET});
+  LAYOUT_WRITE(run.out(), kZoneHeading);
+  for (std::int32_t I = 1; I <= z.NA; ++I)
+    LAYOUT_WRITE(run.out(), kZoneRow,
+                 {I, z.ZLEN(I), z.ZAREA(I), z.ZACC(I), z.ZWID(I), z.ZTIME(I)});
+}
+
+// NC steps must cover the total travel time within the 50 steps of the
+// time-area diagram.
+std::int32_t checked_step_count(Run& run, real TTOT, real DT) {
+  const std::int32_t NC = step_count(TTOT, DT);
+  if (NC < 1) refuse_count_below(run.in(), "NC", NC, 1, "steps of the time-area diagram");
+  if (NC > kMaxSteps)
+    raise_limit(run.in(), "NC", NC, kMaxSteps, "steps of the time-area diagram");
+  return NC;
+}
+
+void build_time_area_diagram(TimeArea& diagram, Zones& zones, real DT) {
+  step_ends(diagram, DT);
+  accumulate_zones(zones);
+  concentrated_lengths(diagram, zones);
+  concentrated_areas(diagram, zones);
+  time_area_diagram(diagram);
+}
+
+void write_time_area_diagram(Run& run, const TimeArea& d, real C1, real C2) {
+  LAYOUT_WRITE(run.out(), kConcentrationHeading);
+  for (std::int32_t J = 1; J <= d.NC; ++J)
+    LAYOUT_WRITE(run.out(), kConcentrationRow, {d.TK(J), d.CONL(J), d.DAREA(J)});
+  LAYOUT_WRITE(run.out(), kCoefficients, {C1, C2});
+}
+
+void write_routing(Run& run, const Routing& r, const Array<real, 50>& DAREA, real DT) {
+  for (std::int32_t J = 1; J <= kUnitOrdinates; ++J) {
+    run.TUH(J) = step_time(J, DT);
+    LAYOUT_WRITE(run.out(), kRoutingRow,
+                 {run.TUH(J), DAREA(J), r.QIN(J), r.QAV(J), r.QC1(J), r.QC2(J), run.UH(J)});
+  }
+}
+
+}  // namespace
+
+void AREA_ROUTING_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
+                     const Years& IYEAR) {
+  const StripCard card = read_strip_card(run);
+  const real DT = card.DT;
+  Zones zones;
+  zones.NA = card.NA;
+  read_zones(run, zones);
+  write_zones(run, card, zones);
+
+  real C1, C2;
+  routing_coefficients(DT, zones.TTOT, C1, C2);
+  TimeArea diagram;
+  diagram.NC = checked_step_count(run, zones.TTOT, DT);
+  build_time_area_diagram(diagram, zones, DT);
+  write_time_area_diagram(run, diagram, C1, C2);
+
+  const real FI = unit_inflow(DT);
+  LAYOUT_WRITE(run.out(), kRoutingHeading, {FI});
+  Routing columns;
+  route(columns, run.UH, diagram.DAREA, DT, C1, C2);
+  write_routing(run, columns, diagram.DAREA, DT);
+
+  LAYOUT_WRITE(run.out(), kFloodTitle);
+  LAYOUT_WRITE(run.out(), kBasinSize, {zones.ATOT, card.XL});
+  FLOOD_HYDROGRAPH(run, NYEAR, RAIN, IYEAR, card.COFF, DT);
+}
+
+}  // namespace df

@@ -1,0 +1,316 @@
+// The card reader.  Every card of the deck passes through LAYOUT_READ (fixed
+// columns) or LIST_READ (the free list of the storm card).  Each call begins
+// on a new line and leaves the rest of its last line unread.
+#include "recio/reader.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "recio/error.h"
+#include "recio/field_read.h"
+
+namespace df {
+namespace {
+
+constexpr int kProgramFault = 6903;
+
+// A layout or an item list that does not fit the card reader is a fault of
+// the program, not of the deck; it still ends the run with a report.
+[[noreturn]] void raise_fault(std::string_view what) {
+  raise_io(kProgramFault, Statement::Read, "internal", what);
+}
+
+std::string_view trimmed(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The report of a field that does not read: what was wrong with which text,
+// then where (`where` begins after the line number).
+[[noreturn]] void raise_field(const CardSource& deck, Target::Kind kind,
+                              FieldStatus status, std::string_view text,
+                              const std::string& where) {
+  const bool integer = kind == Target::Kind::Int;
+  const bool invalid = status == FieldStatus::Invalid;
+  std::string d;
+  if (invalid) d += integer ? "invalid integer \"" : "invalid real \"";
+  else d += integer ? "integer \"" : "real \"";
+  d += trimmed(text);
+  d += '"';
+  if (!invalid) d += integer ? " outside the 32-bit range" : " beyond the range of a 32-bit real";
+  d += " in line " + std::to_string(deck.line_number()) + where;
+  const int number = integer ? (invalid ? fnum::kInvalidInteger : fnum::kIntegerOverflow)
+                             : (invalid ? fnum::kInvalidReal : fnum::kRealOverflow);
+  raise_io(number, Statement::Read, deck.name(), d);
+}
+
+// Converts a numeric text into its target.  A failure reports `shown` (the
+// field, or the whole list value) and `where`, which is only built then.
+template <class Where>
+void store_number(const CardSource& deck, const Target& target,
+                  std::string_view text, std::string_view shown,
+                  int implied_decimals, Where where) {
+  FieldStatus status = FieldStatus::Ok;
+  if (target.kind == Target::Kind::Int) {
+    status = read_integer(text, *static_cast<std::int32_t*>(target.p));
+  } else if (target.kind == Target::Kind::Real) {
+    status = read_real(text, implied_decimals, *static_cast<float*>(target.p));
+  } else {
+    raise_fault("a text item for a numeric field");
+  }
+  if (status != FieldStatus::Ok) raise_field(deck, target.kind, status, shown, where());
+}
+
+// ---------------------------------------------------------------------------
+// Fixed columns.
+
+// The card being read and the column of the next field (0-based).
+class Card {
+ public:
+  explicit Card(CardSource& deck) : deck_(deck) { next_line(); }
+
+  void next_line() {
+    line_ = deck_.next_card();
+    pos_ = 0;
+  }
+  void skip(std::size_t n) { pos_ += n; }
+  void tab(std::size_t column) { pos_ = column - 1; }
+
+  // An Iw or Fw.d field: up to w characters, ending early at a comma (which
+  // is consumed) or at the end of the line.
+  std::string_view numeric_field(std::size_t width) {
+    start_ = std::min(pos_, line_.size());
+    const std::string_view field = line_.substr(start_, width);
+    const std::size_t comma = field.find(',');
+    if (comma != std::string_view::npos) {
+      pos_ = start_ + comma + 1;
+      return field.substr(0, comma);
+    }
+    pos_ = start_ + field.size();
+    return field;
+  }
+
+  // An Aw field into a word: the characters as they stand, blanks where the
+  // line ends before the field does.  A field wider than the word keeps its
+  // rightmost four characters, as the old readers did.
+  void text_field(std::size_t width, Word& word) {
+    const std::size_t first = pos_ + (width > 4 ? width - 4 : 0);
+    const std::size_t taken = std::min<std::size_t>(width, 4);
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::size_t col = first + k;
+      word.c[k] = k < taken && col < line_.size() ? line_[col] : ' ';
+    }
+    pos_ += width;
+  }
+
+  const CardSource& deck() const { return deck_; }
+  // The columns of the last numeric field, for its error report.
+  std::string columns(std::size_t length) const {
+    const std::string first = std::to_string(start_ + 1);
+    if (length <= 1) return ", column " + first;
+    return ", columns " + first + "-" + std::to_string(start_ + length);
+  }
+
+ private:
+  CardSource& deck_;
+  std::string_view line_;
+  std::size_t pos_ = 0;
+  std::size_t start_ = 0;
+};
+
+// Open groups of the layout and how many times each is still to run.
+class GroupStack {
+ public:
+  void open(std::size_t count) {
+    if (depth_ == kDepth) raise_fault("groups nested too deep in an input layout");
+    left_[depth_++] = count;
+  }
+  // At a group's closing parenthesis: true when the group runs again.
+  bool repeat() {
+    if (--left_[depth_ - 1] > 0) return true;
+    --depth_;
+    return false;
+  }
+  void clear() { depth_ = 0; }
+
+ private:
+  static constexpr std::size_t kDepth = 8;
+  std::size_t left_[kDepth] = {};
+  std::size_t depth_ = 0;
+};
+
+void read_field(Card& card, const Op& op, const Target& target) {
+  if (op.code == Op::Code::Text) {
+    if (target.kind != Target::Kind::Text) raise_fault("a numeric item for a text field");
+    card.text_field(op.width, *static_cast<Word*>(target.p));
+    return;
+  }
+  const Target::Kind wanted = op.code == Op::Code::Int ? Target::Kind::Int : Target::Kind::Real;
+  if (target.kind != wanted) raise_fault("an item of the wrong kind for a numeric field");
+  const std::string_view text = card.numeric_field(op.width);
+  store_number(card.deck(), target, text, text, op.digits,
+               [&] { return card.columns(text.size()); });
+}
+
+}  // namespace
+
+void LAYOUT_READ(CardSource& deck, const Layout& layout, Targets items) {
+  Card card(deck);
+  GroupStack groups;
+  const auto ops = layout.ops();
+  std::size_t next = 0;
+  std::size_t k = 0;
+  while (true) {
+    if (k == ops.size()) {
+      if (next == items.size()) return;
+      // Items remain: the layout is used again on the next line.
+      if (!layout.reusable()) raise_fault("more items than the input layout \"" + layout.text() + "\" can take");
+      card.next_line();
+      groups.clear();
+      k = layout.reuse();
+      continue;
+    }
+    const Op& op = ops[k];
+    switch (op.code) {
+      case Op::Code::Int:
+      case Op::Code::Real:
+      case Op::Code::Text:
+        for (std::size_t r = 0; r < op.count; ++r) {
+          if (next == items.size()) return;
+          read_field(card, op, items[next++]);
+        }
+        break;
+      case Op::Code::GroupBegin: groups.open(op.count); break;
+      case Op::Code::GroupEnd:
+        if (groups.repeat()) {
+          k = op.match + 1;
+          continue;
+        }
+        break;
+      case Op::Code::Skip: card.skip(op.width); break;
+      case Op::Code::Tab: card.tab(op.width); break;
+      case Op::Code::EndRecord: card.next_line(); break;
+      case Op::Code::Literal: card.skip(op.lit_len); break;
+    }
+    ++k;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The free list.
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t'; }
+bool ends_value(char c) { return is_space(c) || c == ',' || c == '/'; }
+
+// Moves through the values of a free list, line after line.
+class ListScanner {
+ public:
+  explicit ListScanner(CardSource& deck) : deck_(deck), line_(deck.next_card()) {}
+
+  // The next character that is not a blank, tab or line end; further lines
+  // are read as needed and empty ones passed over.
+  char next_visible() {
+    while (true) {
+      while (pos_ < line_.size() && is_space(line_[pos_])) ++pos_;
+      if (pos_ < line_.size()) return line_[pos_];
+      line_ = deck_.next_card();
+      pos_ = 0;
+    }
+  }
+  void advance() { ++pos_; }
+
+  // The value that starts here, up to its separator.  A comma right after it
+  // is its separator and is consumed; `by_comma` tells whether that happened.
+  std::string_view value(bool& by_comma) {
+    const std::size_t start = pos_;
+    while (pos_ < line_.size() && !ends_value(line_[pos_])) ++pos_;
+    const std::string_view v = line_.substr(start, pos_ - start);
+    by_comma = pos_ < line_.size() && line_[pos_] == ',';
+    if (by_comma) ++pos_;
+    return v;
+  }
+
+  const CardSource& deck() const { return deck_; }
+
+ private:
+  CardSource& deck_;
+  std::string_view line_;
+  std::size_t pos_ = 0;
+};
+
+// A repeat count r of r*v: a positive integer without sign.
+bool read_repeat(std::string_view text, std::size_t& count) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  std::int32_t r = 0;
+  if (read_integer(text, r) != FieldStatus::Ok || r < 1) return false;
+  count = static_cast<std::size_t>(r);
+  return true;
+}
+
+std::string list_position(std::size_t index) {
+  return ", value " + std::to_string(index + 1) + " of the list";
+}
+
+const Target& list_target(Targets items, std::size_t index) {
+  if (items[index].kind == Target::Kind::Text) raise_fault("a text item in a free list");
+  return items[index];
+}
+
+// Stores v (of the list value `whole`, which may be r*v) into item `index`.
+void store_list_value(const ListScanner& list, Targets items, std::size_t index,
+                      std::string_view v, std::string_view whole) {
+  store_number(list.deck(), list_target(items, index), v, whole, 0,
+               [&] { return list_position(index); });
+}
+
+[[noreturn]] void raise_bad_repeat(const ListScanner& list, Targets items,
+                                   std::size_t index, std::string_view whole) {
+  raise_field(list.deck(), list_target(items, index).kind, FieldStatus::Invalid,
+              whole, list_position(index));
+}
+
+}  // namespace
+
+void LIST_READ(CardSource& deck, Targets items) {
+  ListScanner list(deck);
+  std::size_t next = 0;
+  // After a value that ended at a blank or a line end, a comma that follows
+  // belongs to the same separator; otherwise a comma makes an empty value.
+  bool comma_joins = false;
+  while (next < items.size()) {
+    const char c = list.next_visible();
+    if (c == '/') return;  // the remaining items keep their values
+    if (c == ',') {
+      list.advance();
+      if (!comma_joins) ++next;  // an empty value leaves its item unchanged
+      comma_joins = false;
+      continue;
+    }
+    bool by_comma = false;
+    const std::string_view whole = list.value(by_comma);
+    comma_joins = !by_comma;
+
+    const std::size_t star = whole.find('*');
+    std::size_t repeat = 1;
+    std::string_view v = whole;
+    if (star != std::string_view::npos) {
+      if (!read_repeat(whole.substr(0, star), repeat)) raise_bad_repeat(list, items, next, whole);
+      v = whole.substr(star + 1);
+    }
+    const std::size_t end = std::min(items.size(), next + repeat);
+    if (v.empty() && star != std::string_view::npos) {
+      next = end;  // r* stands for r empty values
+      continue;
+    }
+    for (; next < end; ++next) store_list_value(list, items, next, v, whole);
+  }
+}
+
+}  // namespace df

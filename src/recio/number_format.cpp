@@ -1,0 +1,240 @@
+#include "recio/number_format.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace df {
+namespace number_detail {
+namespace {
+
+using u128 = unsigned __int128;
+
+constexpr u128 kU128Max = ~static_cast<u128>(0);
+
+constexpr std::array<u128, 56> make_pow5() {
+  std::array<u128, 56> p{};
+  p[0] = 1;
+  for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 5;
+  return p;
+}
+
+constexpr std::array<u128, 39> make_pow10() {
+  std::array<u128, 39> p{};
+  p[0] = 1;
+  for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
+  return p;
+}
+
+// The largest mantissa that can be multiplied by 5^k without overflow.
+constexpr std::array<u128, 56> make_mantissa_limit() {
+  constexpr auto pow5 = make_pow5();
+  std::array<u128, 56> lim{};
+  for (std::size_t k = 0; k < lim.size(); ++k) lim[k] = kU128Max / pow5[k];
+  return lim;
+}
+
+constexpr auto kPow5 = make_pow5();
+constexpr auto kPow10 = make_pow10();
+constexpr auto kMantissaLimit = make_mantissa_limit();
+
+int decimal_length(u128 n) {
+  int len = 1;
+  while (len < static_cast<int>(kPow10.size()) && n >= kPow10[len]) ++len;
+  return len;
+}
+
+void set_leading_digits(std::uint32_t lead, Decimal& out) {
+  for (int k = Decimal::kDigits - 1; k >= 0; --k) {
+    out.digit[k] = static_cast<std::uint8_t>(lead % 10);
+    lead /= 10;
+  }
+}
+
+// The leading kDigits digits of n (n > 0), by one division.
+std::uint32_t leading_digits(u128 n, int len) {
+  const int drop = len - Decimal::kDigits;
+  if (drop <= 0) return static_cast<std::uint32_t>(n * kPow10[-drop]);
+  if ((n >> 64) == 0)
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) /
+                                      static_cast<std::uint64_t>(kPow10[drop]));
+  return static_cast<std::uint32_t>(n / kPow10[drop]);
+}
+
+}  // namespace
+
+bool decimal_fast(float magnitude, Decimal& out) {
+  out = Decimal{};
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude) & 0x7fffffffu;
+  const int biased = static_cast<int>(bits >> 23);
+  std::uint32_t mantissa = bits & 0x7fffffu;
+  int exp2 = -149;
+  if (biased != 0) {
+    mantissa |= 0x800000u;
+    exp2 = biased - 150;
+  }
+  if (mantissa == 0) return true;
+  const int tz = std::countr_zero(mantissa);
+  mantissa >>= tz;
+  exp2 += tz;
+
+  // value = n / 10^scale exactly, since 2^-k = 5^k / 10^k.
+  u128 n = mantissa;
+  int scale = 0;
+  if (exp2 >= 0) {
+    n <<= exp2;  // at most 24 + 104 bits
+  } else {
+    const int k = -exp2;
+    if (k >= static_cast<int>(kPow5.size()) || n > kMantissaLimit[k]) return false;
+    n *= kPow5[k];
+    scale = k;
+  }
+  const int len = decimal_length(n);
+  set_leading_digits(leading_digits(n, len), out);
+  out.exp = len - scale;
+  return true;
+}
+
+void decimal_exact(float magnitude, Decimal& out) {
+  out = Decimal{};
+  if (magnitude == 0.0f) return;
+  // A float has at most 112 significant decimal digits, and glibc prints the
+  // exact binary value, so this precision never rounds.
+  char text[160];
+  std::snprintf(text, sizeof text, "%.*e", 120, static_cast<double>(magnitude));
+  const char* p = text;
+  int count = 0;
+  // "d.ddd...e-xx"; the decimal point is skipped whatever character it is.
+  while (*p != '\0' && *p != 'e') {
+    if (*p >= '0' && *p <= '9' && count < Decimal::kDigits)
+      out.digit[count++] = static_cast<std::uint8_t>(*p - '0');
+    ++p;
+  }
+  int exp10 = 0;
+  if (*p == 'e') exp10 = static_cast<int>(std::strtol(p + 1, nullptr, 10));
+  out.exp = exp10 + 1;
+}
+
+Decimal decimal_digits(float magnitude) {
+  Decimal d;
+  if (!decimal_fast(magnitude, d)) decimal_exact(magnitude, d);
+  return d;
+}
+
+}  // namespace number_detail
+
+namespace {
+
+char* fill(char* out, int width, char c) {
+  std::memset(out, c, static_cast<std::size_t>(width));
+  return out + width;
+}
+
+// The kept digits of a real field after rounding on the digit that follows
+// them; `carried` when rounding made one more leading digit.
+struct Kept {
+  std::uint8_t digit[number_detail::Decimal::kDigits] = {};
+  int count = 0;
+  bool carried = false;
+  bool all_zero = true;
+
+  char at(int k) const { return static_cast<char>('0' + (k < count ? digit[k] : 0)); }
+};
+
+Kept keep_and_round(const number_detail::Decimal& dec, int keep) {
+  Kept kept;
+  kept.count = keep;
+  for (int k = 0; k < keep; ++k) kept.digit[k] = dec.digit[k];
+  if (dec.digit[keep] >= 5) {
+    int k = keep - 1;
+    while (k >= 0 && kept.digit[k] == 9) kept.digit[k--] = 0;
+    if (k >= 0) {
+      ++kept.digit[k];
+    } else {
+      // Every kept digit was 9 (or none was kept): 1 followed by zeros.
+      for (int j = keep; j > 0; --j) kept.digit[j] = 0;
+      kept.digit[0] = 1;
+      kept.count = keep + 1;
+      kept.carried = true;
+    }
+  }
+  for (int k = 0; k < kept.count; ++k)
+    if (kept.digit[k] != 0) kept.all_zero = false;
+  return kept;
+}
+
+// A value too small to reach the last decimal place: ".00", or "0." for F.0.
+char* put_below_last_place(char* out, int width, int digits) {
+  const int len = digits == 0 ? 2 : digits + 1;
+  if (len > width) return fill(out, width, '*');
+  char* p = fill(out, width - len, ' ');
+  if (digits == 0) {
+    *p++ = '0';
+    *p++ = '.';
+    return p;
+  }
+  *p++ = '.';
+  return fill(p, digits, '0');
+}
+
+}  // namespace
+
+char* put_int(char* out, std::int32_t value, int width) {
+  char text[11];
+  int len = 0;
+  const bool negative = value < 0;
+  // Widened so that the most negative value has a magnitude too.
+  std::uint64_t mag = negative ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(value))
+                               : static_cast<std::uint64_t>(value);
+  do {
+    text[len++] = static_cast<char>('0' + mag % 10);
+    mag /= 10;
+  } while (mag != 0);
+  const int total = len + (negative ? 1 : 0);
+  if (total > width) return fill(out, width, '*');
+  char* p = fill(out, width - total, ' ');
+  if (negative) *p++ = '-';
+  while (len > 0) *p++ = text[--len];
+  return p;
+}
+
+char* put_real(char* out, float value, int width, int digits) {
+  if (!std::isfinite(value)) return fill(out, width, '*');
+  const bool is_zero = value == 0.0f;
+  const number_detail::Decimal dec = number_detail::decimal_digits(std::fabs(value));
+  int F = is_zero ? 0 : dec.exp;  // integer digits
+  int N = F + digits;             // digits to show
+  if (N < 0) return put_below_last_place(out, width, digits);
+
+  const int K = N < 7 ? N : 7;
+  const Kept kept = keep_and_round(dec, K);
+  if (kept.carried) {
+    ++F;
+    ++N;
+  }
+  const bool minus = !is_zero && std::signbit(value) && !kept.all_zero;
+
+  const int lead = F > 0 ? F : (F == 0 && N == 0 ? 1 : 0);  // before the point
+  const int zeros = F < 0 ? -F : 0;               // zeros right after it
+  const int after = F > 0 ? N - F : N;            // kept digits after those
+  const int len = (minus ? 1 : 0) + lead + 1 + zeros + after;
+  if (len > width) return fill(out, width, '*');
+
+  char* p = fill(out, width - len, ' ');
+  if (minus) *p++ = '-';
+  int next = 0;  // the next kept digit to take
+  if (F > 0) {
+    for (; next < F; ++next) *p++ = kept.at(next);
+  } else if (lead == 1) {
+    *p++ = '0';
+  }
+  *p++ = '.';
+  p = fill(p, zeros, '0');
+  for (int k = 0; k < after; ++k) *p++ = kept.at(next++);
+  return p;
+}
+
+}  // namespace df

@@ -1,0 +1,45 @@
+// The number fields of the report: Iw for integers and Fw.d for reals.
+//
+// Every figure of the report passes through here, so the fields are written
+// straight into the record being built: no allocation, no locale, no streams.
+// The real field works on the exact decimal value of the stored single
+// precision number and keeps at most seven significant digits, rounding on
+// the next digit alone; that is how the line printer listings always showed
+// them, exact halves going away from zero.
+#pragma once
+
+#include <cstdint>
+
+namespace df {
+
+// Writes `value` right-justified in exactly `width` characters at `out`, or
+// `width` asterisks when it does not fit.  Returns out + width.
+char* put_int(char* out, std::int32_t value, int width);
+
+// Writes `value` with `digits` digits after the decimal point, right-justified
+// in exactly `width` characters at `out` (asterisks when it does not fit, and
+// for an infinity or a NaN, which have no digits to show).  Returns
+// out + width.
+char* put_real(char* out, float value, int width, int digits);
+
+namespace number_detail {
+
+// The leading decimal digits of a non-negative finite float, truncated (not
+// rounded): value = 0.D1 D2 D3 ... x 10^exp with D1 not zero.  Digits beyond
+// the end of the exact expansion are zeros.  Zero has all digits 0, exp 0.
+struct Decimal {
+  static constexpr int kDigits = 8;  // seven kept and the one that rounds
+  std::uint8_t digit[kDigits] = {};
+  int exp = 0;
+};
+
+// The value as an exact 128-bit integer scaled by a power of ten; false when
+// the float is too small for that (below about 1e-6 for a full mantissa).
+bool decimal_fast(float magnitude, Decimal& out);
+// The value through the C library's exact printing; works for every float.
+void decimal_exact(float magnitude, Decimal& out);
+// The fast path where it applies, the exact printing otherwise.
+Decimal decimal_digits(float magnitude);
+
+}  // namespace number_detail
+}  // namespace df

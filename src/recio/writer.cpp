@@ -1,0 +1,283 @@
+// The layout walker.  One record is built at a time in a buffer on the stack
+// and handed to the unit when it ends; nothing is allocated on the way.
+#include "recio/writer.h"
+
+#include <cstring>
+#include <string>
+
+#include "recio/error.h"
+#include "recio/number_format.h"
+
+namespace df {
+namespace {
+
+constexpr int kWriterFault = 6903;
+// No record of the report is longer than 129 characters; the buffer leaves
+// room for the screen and for layouts still to come.
+constexpr std::size_t kRecordCapacity = 1024;
+constexpr std::size_t kMaxGroupDepth = 16;
+
+[[noreturn]] void raise_writer_fault(const Layout& layout, const std::string& what) {
+  throw RunError{"\r\nrun-time error F" + std::to_string(kWriterFault) +
+                     ": WRITE(internal)\r\n- " + what + " in layout \"" +
+                     layout.text() + "\"\r\n",
+                 1};
+}
+
+const char* kind_name(Item::Kind kind) {
+  switch (kind) {
+    case Item::Kind::Int: return "an integer";
+    case Item::Kind::Real: return "a real";
+    case Item::Kind::Text: return "a text word";
+    case Item::Kind::Char: return "a character";
+  }
+  return "an item";
+}
+
+std::string descriptor_name(const Op& op) {
+  const char letter = op.code == Op::Code::Int ? 'I' : op.code == Op::Code::Real ? 'F' : 'A';
+  std::string s(1, letter);
+  s += std::to_string(op.width);
+  if (op.code == Op::Code::Real) s += '.' + std::to_string(op.digits);
+  return s;
+}
+
+// The record under construction.  `col_` is where the next character goes
+// (0 for column 1); columns between the record's length and `col_` are the
+// pending blanks, placed only when a character follows them, so a record
+// never ends in blanks that only a position descriptor made.
+class Record {
+ public:
+  Record(Unit& unit, const Layout& layout) : unit_(unit), layout_(layout) {}
+
+  // Room for n characters at the current column, after the pending blanks.
+  // Left of the record's length (a Tn back) the characters replace those
+  // already there.
+  char* place(std::size_t n) {
+    const std::size_t at = col_;
+    if (at + n > kRecordCapacity)
+      raise_writer_fault(layout_, "a record longer than " + std::to_string(kRecordCapacity) +
+                                      " characters");
+    if (at > len_) std::memset(buf_ + len_, ' ', at - len_);
+    col_ = at + n;
+    if (col_ > len_) len_ = col_;
+    return buf_ + at;
+  }
+
+  // Beyond the buffer a column is as good as any other: nothing can be
+  // placed there.
+  void skip(std::size_t n) { col_ = col_ + n > kRecordCapacity ? kRecordCapacity + 1 : col_ + n; }
+  void tab(std::size_t column) { col_ = column - 1; }
+
+  void end() {
+    unit_.put_record(std::string_view(buf_, len_));
+    len_ = 0;
+    col_ = 0;
+  }
+
+ private:
+  Unit& unit_;
+  const Layout& layout_;
+  std::size_t len_ = 0;
+  std::size_t col_ = 0;
+  char buf_[kRecordCapacity];
+};
+
+class Walker {
+ public:
+  Walker(Unit& unit, const Layout& layout, Items items, std::span<const int> group_counts)
+      : layout_(layout), items_(items), group_counts_(group_counts), record_(unit, layout) {}
+
+  void run();
+
+ private:
+  struct OpenGroup {
+    int left;  // runs still to go, the current one included
+  };
+
+  void enter_group(const Op& op);
+  void close_group(const Op& op);
+  bool take_items(const Op& op);  // false when the items ran out
+  void write_field(const Op& op, const Item& item);
+  void write_text(const Op& op, const Item& item);
+  void resume_for_reuse();
+  int top_level_groups_before(std::size_t index) const;
+  [[noreturn]] void raise_mismatch(const Op& op, const Item& item) const;
+
+  const Layout& layout_;
+  Items items_;
+  std::span<const int> group_counts_;
+  Record record_;
+  std::size_t pc_ = 0;
+  std::size_t next_item_ = 0;
+  bool reused_ = false;
+  std::size_t items_at_reuse_ = 0;
+  OpenGroup open_[kMaxGroupDepth];
+  std::size_t depth_ = 0;
+  int top_group_ = -1;  // ordinal of the last top-level group entered
+};
+
+void Walker::run() {
+  const auto ops = layout_.ops();
+  while (true) {
+    if (pc_ == ops.size()) {
+      if (next_item_ == items_.size()) break;
+      resume_for_reuse();
+      continue;
+    }
+    const Op& op = ops[pc_];
+    switch (op.code) {
+      case Op::Code::Literal: {
+        const std::string_view text = layout_.literal(op);
+        if (!text.empty()) std::memcpy(record_.place(text.size()), text.data(), text.size());
+        ++pc_;
+        break;
+      }
+      case Op::Code::Skip:
+        record_.skip(op.width);
+        ++pc_;
+        break;
+      case Op::Code::Tab:
+        record_.tab(op.width);
+        ++pc_;
+        break;
+      case Op::Code::EndRecord:
+        record_.end();
+        ++pc_;
+        break;
+      case Op::Code::GroupBegin:
+        enter_group(op);
+        break;
+      case Op::Code::GroupEnd:
+        close_group(op);
+        break;
+      case Op::Code::Int:
+      case Op::Code::Real:
+      case Op::Code::Text:
+        // Out of items at a data descriptor: the walk stops here and the
+        // pending blanks go with the record.
+        if (!take_items(op)) {
+          record_.end();
+          return;
+        }
+        ++pc_;
+        break;
+    }
+  }
+  record_.end();
+}
+
+void Walker::enter_group(const Op& op) {
+  int count = op.count;
+  if (depth_ == 0) {
+    ++top_group_;
+    const auto k = static_cast<std::size_t>(top_group_);
+    if (k < group_counts_.size() && group_counts_[k] >= 0) count = group_counts_[k];
+  }
+  if (count == 0) {
+    pc_ = op.match + 1u;
+    return;
+  }
+  if (depth_ == kMaxGroupDepth)
+    raise_writer_fault(layout_, "groups nested deeper than " + std::to_string(kMaxGroupDepth));
+  open_[depth_++] = OpenGroup{count};
+  ++pc_;
+}
+
+void Walker::close_group(const Op& op) {
+  OpenGroup& group = open_[depth_ - 1];
+  if (--group.left > 0) {
+    pc_ = op.match + 1u;
+  } else {
+    --depth_;
+    ++pc_;
+  }
+}
+
+bool Walker::take_items(const Op& op) {
+  for (int rep = 0; rep < op.count; ++rep) {
+    if (next_item_ == items_.size()) return false;
+    write_field(op, items_[next_item_++]);
+  }
+  return true;
+}
+
+void Walker::write_field(const Op& op, const Item& item) {
+  switch (op.code) {
+    case Op::Code::Int:
+      if (item.kind != Item::Kind::Int) raise_mismatch(op, item);
+      put_int(record_.place(op.width), item.i, op.width);
+      return;
+    case Op::Code::Real:
+      if (item.kind != Item::Kind::Real) raise_mismatch(op, item);
+      put_real(record_.place(op.width), item.f, op.width, op.digits);
+      return;
+    case Op::Code::Text:
+      write_text(op, item);
+      return;
+    default:
+      return;
+  }
+}
+
+// A4 places a text word, A1 a character; a wider field would begin with
+// blanks and a narrower one take the first characters.
+void Walker::write_text(const Op& op, const Item& item) {
+  std::size_t len = 0;
+  if (item.kind == Item::Kind::Text) len = 4;
+  else if (item.kind == Item::Kind::Char) len = 1;
+  else raise_mismatch(op, item);
+  const std::size_t width = op.width;
+  char* p = record_.place(width);
+  if (width > len) {
+    std::memset(p, ' ', width - len);
+    std::memcpy(p + (width - len), item.w, len);
+  } else {
+    std::memcpy(p, item.w, width);
+  }
+}
+
+// Items remain at the end of the layout: a new record, and the walk goes on
+// from the last top-level group with its full count (or from the start).
+// A pass that took no item would never end.
+void Walker::resume_for_reuse() {
+  const std::size_t left = items_.size() - next_item_;
+  if (!layout_.reusable() || (reused_ && items_at_reuse_ == next_item_))
+    raise_writer_fault(layout_, std::to_string(left) + " item(s) left over for a layout that cannot be re-used");
+  reused_ = true;
+  items_at_reuse_ = next_item_;
+  record_.end();
+  pc_ = layout_.reuse();
+  top_group_ = top_level_groups_before(pc_) - 1;
+}
+
+int Walker::top_level_groups_before(std::size_t index) const {
+  const auto ops = layout_.ops();
+  int n = 0;
+  for (std::size_t k = 0; k < index; ++k) {
+    if (ops[k].code == Op::Code::GroupBegin) {
+      ++n;
+      k = ops[k].match;
+    }
+  }
+  return n;
+}
+
+void Walker::raise_mismatch(const Op& op, const Item& item) const {
+  raise_writer_fault(layout_, "item " + std::to_string(next_item_) + " is " +
+                                  kind_name(item.kind) + ", which " + descriptor_name(op) +
+                                  " cannot write");
+}
+
+}  // namespace
+
+void LAYOUT_WRITE(Unit& unit, const Layout& layout, Items items) {
+  Walker(unit, layout, items, {}).run();
+}
+
+void LAYOUT_WRITE_GROUPS(Unit& unit, const Layout& layout, Items items,
+                         std::span<const int> group_counts) {
+  Walker(unit, layout, items, group_counts).run();
+}
+
+}  // namespace df

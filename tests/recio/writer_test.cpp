@@ -1,0 +1,293 @@
+#include "recio/writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recio/error.h"
+#include "records.h"
+
+namespace df {
+namespace {
+
+using test::RecordLog;
+
+std::string sp(std::size_t n) { return std::string(n, ' '); }
+
+std::string times(const std::string& s, int n) {
+  std::string r;
+  for (int k = 0; k < n; ++k) r += s;
+  return r;
+}
+
+std::string year_field(int year) {
+  std::string digits = std::to_string(year);
+  return sp(7 - digits.size()) + digits + "-YR";
+}
+
+// The 80 characters of a title as twenty text words.
+std::vector<Item> title_words(const std::string& title) {
+  std::string t = title + sp(80 - title.size());
+  std::vector<Item> words;
+  for (int k = 0; k < 20; ++k) {
+    Word w;
+    for (int c = 0; c < 4; ++c) w.c[c] = t[static_cast<std::size_t>(4 * k + c)];
+    words.emplace_back(w);
+  }
+  return words;
+}
+
+// Integers first..last, each right-justified in `width` columns.
+std::string int_fields(int first, int last, std::size_t width) {
+  std::string s;
+  for (int k = first; k <= last; ++k) {
+    const std::string d = std::to_string(k);
+    s += sp(width - d.size()) + d;
+  }
+  return s;
+}
+
+std::vector<Item> ints(int first, int last) {
+  std::vector<Item> v;
+  for (int k = first; k <= last; ++k) v.emplace_back(static_cast<std::int32_t>(k));
+  return v;
+}
+
+struct WriteCase {
+  std::string layout;
+  std::vector<Item> items;
+  std::vector<std::string> records;
+  std::string why;
+};
+
+std::vector<std::string> write(const std::string& layout_text, const std::vector<Item>& items) {
+  const Layout layout(layout_text);
+  RecordLog log;
+  LAYOUT_WRITE(log, layout, Items(items.data(), items.size()));
+  return log.records;
+}
+
+const char kJobHeader[] =
+    "/,/,'1',9X,'RETURN',8X,'INTENSITY',/,10X,'PERIOD',8X,'RAINFALL',/,/";
+const char kValuesLine[] = "15X,12(2X,F6.2),/,T3,127('-')";
+const char kRainRow[] = "1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)";
+const std::string kRule = sp(2) + std::string(127, '-');
+
+std::vector<WriteCase> plain_cases() {
+  const std::string title = "DESIGN FLOOD OF THE TEST RIVER";
+  std::vector<Item> twelve_years = ints(1, 12);
+  std::string twelve_heading = "   TIME";
+  for (int y = 1; y <= 12; ++y) twelve_heading += year_field(y);
+
+  std::vector<Item> twelve_values;
+  std::string twelve_values_line = sp(15);
+  for (int k = 1; k <= 12; ++k) {
+    twelve_values.emplace_back(static_cast<float>(k) + 0.5f);
+    const std::string v = std::to_string(k) + ".50";
+    twelve_values_line += sp(8 - v.size()) + v;
+  }
+
+  std::vector<Item> full_row = {1.0f, 0.5f};
+  for (int k = 0; k < 12; ++k) full_row.emplace_back(0.25f);
+  full_row.emplace_back(3.0f);
+  full_row.emplace_back(1.5f);
+  full_row.emplace_back(99.0f);  // one item more: the layout is re-used
+  const std::string full_row_text =
+      sp(3) + "1.0" + sp(4) + ".5000" + times(sp(5) + ".25", 12) + sp(5) + "3.00" +
+      sp(5) + "1.50";
+
+  return {
+      {"'(C=',F4.2,')'", {0.75f}, {"(C= .75)"}, "the closing parenthesis follows the value"},
+      {"T114,'TOTAL  (C=',F4.2,')'", {0.5f}, {sp(113) + "TOTAL  (C= .50)"}, "caption at 114"},
+      {"12(I7,'-YR')", {2, 5, 10, 20, 50},
+       {year_field(2) + year_field(5) + year_field(10) + year_field(20) + year_field(50)},
+       "stops at the sixth I7"},
+      {"T4,'TIME',12(I7,'-YR'),/", twelve_years, {twelve_heading, ""},
+       "twelve years reach the final /"},
+      {"T4,'TIME',12(I7,'-YR'),/", {2, 5, 10},
+       {"   TIME" + year_field(2) + year_field(5) + year_field(10)},
+       "fewer years stop before the /"},
+      {"10X,I5,9X,F8.2,/", {10, 123.45f}, {sp(10) + sp(3) + "10" + sp(9) + sp(2) + "123.45", ""},
+       "the data record, then an empty one"},
+      {kJobHeader, {},
+       {"", "", "1" + sp(9) + "RETURN" + sp(8) + "INTENSITY",
+        sp(10) + "PERIOD" + sp(8) + "RAINFALL", "", ""},
+       "six records, two empty ones on each side"},
+      {"'1',/,/,10X,20A4", title_words(title), {"1", "", sp(10) + title + sp(80 - title.size())},
+       "the title keeps its trailing blanks"},
+      {"'1',/,/,10X,20A4", {}, {"1", "", ""}, "no items: literals and record ends up to 20A4"},
+      {"25X,20I4", ints(1, 13), {sp(25) + int_fields(1, 13, 4)}, "thirteen items fit one record"},
+      {"25X,20I4", ints(1, 21), {sp(25) + int_fields(1, 20, 4), sp(25) + "  21"},
+       "the 21st item begins a second record with 25 blanks again"},
+      {"I3,5X", {7}, {"  7"}, "ends at the last placed character after nX"},
+      {"I3,T20", {7}, {"  7"}, "a pending T move is dropped"},
+      {"'AB',T10", {}, {"AB"}, "a pending T move after a literal"},
+      {"'ABCDEF',T3,'xy'", {}, {"ABxyEF"}, "T to the left overwrites"},
+      {"'ABC',T2,'wxyz'", {}, {"Awxyz"}, "overwriting past the end lengthens the record"},
+      {"5X,'A',2X,'B'", {}, {sp(5) + "A" + sp(2) + "B"}, "pending blanks placed before a literal"},
+      {kValuesLine, {0.5f, 1.25f, 10.0f}, {sp(15) + sp(5) + ".50" + sp(4) + "1.25" + sp(3) + "10.00"},
+       "fewer values: stops before the rule"},
+      {kValuesLine, twelve_values, {twelve_values_line, kRule}, "twelve values: the rule follows"},
+      {kValuesLine, {}, {""}, "no value: one empty record"},
+      {kRainRow, full_row, {full_row_text, sp(1) + sp(3) + "99.00"},
+       "re-use resumes at 2(1X,F8.2)"},
+      {"5F8.2", {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f},
+       {sp(4) + "1.00" + sp(4) + "2.00" + sp(4) + "3.00" + sp(4) + "4.00" + sp(4) + "5.00",
+        sp(4) + "6.00" + sp(4) + "7.00"},
+       "no group: re-use from the start"},
+      {"'H',2(I2,3('.'))", ints(1, 5), {"H 1... 2...", " 3... 4...", " 5..."},
+       "re-use of a group holding a nested group, full count each time"},
+      {"2('<',2(I2),'>')", ints(1, 4), {"< 1 2>< 3 4>"}, "nested groups"},
+      {"2('<',2(I2),'>')", ints(1, 3), {"< 1 2>< 3"}, "stops inside a nested group"},
+      {"'A',6(/),'B'", {}, {"A", "", "", "", "", "", "B"}, "a group of record ends"},
+      {"T3,127('-')", {}, {kRule}, "a group of one literal"},
+      {"'IT''S'", {}, {"IT'S"}, "doubled apostrophe"},
+      {"1X,5A1", {'a', 'b', '*', ' ', 'c'}, {" ab* c"}, "characters of a chart line"},
+      {"A6", {title_words("ABCD")[0]}, {"  ABCD"}, "a wider A field begins with blanks"},
+      {"A2", {title_words("ABCD")[0]}, {"AB"}, "a narrower A field takes the first characters"},
+      {"I5", {-12345}, {"*****"}, "I5 of a six-character value"},
+      {"I5", {0}, {"    0"}, "I5 of zero"},
+  };
+}
+
+TEST(LayoutWrite, RecordsByTheRules) {
+  for (const WriteCase& c : plain_cases())
+    EXPECT_EQ(write(c.layout, c.items), c.records) << c.layout << ": " << c.why;
+}
+
+TEST(LayoutWrite, EveryCallBeginsANewRecord) {
+  const Layout layout("I3");
+  RecordLog log;
+  LAYOUT_WRITE(log, layout, {1});
+  LAYOUT_WRITE(log, layout, {2});
+  LAYOUT_WRITE(log, layout);
+  EXPECT_EQ(log.records, (std::vector<std::string>{"  1", "  2", ""}));
+}
+
+TEST(LayoutWrite, ItemsBuiltInALoop) {
+  const Layout layout("1X,10I3");
+  ItemList<10> row;
+  for (std::int32_t k = 1; k <= 4; ++k) row.push(k * k);
+  RecordLog log;
+  LAYOUT_WRITE(log, layout, row);
+  EXPECT_EQ(log.records, (std::vector<std::string>{"   1  4  9 16"}));
+}
+
+// NRAIN = 2: the rainfall group of the row takes two values and the walk goes
+// on after it, so the totals stand at 112.
+TEST(LayoutWriteGroups, RainRowWithTwoSteps) {
+  const Layout layout(kRainRow);
+  RecordLog log;
+  LAYOUT_WRITE_GROUPS(log, layout, {1.0f, 0.1234f, 12.5f, 3.25f, 15.75f, 12.6f}, {2});
+  ASSERT_EQ(log.records.size(), 1u);
+  const std::string& r = log.records[0];
+  ASSERT_EQ(r.size(), 129u);
+  // Positions are 1-based columns: substr(first - 1, last - first + 1).
+  EXPECT_EQ(r.substr(1, 5), "  1.0");
+  EXPECT_EQ(r.substr(7, 8), "   .1234");
+  EXPECT_EQ(r.substr(16, 7), "  12.50");
+  EXPECT_EQ(r.substr(24, 7), "   3.25");
+  EXPECT_EQ(r.substr(31, 81), sp(81));
+  EXPECT_EQ(r.substr(112, 8), "   15.75");
+  EXPECT_EQ(r.substr(121, 8), "   12.60");
+  EXPECT_EQ(r, sp(3) + "1.0" + sp(4) + ".1234" + sp(3) + "12.50" + sp(4) + "3.25" + sp(81) +
+                   sp(3) + "15.75" + sp(4) + "12.60");
+}
+
+TEST(LayoutWriteGroups, PlainRulesWouldPutTheTotalsIntoRainfallFields) {
+  const std::vector<std::string> records =
+      write(kRainRow, {1.0f, 0.1234f, 12.5f, 3.25f, 15.75f, 12.6f});
+  EXPECT_EQ(records, (std::vector<std::string>{sp(3) + "1.0" + sp(4) + ".1234" + sp(3) + "12.50" +
+                                               sp(4) + "3.25" + sp(3) + "15.75" + sp(3) +
+                                               "12.60"}));
+}
+
+TEST(LayoutWriteGroups, ValuesLineWithTwoStepsKeepsItsRule) {
+  const Layout layout(kValuesLine);
+  RecordLog log;
+  LAYOUT_WRITE_GROUPS(log, layout, {0.5f, 1.25f}, {2});
+  ASSERT_EQ(log.records.size(), 2u);
+  EXPECT_EQ(log.records[0], sp(15) + sp(5) + ".50" + sp(4) + "1.25");
+  EXPECT_EQ(log.records[0].substr(17, 6), "   .50");
+  EXPECT_EQ(log.records[0].substr(25, 6), "  1.25");
+  EXPECT_EQ(log.records[1], kRule);
+}
+
+TEST(LayoutWriteGroups, NoRainfallStepsLeaveTheGroupOut) {
+  RecordLog log;
+  LAYOUT_WRITE_GROUPS(log, Layout(kValuesLine), {}, {0});
+  LAYOUT_WRITE_GROUPS(log, Layout(kRainRow), {1.0f, 0.5f, 0.0f, 0.0f}, {0});
+  EXPECT_EQ(log.records,
+            (std::vector<std::string>{"", kRule,
+                                      sp(3) + "1.0" + sp(4) + ".5000" + sp(97) + sp(5) + ".00" +
+                                          sp(6) + ".00"}));
+}
+
+TEST(LayoutWriteGroups, CountsAboveTheOwnAndTheRestKeepTheirs) {
+  RecordLog log;
+  // More values than fields: the group runs on, the tab still lands at 20.
+    const std::vector<Item> items = ints(1, 5);
+  LAYOUT_WRITE_GROUPS(log, Layout("3X,2(1X,I2),T20,I3"), Items(items), {4});
+  EXPECT_EQ(log.records, (std::vector<std::string>{sp(3) + "  1  2  3  4" + sp(4) + "  5"}));
+  // A negative entry keeps the count; the re-used group runs by the override.
+  log.records.clear();
+  LAYOUT_WRITE_GROUPS(log, Layout("2(I2),2(I3)"), Items(items), {-1, 1});
+  EXPECT_EQ(log.records, (std::vector<std::string>{" 1 2  3", "  4", "  5"}));
+}
+
+// A fault of the program ends the run with a report; what was written before
+// stays in the report.
+struct FaultCase {
+  std::string layout;
+  std::vector<Item> items;
+  std::string description;
+  std::vector<std::string> kept;
+};
+
+void expect_fault(const FaultCase& c, const std::vector<int>& group_counts = {}) {
+  const Layout layout(c.layout);
+  RecordLog log;
+  try {
+    LAYOUT_WRITE_GROUPS(log, layout, Items(c.items),
+                        std::span<const int>(group_counts.data(), group_counts.size()));
+    ADD_FAILURE() << c.layout << ": no fault";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.text, "\r\nrun-time error F6903: WRITE(internal)\r\n- " + c.description +
+                          " in layout \"" + c.layout + "\"\r\n");
+    EXPECT_EQ(e.status, 1);
+  }
+  EXPECT_EQ(log.records, c.kept) << c.layout;
+}
+
+TEST(LayoutWriteFaults, ReportedNotCrashed) {
+  const std::vector<Item> thirteen(13, Item(1.0f));
+  const FaultCase cases[] = {
+      {"'HEAD',/,I5", {2.5f}, "item 1 is a real, which I5 cannot write", {"HEAD"}},
+      {"I5,F8.2", {1, 2}, "item 2 is an integer, which F8.2 cannot write", {}},
+      {"A4", {3}, "item 1 is an integer, which A4 cannot write", {}},
+      {"I1", {'x'}, "item 1 is a character, which I1 cannot write", {}},
+      {kValuesLine, thirteen, "1 item(s) left over for a layout that cannot be re-used",
+       {sp(15) + times(sp(4) + "1.00", 12)}},
+      {"'ONLY TEXT'", {1}, "1 item(s) left over for a layout that cannot be re-used", {}},
+      {"'A',/,1025('-')", {}, "a record longer than 1024 characters", {"A"}},
+      {"2000X,I1", {1}, "a record longer than 1024 characters", {}},
+      {"17(17(17(17(17(17(17(17(17(17(17(17(17(17(17(17(17(I1)))))))))))))))))", {1},
+       "groups nested deeper than 16", {}},
+  };
+  for (const FaultCase& c : cases) expect_fault(c);
+}
+
+TEST(LayoutWriteFaults, ALeftOutGroupCannotBeReusedForever) {
+  expect_fault({"3(I2)", {1}, "1 item(s) left over for a layout that cannot be re-used", {""}},
+               {0});
+}
+
+TEST(LayoutWrite, RecordOfTheFullBufferIsAllowed) {
+  const std::vector<std::string> records = write("1024('-')", {});
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0], std::string(1024, '-'));
+}
+
+}  // namespace
+}  // namespace df

@@ -1,23 +1,39 @@
+#include <exception>
 #include <memory>
 
 #include "driver/job_loop.h"
 #include "driver/run.h"
 
 namespace df {
+namespace {
+
+// A fault of the program itself still ends like any other error: the
+// report file is written out and the user sees why the run stopped.
+RunError internal_error(const char* what) {
+  return RunError{std::string("\r\nrun-time error F6999: INTERNAL\r\n- ") + what + "\r\n", 1};
+}
+
+}  // namespace
 
 int run_program(Host host) {
   clear_fp();
   // The run's tables are large; they live on the heap, zeroed.
   auto run = std::make_unique<Run>(std::move(host));
+  RunError failure{"", 1};
   try {
     run_jobs(*run);
+    // Writing out the report at the end can itself fail (a full disk); that
+    // is a WRITE report like any other, and the units already closed stay so.
     run->units.end_normally();
     return 0;
   } catch (const RunError& error) {
-    clear_fp();
-    run->units.end_on_error(error);
-    return error.status;
+    failure = error;
+  } catch (const std::exception& error) {
+    failure = internal_error(error.what());
   }
+  clear_fp();
+  run->units.end_on_error(failure);
+  return failure.status;
 }
 
 }  // namespace df

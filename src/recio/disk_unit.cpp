@@ -1,0 +1,65 @@
+#include "recio/disk_unit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace df {
+
+DiskUnit::DiskUnit(Fd fd, std::string name, std::size_t buffer_size)
+    : fd_(std::move(fd)),
+      name_(std::move(name)),
+      buffer_(new char[std::max<std::size_t>(buffer_size, 1)]),
+      capacity_(std::max<std::size_t>(buffer_size, 1)) {}
+
+void DiskUnit::put_record(std::string_view record) {
+  if (!started_) cut_off_old_contents();
+  append(record);
+  append("\r\n");
+}
+
+// Only a regular file can be cut; a device reached by a path (/dev/full,
+// a terminal) is written as it is.
+void DiskUnit::cut_off_old_contents() {
+  started_ = true;
+  struct stat st {};
+  if (::fstat(fd_.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ::ftruncate(fd_.get(), 0) != 0) {
+    const int err = errno;
+    closed_ = true;
+    fd_.reset();
+    raise_write_failed(name_, err);
+  }
+}
+
+void DiskUnit::append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t n = std::min(bytes.size(), capacity_ - used_);
+    std::copy_n(bytes.data(), n, buffer_.get() + used_);
+    used_ += n;
+    bytes.remove_prefix(n);
+    if (used_ == capacity_) write_out();
+  }
+}
+
+void DiskUnit::write_out() {
+  if (closed_ || used_ == 0) return;
+  const std::size_t size = std::exchange(used_, 0);
+  if (const int err = write_all(fd_.get(), buffer_.get(), size)) {
+    // The unit is finished: the close that follows the report must not try
+    // the same write again.
+    closed_ = true;
+    fd_.reset();
+    raise_write_failed(name_, err);
+  }
+}
+
+void DiskUnit::close() {
+  if (closed_) return;
+  write_out();
+  closed_ = true;
+  fd_.reset();
+}
+
+}  // namespace df

@@ -1,0 +1,53 @@
+#include "recio/posix_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "recio/error.h"
+
+namespace df {
+
+Fd& Fd::operator=(Fd&& other) noexcept {
+  if (this != &other) {
+    reset();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+void Fd::reset() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int write_all(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+ssize_t read_some(int fd, char* bytes, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd, bytes, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+std::string_view reason(int err) { return std::strerror(err); }
+
+void raise_write_failed(std::string_view name, int err) {
+  std::string d = "the report could not be written: ";
+  d += reason(err);
+  raise_io(fnum::kWriteFailed, Statement::Write, name, d);
+}
+
+}  // namespace df

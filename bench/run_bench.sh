@@ -87,5 +87,5 @@ awk -v b="$bytes" -v p="$prog_s" -v f="$floor_s" -v rb="$rss_big" -v ro="$rss_on
 if [[ "${MICRO:-0}" == 1 ]]; then
   echo
   echo "== microbenchmarks of the writer"
-  "$BUILD/bench/microbench" --benchmark_min_time=0.2s
+  "$BUILD/bench/microbench" --benchmark_min_time=0.2
 fi

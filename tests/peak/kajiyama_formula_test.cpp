@@ -7,16 +7,12 @@
 
 #include <cmath>
 
-#include "recio/error.h"
+#include "peak_support.h"
 
 namespace df {
 namespace {
 
-class KajiyamaFormula : public ::testing::Test {
- protected:
-  void SetUp() override { clear_fp(); }
-  void TearDown() override { clear_fp(); }
-};
+using KajiyamaFormula = test::PeakTest;
 
 Rains rains_of(float r) {
   Rains RAIN;
@@ -116,15 +112,10 @@ TEST_F(KajiyamaFormula, UnguardedCardValuesEndTheRun) {
       {"negative area", 5.0f, -3.0f, "\r\nrun-time error M6201: MATH\r\n- log10: DOMAIN error\r\n", 1},
   };
   for (const auto& c : cases) {
-    clear_fp();
     KajiyamaTable QPK;
-    try {
-      kajiyama_peaks(1, rains_of(100.0f), c.XL, c.AREA, QPK);
-      ADD_FAILURE() << c.name << ": no error";
-    } catch (const RunError& e) {
-      EXPECT_EQ(e.text, c.text) << c.name;
-      EXPECT_EQ(e.status, c.status) << c.name;
-    }
+    const RunError e = test::error_of([&] { kajiyama_peaks(1, rains_of(100.0f), c.XL, c.AREA, QPK); });
+    EXPECT_EQ(e.text, c.text) << c.name;
+    EXPECT_EQ(e.status, c.status) << c.name;
   }
 }
 

@@ -8,16 +8,12 @@
 
 #include <vector>
 
-#include "recio/error.h"
+#include "peak_support.h"
 
 namespace df {
 namespace {
 
-class RationalFormula : public ::testing::Test {
- protected:
-  void SetUp() override { clear_fp(); }
-  void TearDown() override { clear_fp(); }
-};
+using RationalFormula = test::PeakTest;
 
 struct Reach {
   float DELL, DELH;
@@ -170,15 +166,10 @@ TEST_F(RationalFormula, UnguardedReachesEndTheRun) {
       {"negative length, Kirpich", 2, {{-1000.0f, -4.0f}}, kPowDomain, 1},
   };
   for (const auto& c : cases) {
-    clear_fp();
     Channel ch(c.reaches);
-    try {
-      ch.run(c.KF);
-      ADD_FAILURE() << c.name << ": no error";
-    } catch (const RunError& e) {
-      EXPECT_EQ(e.text, c.text) << c.name;
-      EXPECT_EQ(e.status, c.status) << c.name;
-    }
+    const RunError e = test::error_of([&] { ch.run(c.KF); });
+    EXPECT_EQ(e.text, c.text) << c.name;
+    EXPECT_EQ(e.status, c.status) << c.name;
   }
 }
 
@@ -193,15 +184,11 @@ TEST_F(RationalFormula, NoReachEndsTheRunAtTheIntensity) {
     int status;
   } cases[] = {{150.0f, kDivide, 131}, {0.0f, kInvalid, 129}};
   for (const auto& c : cases) {
-    clear_fp();
     Rains RI, QR;
-    try {
-      rational_peaks(1, two_rains(c.rain, 0.0f), s.TC, 0.5f, 10.0f, RI, QR);
-      ADD_FAILURE() << "rain " << c.rain << ": no error";
-    } catch (const RunError& e) {
-      EXPECT_EQ(e.text, c.text);
-      EXPECT_EQ(e.status, c.status);
-    }
+    const RunError e = test::error_of(
+        [&] { rational_peaks(1, two_rains(c.rain, 0.0f), s.TC, 0.5f, 10.0f, RI, QR); });
+    EXPECT_EQ(e.text, c.text) << "rain " << c.rain;
+    EXPECT_EQ(e.status, c.status) << "rain " << c.rain;
   }
 }
 

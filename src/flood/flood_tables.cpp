@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "flood/rainfall_fields.h"
 #include "recio/writer.h"
 
 namespace df {
@@ -16,31 +15,31 @@ const Layout kReturnPeriodTitle("/,10X,'FLOOD HYDROGRAPH(',I5,'-YR )'");
 const Layout kSingleBlockHeading(
     "/,T3,127('-'),/,T3,'TIME UNIT-HYD',T60,'HOURLY RAINFALL',T114,'FLOOD DISCHARGE',/,"
     "T8,'RO GRAPH',3X,93('-'),T114,'TOTAL  (C=',F4.2,')'");
-const RainfallFields kSingleBlockValues("15X,12(2X,F6.2),/,T3,127('-')");
-const RainfallFields kSingleBlockRow("1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)");
+const Layout kSingleBlockValues("15X,12(2X,F6.2),/,T3,127('-')");
+const Layout kSingleBlockRow("1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)");
 
 // Longer storms: the first block has the time and the unit hydrograph,
 // middle blocks only responses, the last block the discharge columns; every
 // block after the first on a page of its own.
 const Layout kFirstBlockHeading(
     "/,T3,127('-'),/,T3,'TIME UNIT-HYD',T60,'HOURLY RAINFALL',/,T8,'RO GRAPH',3X,111('-')");
-const RainfallFields kFirstBlockValues("15X,14(2X,F6.2),/,T3,127('-')");
-const RainfallFields kFirstBlockRow("1X,F5.1,1X,F8.4,14(1X,F7.2)");
+const Layout kFirstBlockValues("15X,14(2X,F6.2),/,T3,127('-')");
+const Layout kFirstBlockRow("1X,F5.1,1X,F8.4,14(1X,F7.2)");
 
 const Layout kMiddleBlockHeading("'1',10(/),T3,127('-'),/,T60,'HOURLY RAINFALL',/,T3,127('-')");
-const RainfallFields kMiddleBlockValues("3X,15(2X,F6.2),/,T3,127('-')");
-const RainfallFields kMiddleBlockRow("3X,15(1X,F7.2)");
+const Layout kMiddleBlockValues("3X,15(2X,F6.2),/,T3,127('-')");
+const Layout kMiddleBlockRow("3X,15(1X,F7.2)");
 
 const Layout kLastBlockHeading(
     "'1',10(/),T3,127('-'),/,T50,'HOURLY RAINFALL',T114,'FLOOD DISCHARGE',/,"
     "T3,109('-'),T114,'TOTAL (C=',F4.2,')'");
 // The last block's group count matches NRAIN = 24, 36 and 48 exactly.
-const RainfallFields kLastOfTwoValues("3X,10(2X,F6.2),/,T3,127('-')");
-const RainfallFields kLastOfTwoRow("3X,10(1X,F7.2),T112,2(1X,F8.2)");
-const RainfallFields kLastOfThreeValues("3X,7(2X,F6.2),/,T3,127('-')");
-const RainfallFields kLastOfThreeRow("3X,7(1X,F7.2),T112,2(1X,F8.2)");
-const RainfallFields kLastOfFourValues("3X,4(2X,F6.2),/,T3,127('-')");
-const RainfallFields kLastOfFourRow("3X,4(1X,F7.2),T112,2(1X,F8.2)");
+const Layout kLastOfTwoValues("3X,10(2X,F6.2),/,T3,127('-')");
+const Layout kLastOfTwoRow("3X,10(1X,F7.2),T112,2(1X,F8.2)");
+const Layout kLastOfThreeValues("3X,7(2X,F6.2),/,T3,127('-')");
+const Layout kLastOfThreeRow("3X,7(1X,F7.2),T112,2(1X,F8.2)");
+const Layout kLastOfFourValues("3X,4(2X,F6.2),/,T3,127('-')");
+const Layout kLastOfFourRow("3X,4(1X,F7.2),T112,2(1X,F8.2)");
 
 const Layout kSummaryHeading("/,/,T4,'TIME',12(I7,'-YR'),/");
 const Layout kSummaryRow("2X,F5.1,12(1X,F9.2)");
@@ -50,10 +49,13 @@ constexpr std::int32_t kSingleBlockSteps = 12;
 constexpr std::int32_t kFirstBlockSteps = 14;
 constexpr std::int32_t kMiddleBlockSteps = 15;
 
+// The most rainfall fields a block shows: 15 in a middle block.
+constexpr std::size_t kMostFields = 15;
+
 struct BlockLayouts {
   const Layout& heading;
-  const RainfallFields& values;
-  const RainfallFields& rows;
+  const Layout& values;
+  const Layout& rows;
 };
 
 BlockLayouts layouts_of(RainBlock::Kind kind, int blocks) {
@@ -90,16 +92,19 @@ void write_heading(Run& run, const RainBlock& block, const Layout& heading, cons
 void write_block(Run& run, const RainBlock& block, int blocks, const std::int32_t& IYR,
                  const real& C) {
   const BlockLayouts layouts = layouts_of(block.kind, blocks);
-  const std::size_t fields = static_cast<std::size_t>(block.count);
+  // The group of rainfall fields runs once per step of the block, whatever
+  // its own count, so that the rule line and the discharge columns keep
+  // their places.
+  const int fields[] = {block.count};
   const std::int32_t last = block.first + block.count - 1;
   write_heading(run, block, layouts.heading, C);
 
-  ItemList<RainfallFields::kMaxFields> values;
+  ItemList<kMostFields> values;
   for (std::int32_t J = block.first; J <= last; ++J) values.push(run.REFF(J, IYR));
-  LAYOUT_WRITE(run.out(), layouts.values.with(fields), values);
+  LAYOUT_WRITE_GROUPS(run.out(), layouts.values, values, fields);
 
   for (std::int32_t K = 1; K <= kRows; ++K) {
-    ItemList<RainfallFields::kMaxFields + 4> row;
+    ItemList<kMostFields + 4> row;
     if (has_time_columns(block.kind)) {
       row.push(run.TUH(K));
       row.push(run.UH(K));
@@ -109,7 +114,7 @@ void write_block(Run& run, const RainBlock& block, int blocks, const std::int32_
       row.push(run.QSUM(K));
       row.push(run.QFL(K));
     }
-    LAYOUT_WRITE(run.out(), layouts.rows.with(fields), row);
+    LAYOUT_WRITE_GROUPS(run.out(), layouts.rows, row, fields);
   }
 }
 

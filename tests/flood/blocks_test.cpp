@@ -1,46 +1,12 @@
-#include "flood/rainfall_fields.h"
+#include "flood/flood_tables.h"
 
 #include <gtest/gtest.h>
 
-#include "flood/flood_tables.h"
+#include <utility>
+#include <vector>
 
 namespace df {
 namespace {
-
-struct FitCase {
-  const char* layout;
-  std::size_t n;
-  const char* fitted;
-};
-
-class Fitted : public ::testing::TestWithParam<FitCase> {};
-
-TEST_P(Fitted, GroupCountReplacedOrGroupLeftOut) {
-  const FitCase& c = GetParam();
-  EXPECT_EQ(RainfallFields::fitted(c.layout, c.n), c.fitted);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Fitted,
-    ::testing::Values(
-        FitCase{"1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)", 12,
-                "1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)"},
-        FitCase{"1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)", 2,
-                "1X,F5.1,1X,F8.4,2(1X,F7.2),T112,2(1X,F8.2)"},
-        FitCase{"1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)", 0,
-                "1X,F5.1,1X,F8.4,T112,2(1X,F8.2)"},
-        FitCase{"15X,12(2X,F6.2),/,T3,127('-')", 0, "15X,/,T3,127('-')"},
-        FitCase{"1X,F5.1,1X,F8.4,14(1X,F7.2)", 13, "1X,F5.1,1X,F8.4,13(1X,F7.2)"},
-        FitCase{"1X,F5.1,1X,F8.4,14(1X,F7.2)", 0, "1X,F5.1,1X,F8.4"},
-        FitCase{"3X,10(1X,F7.2),T112,2(1X,F8.2)", 13, "3X,13(1X,F7.2),T112,2(1X,F8.2)"},
-        FitCase{"3X,4(2X,F6.2),/,T3,127('-')", 6, "3X,6(2X,F6.2),/,T3,127('-')"}));
-
-TEST(RainfallFields, EveryCountIsCompiled) {
-  const RainfallFields f("3X,15(1X,F7.2)");
-  EXPECT_EQ(f.with(15).text(), "3X,15(1X,F7.2)");
-  EXPECT_EQ(f.with(1).text(), "3X,1(1X,F7.2)");
-  EXPECT_EQ(f.with(0).text(), "3X");
-}
 
 struct BlockCase {
   std::int32_t NRAIN;

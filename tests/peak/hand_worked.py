@@ -35,7 +35,10 @@ def f32(x):
     lo, hi = sorted([best, Fr(struct.unpack('f', struct.pack('I', bits + 1))[0])])
     ulp = abs(Fr(struct.unpack('f', struct.pack('I', bits + 1))[0]) - Fr(near))
     mid_dist = min(abs(q - (best + ulp / 2)), abs(q - (best - ulp / 2))) / ulp
-    if mid_dist < Fr(1, 2 ** 30):
+    if mid_dist == 0:
+        print(f'  (an exact tie at {float(q)!r}: a sum of two singles, exact at any'
+              ' precision, so both round it to even)')
+    elif mid_dist < Fr(1, 2 ** 30):
         print(f'  ** WARNING: {float(q)!r} lies {float(mid_dist):.3g} ulp from a rounding boundary')
     return D(best.numerator) / D(best.denominator)
 

@@ -41,10 +41,14 @@ constexpr auto kPow5 = make_pow5();
 constexpr auto kPow10 = make_pow10();
 constexpr auto kMantissaLimit = make_mantissa_limit();
 
+// Digits of n > 0: the bit length gives the count or one more (1233/4096
+// is just below log10(2)), and one comparison settles it.
 int decimal_length(u128 n) {
-  int len = 1;
-  while (len < static_cast<int>(kPow10.size()) && n >= kPow10[len]) ++len;
-  return len;
+  const auto high = static_cast<std::uint64_t>(n >> 64);
+  const int bits = high != 0 ? 128 - std::countl_zero(high)
+                             : 64 - std::countl_zero(static_cast<std::uint64_t>(n));
+  const int t = (bits * 1233) >> 12;
+  return t + (n >= kPow10[t] ? 1 : 0);
 }
 
 void set_leading_digits(std::uint32_t lead, Decimal& out) {
@@ -64,6 +68,34 @@ std::uint32_t leading_digits(u128 n, int len) {
   return static_cast<std::uint32_t>(n / kPow10[drop]);
 }
 
+// The common case of the report, a value with a fraction between about 1e-5
+// and 2^24: the leading digits are floor(m * 10^s / 2^k) with s = 8 - E,
+// which fits 64 bits.  E is estimated from the binary exponent and corrected
+// by the size of the result.
+bool leading_digits_of_fraction(std::uint32_t mantissa, int k, Decimal& out) {
+  constexpr std::uint64_t kLow = 10000000;    // 10^7: eight digits at least
+  constexpr std::uint64_t kHigh = 100000000;  // 10^8: eight digits at most
+  if (k >= 64) return false;
+  const int bits = 32 - std::countl_zero(mantissa);
+  int exp10 = (((bits - 1 - k) * 1233) >> 12) + 1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int s = Decimal::kDigits - exp10;
+    if (s < 0 || s > 12) return false;  // 2^24 * 10^12 < 2^64
+    const std::uint64_t lead =
+        (static_cast<std::uint64_t>(mantissa) * static_cast<std::uint64_t>(kPow10[s])) >> k;
+    if (lead >= kHigh) {
+      ++exp10;
+    } else if (lead < kLow) {
+      --exp10;
+    } else {
+      set_leading_digits(static_cast<std::uint32_t>(lead), out);
+      out.exp = exp10;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool decimal_fast(float magnitude, Decimal& out) {
@@ -80,6 +112,8 @@ bool decimal_fast(float magnitude, Decimal& out) {
   const int tz = std::countr_zero(mantissa);
   mantissa >>= tz;
   exp2 += tz;
+
+  if (exp2 < 0 && leading_digits_of_fraction(mantissa, -exp2, out)) return true;
 
   // value = n / 10^scale exactly, since 2^-k = 5^k / 10^k.
   u128 n = mantissa;

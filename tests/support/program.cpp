@@ -109,16 +109,15 @@ ProgramResult run_executable(const std::string& deck, const std::string& stdin_t
   return r;
 }
 
-ProgramResult run_in_process(const std::string& deck, const std::string& stdin_text) {
-  const std::string dir = temp_dir();
-  write_file(dir + "/deck.dat", deck);
+ProgramResult run_in_process_args(const std::vector<std::string>& args,
+                                  const std::string& stdin_text) {
   std::FILE* in = std::tmpfile();
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   std::fwrite(stdin_text.data(), 1, stdin_text.size(), in);
   std::rewind(in);
   Host host;
-  host.args = {dir + "/deck.dat", dir + "/report.txt"};
+  host.args = args;
   host.in = in;
   host.out = out;
   host.err = err;
@@ -128,11 +127,18 @@ ProgramResult run_in_process(const std::string& deck, const std::string& stdin_t
   std::fflush(err);
   r.out = slurp(fileno(out));
   r.err = slurp(fileno(err));
-  r.report = read_file(dir + "/report.txt");
-  r.dir = dir;
   std::fclose(in);
   std::fclose(out);
   std::fclose(err);
+  return r;
+}
+
+ProgramResult run_in_process(const std::string& deck, const std::string& stdin_text) {
+  const std::string dir = temp_dir();
+  write_file(dir + "/deck.dat", deck);
+  ProgramResult r = run_in_process_args({dir + "/deck.dat", dir + "/report.txt"}, stdin_text);
+  r.report = read_file(dir + "/report.txt");
+  r.dir = dir;
   return r;
 }
 

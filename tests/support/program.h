@@ -35,6 +35,12 @@ ProgramResult run_executable_args(const std::string& dir, const std::vector<std:
 // The same run as run_executable, in this process through run_program.
 ProgramResult run_in_process(const std::string& deck, const std::string& stdin_text = "");
 
+// run_program in this process with explicit arguments (relative names are
+// taken in the test's own working folder, so give full paths).  `report` of
+// the result is left empty: the caller knows where the report went.
+ProgramResult run_in_process_args(const std::vector<std::string>& args,
+                                  const std::string& stdin_text = "");
+
 // The report split into records at CR LF (the final CR LF ends the last one).
 std::vector<std::string> records(const std::string& report);
 

@@ -1,6 +1,6 @@
 #include "unitgraph/deck_limits.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 #include "recio/error.h"
@@ -19,7 +19,7 @@ void refuse_count_below(const CardSource& deck, std::string_view quantity,
                         std::int32_t value, std::int32_t least,
                         std::string_view what) {
   std::string d(quantity);
-  d += " = " + std::to_string(value) + " is below the least value of " +
+  d += " = " + std::to_string(value) + " is below the limit of " +
        std::to_string(least) + " (";
   d += what;
   d += ')';
@@ -29,9 +29,9 @@ void refuse_count_below(const CardSource& deck, std::string_view quantity,
 void refuse_negative_step(const CardSource& deck, real DT) {
   if (!(DT < 0.0f)) return;
   char value[32];
-  std::snprintf(value, sizeof value, "%g", static_cast<double>(DT.v));
-  refuse(deck, std::string("DT = ") + value +
-                   " is below the least value of 0 (unit-hydrograph time step, hours)");
+  char* end = std::to_chars(value, value + sizeof value, DT.v).ptr;
+  refuse(deck, "DT = " + std::string(value, end) +
+                   " is below the limit of 0 (unit-hydrograph time step, hours)");
 }
 
 }  // namespace df

@@ -11,8 +11,8 @@
 
 namespace df {
 
-// A count below its least value, e.g. "NA = 0 is below the least value of 1
-// (zones), deck line 7".
+// A count below its least value, e.g. "NA = 0 is below the limit of 1 (zones),
+// deck line 7".
 [[noreturn]] void refuse_count_below(const CardSource& deck, std::string_view quantity,
                                      std::int32_t value, std::int32_t least,
                                      std::string_view what);

@@ -1,0 +1,48 @@
+// Running one basin routine on a deck in memory: the records it writes and
+// the report that ends the run, if one does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "records.h"
+#include "recio/error.h"
+#include "recio/real.h"
+
+namespace df::test {
+
+inline std::string sp(std::size_t n) { return std::string(n, ' '); }
+
+struct Ending {
+  bool failed = false;
+  std::string text;
+  int status = 0;
+};
+
+// Calls the routine with the run's job data, as the basin loop does.
+template <class Routine>
+Ending run_basin(MemoryRun& m, Routine routine) {
+  clear_fp();
+  try {
+    routine(*m.run, m.run->job.NYEAR, m.run->job.RAIN, m.run->job.IYEAR);
+  } catch (const RunError& e) {
+    clear_fp();
+    return {true, e.text, e.status};
+  }
+  return {};
+}
+
+inline std::vector<std::string> first(const std::vector<std::string>& records, std::size_t n) {
+  return {records.begin(), records.begin() + static_cast<std::ptrdiff_t>(std::min(n, records.size()))};
+}
+
+inline std::string limit_report(const std::string& description) {
+  return "\r\nrun-time error F6900: READ(deck.dat)\r\n- " + description + "\r\n";
+}
+
+inline const std::string kDivideByZero =
+    "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n";
+inline const std::string kInvalid =
+    "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
+
+}  // namespace df::test

@@ -39,8 +39,8 @@ constexpr double kPeakLimit = 40000.0;  // plots are drawn up to 50000
 constexpr double kChartLimit = 380.0;   // rain chart grid ends at 389 mm
 constexpr std::array<int, kYears> kReturnPeriods = {2, 3, 5, 10, 20, 30, 50, 80, 100, 150, 200, 500};
 
-// Basins per 1.0 of SIZE, tuned so that SIZE 1 gives a report above 200 MB.
-constexpr int kJobsPerUnit = 110;
+// Jobs per 1.0 of SIZE, tuned so that SIZE 1 gives a report above 200 MB.
+constexpr int kJobsPerUnit = 140;
 
 [[noreturn]] void fail(const std::string& why) {
   std::fprintf(stderr, "gen_deck: %s\n", why.c_str());

@@ -18,10 +18,20 @@ RUNS="${RUNS:-3}"
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build-bench"
 
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDF_TESTS=OFF -DDF_BENCH=ON >/dev/null
+# The build's own output is shown only when it fails.
+quietly() {
+  local out
+  if ! out="$("$@" 2>&1)"; then
+    printf '%s\n' "$out" >&2
+    echo "run_bench: failed: $*" >&2
+    exit 1
+  fi
+}
+
 targets=(designflood gen_deck timed_run)
 if [[ "${MICRO:-0}" == 1 ]]; then targets+=(microbench); fi
-ninja -C "$BUILD" "${targets[@]}" >/dev/null
+quietly cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDF_TESTS=OFF -DDF_BENCH=ON
+quietly ninja -C "$BUILD" "${targets[@]}"
 
 EXE="$BUILD/src/designflood"
 GEN="$BUILD/bench/gen_deck"

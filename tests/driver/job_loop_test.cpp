@@ -63,9 +63,9 @@ TEST(JobLoop, ReportBeginsWithHeaderAndEchoedRainfall) {
       "          PERIOD        RAINFALL",
       "",
       "",
-      "              2            2.50",  // 250 without a point: hundredths
+      "              2             2.50",  // 250 without a point: hundredths
       "",
-      "            100          250.00",
+      "            100           250.00",
       "",
       "1",
       "",

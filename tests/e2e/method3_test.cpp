@@ -36,7 +36,7 @@ void kajiyama(std::vector<std::string>& r, const std::string& xl, const std::str
               const std::vector<std::pair<std::string, std::vector<std::string>>>& rows) {
   r.insert(r.end(), {"1", blanks(20) + "BASIN LENGTH =" + xl + "(KM)",
                      blanks(20) + "BASIN   AREA =" + area + "(SQ.KM)"});
-  r.insert(r.end(), {"1", "", "", "", blanks(34) + "** PEAK BY KAJIYAMA METHOD **", "", "", "",
+  r.insert(r.end(), {"1", "", "", blanks(34) + "** PEAK BY KAJIYAMA METHOD **", "", "",
                      blanks(9) + "REYEAR      C(0.0072)      C(0.0080)" + blanks(6) +
                          "C(0.0088)      C(0.0096)      C(0.0104)",
                      "", ""});

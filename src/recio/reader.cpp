@@ -47,20 +47,17 @@ std::string_view trimmed(std::string_view s) {
   raise_io(number, Statement::Read, deck.name(), d);
 }
 
-// Converts a numeric text into its target.  A failure reports `shown` (the
-// field, or the whole list value) and `where`, which is only built then.
+// Converts a numeric text into its target (an integer or a real).  A failure
+// reports `shown` (the field, or the whole list value) and `where`, which is
+// only built then.
 template <class Where>
 void store_number(const CardSource& deck, const Target& target,
                   std::string_view text, std::string_view shown,
                   int implied_decimals, Where where) {
-  FieldStatus status = FieldStatus::Ok;
-  if (target.kind == Target::Kind::Int) {
-    status = read_integer(text, *static_cast<std::int32_t*>(target.p));
-  } else if (target.kind == Target::Kind::Real) {
-    status = read_real(text, implied_decimals, *static_cast<float*>(target.p));
-  } else {
-    raise_fault("a text item for a numeric field");
-  }
+  const FieldStatus status =
+      target.kind == Target::Kind::Int
+          ? read_integer(text, *static_cast<std::int32_t*>(target.p))
+          : read_real(text, implied_decimals, *static_cast<float*>(target.p));
   if (status != FieldStatus::Ok) raise_field(deck, target.kind, status, shown, where());
 }
 

@@ -20,31 +20,48 @@ std::string report(int number, const std::string& description) {
          description + "\r\n";
 }
 
-// Reads one call's worth of integers from the deck.
-std::vector<std::int32_t> read_ints(TextDeck& deck, const char* layout, std::size_t n) {
-  std::vector<std::int32_t> v(n, -99);
+// Reads one call's worth of values from the deck; items that the call does
+// not fill keep -99.
+template <class T>
+std::vector<T> read_values(TextDeck& deck, const char* layout, std::size_t n) {
+  std::vector<T> v(n, T(-99));
   std::vector<Target> t(n);
   for (std::size_t k = 0; k < n; ++k) t[k] = Target(&v[k]);
   LAYOUT_READ(deck, Layout(layout), Targets(t.data(), t.size()));
   return v;
+}
+
+std::vector<std::int32_t> read_ints(TextDeck& deck, const char* layout, std::size_t n) {
+  return read_values<std::int32_t>(deck, layout, n);
 }
 
 std::vector<float> read_reals(TextDeck& deck, const char* layout, std::size_t n) {
-  std::vector<float> v(n, -99.0f);
-  std::vector<Target> t(n);
-  for (std::size_t k = 0; k < n; ++k) t[k] = Target(&v[k]);
-  LAYOUT_READ(deck, Layout(layout), Targets(t.data(), t.size()));
-  return v;
+  return read_values<float>(deck, layout, n);
 }
 
-struct IntCase {
+// One card read with one layout, and the values it gives.
+template <class T>
+struct ReadCase {
   const char* layout;
   const char* card;
-  std::vector<std::int32_t> expected;
+  std::vector<T> expected;
 };
 
+template <class T, std::size_t N>
+void expect_reads(const ReadCase<T> (&cases)[N]) {
+  for (const auto& c : cases) {
+    TextDeck deck(c.card);
+    try {
+      EXPECT_EQ(read_values<T>(deck, c.layout, c.expected.size()), c.expected)
+          << c.layout << " over \"" << c.card << '"';
+    } catch (const RunError& e) {
+      ADD_FAILURE() << c.layout << " over \"" << c.card << "\": " << e.text;
+    }
+  }
+}
+
 TEST(LayoutRead, IntegerFields) {
-  const IntCase cases[] = {
+  const ReadCase<std::int32_t> cases[] = {
       {"I5", "3    ", {3}},
       {"I5", "    3", {3}},
       {"I5", "0 0 3", {3}},
@@ -64,25 +81,11 @@ TEST(LayoutRead, IntegerFields) {
       {"I11", "-2147483648", {INT32_MIN}},
       {"I10", "2147483647", {INT32_MAX}},
   };
-  for (const auto& c : cases) {
-    TextDeck deck(c.card);
-    try {
-      EXPECT_EQ(read_ints(deck, c.layout, c.expected.size()), c.expected)
-          << c.layout << " over \"" << c.card << '"';
-    } catch (const RunError& e) {
-      ADD_FAILURE() << c.layout << " over \"" << c.card << "\": " << e.text;
-    }
-  }
+  expect_reads(cases);
 }
 
-struct RealCase {
-  const char* layout;
-  const char* card;
-  std::vector<float> expected;
-};
-
 TEST(LayoutRead, RealFields) {
-  const RealCase cases[] = {
+  const ReadCase<float> cases[] = {
       {"F10.2", "345", {3.45f}},
       {"F10.2", "34.5", {34.5f}},
       {"F10.2", "-25", {-0.25f}},
@@ -117,15 +120,7 @@ TEST(LayoutRead, RealFields) {
       {"2F10.0", "1.5,2", {1.5f, 2.0f}},
       {"I5,F10.2", "\n", {}},
   };
-  for (const auto& c : cases) {
-    TextDeck deck(c.card);
-    try {
-      EXPECT_EQ(read_reals(deck, c.layout, c.expected.size()), c.expected)
-          << c.layout << " over \"" << c.card << '"';
-    } catch (const RunError& e) {
-      ADD_FAILURE() << c.layout << " over \"" << c.card << "\": " << e.text;
-    }
-  }
+  expect_reads(cases);
 }
 
 TEST(LayoutRead, MixedCardFillsItemsInOrder) {
@@ -269,6 +264,31 @@ TEST(LayoutRead, ReportNamesTheDeckAndItsLine) {
     EXPECT_EQ(e.text,
               "\r\nrun-time error F6101: READ(basins.dat)\r\n"
               "- invalid integer \"3.5\" in line 3, columns 1-5\r\n");
+  }
+}
+
+TEST(LayoutRead, LayoutThatDoesNotFitItsItemsIsAFaultOfTheProgram) {
+  const std::string fault = "\r\nrun-time error F6903: READ(internal)\r\n- ";
+  {
+    // Nothing to read follows the re-use point, so a second item has no field.
+    TextDeck deck("    1\n    2\n");
+    try {
+      read_ints(deck, "I5,2('X')", 2);
+      FAIL();
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.text, fault + "more items than the input layout \"I5,2('X')\" can take\r\n");
+      EXPECT_EQ(e.status, 1);
+    }
+  }
+  {
+    TextDeck deck("ABCD");
+    Word w;
+    try {
+      LAYOUT_READ(deck, Layout("I5"), {&w});
+      FAIL();
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.text, fault + "an item of the wrong kind for a numeric field\r\n");
+    }
   }
 }
 

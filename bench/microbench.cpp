@@ -75,10 +75,12 @@ void BM_ConvolutionRow(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvolutionRow);
 
-// A plot line: the grid row is frame, blanks and one or two points.
+// A grid line of a plot or chart: frame, blanks and one or two points,
+// after the line's label when it has one.
 template <std::size_t N>
-df::ItemList<N + 1> grid_items(std::size_t cells, int row) {
-  df::ItemList<N + 1> items;
+df::ItemList<N> grid_items(std::size_t cells, int row, const df::Item* label = nullptr) {
+  df::ItemList<N> items;
+  if (label) items.push(*label);
   for (std::size_t c = 0; c < cells; ++c) {
     const bool frame = c == 0 || c + 1 == cells;
     const bool point = static_cast<int>(c) == 3 + row % 50 || static_cast<int>(c) == 40 + row % 30;
@@ -91,10 +93,8 @@ void BM_PlotLabelLine(benchmark::State& state) {
   CountingUnit unit;
   int row = 0;
   for (auto _ : state) {
-    df::ItemList<107> items;
-    items.push(static_cast<float>(4000 - 40 * (row % 100)));
-    for (const df::Item& cell : grid_items<106>(106, row).items()) items.push(cell);
-    df::LAYOUT_WRITE(unit, kPlotLabelLine, items);
+    const df::Item label(static_cast<float>(4000 - 40 * (row % 100)));
+    df::LAYOUT_WRITE(unit, kPlotLabelLine, grid_items<107>(106, row, &label));
     ++row;
   }
   report_bytes(state, unit);
@@ -112,6 +112,15 @@ void BM_PlotLine(benchmark::State& state) {
 }
 BENCHMARK(BM_PlotLine);
 
+// The same line with its items built once: the walk and the record alone.
+void BM_PlotLineWriteOnly(benchmark::State& state) {
+  CountingUnit unit;
+  const auto items = grid_items<106>(106, 7);
+  for (auto _ : state) df::LAYOUT_WRITE(unit, kPlotLine, items);
+  report_bytes(state, unit);
+}
+BENCHMARK(BM_PlotLineWriteOnly);
+
 // A rainfall chart row of a 48-step storm: 52 grid columns, a level label
 // every fifth row.
 void BM_ChartRow(benchmark::State& state) {
@@ -119,10 +128,8 @@ void BM_ChartRow(benchmark::State& state) {
   int row = 0;
   for (auto _ : state) {
     if (row % 5 == 0) {
-      df::ItemList<53> items;
-      items.push(static_cast<std::int32_t>(2 * (row % 200)));
-      for (const df::Item& cell : grid_items<52>(52, row).items()) items.push(cell);
-      df::LAYOUT_WRITE(unit, kChartLabelRow, items);
+      const df::Item label(static_cast<std::int32_t>(2 * (row % 200)));
+      df::LAYOUT_WRITE(unit, kChartLabelRow, grid_items<53>(52, row, &label));
     } else {
       df::LAYOUT_WRITE(unit, kChartRow, grid_items<52>(52, row));
     }

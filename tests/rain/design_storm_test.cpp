@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "rain/rain_report.h"
-#include "recio/error.h"
+#include "rain/refusals.h"
 #include "records.h"
 
 namespace df {
@@ -238,14 +238,9 @@ struct RefusalCase {
   std::size_t written; // records of the second job written before the refusal
 };
 
-std::string limit(const std::string& what) {
-  return "\r\nrun-time error F6900: READ(deck.dat)\r\n- " + what + "\r\n";
-}
-
-const char kDivideByZero[] =
-    "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n";
-const char kInvalid[] =
-    "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
+using test::kDivideByZero;
+using test::kInvalid;
+using test::limit_report;
 
 // Each case is the second job of a run; the first job's table stays in the
 // report, and so does whatever the second wrote before it failed.  The
@@ -253,23 +248,23 @@ const char kInvalid[] =
 TEST_F(DesignStorm, RefusedStorms) {
   const RefusalCase cases[] = {
       {"17 ratios", "0 0\n" + s2(3, "1.00", 0, "") + "   17\n", 100.0f,
-       limit("NRATIO = 17 exceeds the limit of 16 (intensity ratios), deck line 7"), 1, 0},
+       limit_report("NRATIO = 17 exceeds the limit of 16 (intensity ratios), deck line 7"), 1, 0},
       {"51 steps", "0 0\n" + s2(51, "1.00", 0, "") + "    1\n", 100.0f,
-       limit("NRAIN = 51 exceeds the limit of 50 (rainfall steps, IDUR / TSTEP), deck line 6"), 1, 0},
+       limit_report("NRAIN = 51 exceeds the limit of 50 (rainfall steps, IDUR / TSTEP), deck line 6"), 1, 0},
       {"chart above the grid", "0 0\n" + s2(1, "1.00", 1, "") + "    1\n  389.00\n", 100.0f,
-       limit("NH = 195 exceeds the limit of 194 (levels of the rainfall chart, 200 grid rows), "
+       limit_report("NH = 195 exceeds the limit of 194 (levels of the rainfall chart, 200 grid rows), "
              "deck line 8"),
        1, 6},
       {"81 labels", "0 0\n" + s2(162, "4.00", 1, "") + "    1\n    1.00\n", 100.0f,
-       limit("NLAB = 81 exceeds the limit of 80 (time-axis labels of the rainfall chart), "
+       limit_report("NLAB = 81 exceeds the limit of 80 (time-axis labels of the rainfall chart), "
              "deck line 8"),
        1, 6},
       {"negative duration", "0 0\n" + s2(-4, "1.00", 1, "") + "    1\n    1.00\n", 100.0f,
-       limit("NRAIN = -4 is below the limit of -3 (the rainfall chart needs NRAIN + 4 grid "
+       limit_report("NRAIN = -4 is below the limit of -3 (the rainfall chart needs NRAIN + 4 grid "
              "columns), deck line 8"),
        1, 6},
       {"negative excess", "1 200\n" + s2(1, "1.00", 1, "") + "    1\n   40.00\n", 100.0f,
-       limit("NH = -34 is below the limit of -5 (the rainfall chart needs NH + 6 grid rows), "
+       limit_report("NH = -34 is below the limit of -5 (the rainfall chart needs NH + 6 grid rows), "
              "deck line 8"),
        1, 6},
       {"CN = 0 with SCS", "1 0\n" + s2(3, "1.00", 0, "") + kWorkedRatios, 100.0f, kDivideByZero,
@@ -279,19 +274,12 @@ TEST_F(DesignStorm, RefusedStorms) {
       {"RAIN(1) = 0", "0 0\n" + s2(3, "1.00", 0, "") + kWorkedRatios, 0.0f, kInvalid, 129, 0},
   };
   for (const auto& c : cases) {
-    clear_fp();
     test::MemoryRun m("0 0\n" + s2(3, "1.00", 0, "") + kWorkedRatios + c.cards);
     set_job(*m.run, {100.0f}, {10});
     storm(*m.run);
     const Records first = m.report.records;
     m.run->job.RAIN(1) = c.RAIN1;
-    try {
-      storm(*m.run);
-      ADD_FAILURE() << c.name << ": not refused";
-    } catch (const RunError& e) {
-      EXPECT_EQ(e.text, c.text) << c.name;
-      EXPECT_EQ(e.status, c.status) << c.name;
-    }
+    test::expect_run_error([&] { storm(*m.run); }, c.text, c.status, c.name);
     const Records& r = m.report.records;
     ASSERT_EQ(r.size(), first.size() + c.written) << c.name;
     EXPECT_EQ(Records(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(first.size())), first)

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "recio/error.h"
+#include "rain/refusals.h"
 
 namespace df {
 namespace {
@@ -170,20 +170,15 @@ TEST_F(StormFormula, NumberOfRainfallSteps) {
 struct FailureCase {
   const char* name;
   std::function<void()> fails;
-  const char* text;
+  std::string text;
   int status;
 };
 
-const char kDivideByZero[] =
-    "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n";
-const char kInvalid[] =
-    "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
-
 TEST_F(StormFormula, FloatingPointFailures) {
   const FailureCase cases[] = {
-      {"CN = 0 with SCS", [] { (void)retention(0.0f); }, kDivideByZero, 131},
-      {"TSTEP = 0", [] { (void)rain_steps(24, 0.0f); }, kDivideByZero, 131},
-      {"TSTEP = 0 and IDUR = 0", [] { (void)rain_steps(0, 0.0f); }, kInvalid, 129},
+      {"CN = 0 with SCS", [] { (void)retention(0.0f); }, test::kDivideByZero, 131},
+      {"TSTEP = 0", [] { (void)rain_steps(24, 0.0f); }, test::kDivideByZero, 131},
+      {"TSTEP = 0 and IDUR = 0", [] { (void)rain_steps(0, 0.0f); }, test::kInvalid, 129},
       {"RAIN(1) = 0",
        [] {
          WorkedStorm storm;
@@ -191,18 +186,9 @@ TEST_F(StormFormula, FloatingPointFailures) {
          storm_depths(storm.RATIO, 3, 1.0f, storm.RAIN(1), storm.PCUM, storm.PSTEP);
          storm.reduce(Losses{});
        },
-       kInvalid, 129},
+       test::kInvalid, 129},
   };
-  for (const auto& c : cases) {
-    clear_fp();
-    try {
-      c.fails();
-      ADD_FAILURE() << c.name << ": no error";
-    } catch (const RunError& e) {
-      EXPECT_EQ(e.text, c.text) << c.name;
-      EXPECT_EQ(e.status, c.status) << c.name;
-    }
-  }
+  for (const auto& c : cases) test::expect_run_error(c.fails, c.text, c.status, c.name);
 }
 
 }  // namespace

@@ -216,6 +216,22 @@ TEST_F(DesignStorm, NoRatioStillTakesOneCard) {
   EXPECT_EQ(m.report.records, expected);
 }
 
+// With no return period nothing is computed or charted, but the cards are
+// read and the storm record is set; a curve number of 100 or more overflows
+// the heading's field.
+TEST_F(DesignStorm, NoReturnPeriod) {
+  test::MemoryRun m("1 120\n" + s2(6, "0.20", 1, "") + kWorkedRatios + "NEXT\n");
+  set_job(*m.run, {}, {});
+  storm(*m.run);
+  EXPECT_EQ(m.run->STORM.NRAIN, 29);
+  EXPECT_EQ(m.run->in().next_card(), "NEXT");
+  EXPECT_EQ(m.run->REFF(1, 1).v, 0.0f);
+  const Records expected = {
+      "1", "", "          RAINFALL  HYETOGRAPH(EFFECTIVE ; SCS) : CN  =*****", "", "   TIME",
+      "     .2", "     .4", "     .6"};
+  EXPECT_EQ(m.report.records, expected);
+}
+
 // A slash ends the free list of card S1: CN keeps the previous job's value.
 TEST_F(DesignStorm, CurveNumberLeftOffTheCardKeepsThePreviousJobs) {
   test::MemoryRun m("1 80\n" + s2(3, "1.00", 0, "") + kWorkedRatios +

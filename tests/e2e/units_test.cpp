@@ -89,6 +89,16 @@ bool starts_with(const std::string& s, const std::string& head) {
   return s.compare(0, head.size(), head) == 0;
 }
 
+// A run that stops while connecting a unit: status 1, the report on
+// standard error, nothing on the screen.
+void expect_stop_at_connection(const std::string& dir, const std::vector<std::string>& args,
+                               const std::string& err, const std::string& stdin_text = "") {
+  const ProgramResult r = run_executable_args(dir, args, stdin_text);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, err);
+  EXPECT_EQ(r.out, "");
+}
+
 // ---- names from the command line and from the prompt ----
 
 TEST(UnitNames, TwoArgumentsNameDeckAndReportWithoutAPrompt) {
@@ -204,12 +214,9 @@ TEST(ReportFile, AnOlderLongerReportIsCutToTheNewOne) {
 
 TEST(DeckFile, AMissingDeckIsAnOpenReportAndNoReportIsMade) {
   const std::string dir = temp_dir();
-  const ProgramResult r =
-      run_executable_args(dir, {dir + "/no-such.dat", dir + "/report.txt"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, report_text("6416", "OPEN", dir + "/no-such.dat",
-                               "file not found: there is no deck of this name"));
+  expect_stop_at_connection(dir, {dir + "/no-such.dat", dir + "/report.txt"},
+                            report_text("6416", "OPEN", dir + "/no-such.dat",
+                                        "file not found: there is no deck of this name"));
   EXPECT_FALSE(fs::exists(dir + "/report.txt"));
 }
 
@@ -246,10 +253,7 @@ TEST_P(SameFile, IsAnOpenReportAndTheDeckStaysAsItWas) {
   fs::create_symlink(dir + "/deck.dat", dir + "/link.dat");
   fs::create_hard_link(dir + "/deck.dat", dir + "/hard.dat");
   const std::string report = GetParam() == "<absolute>" ? dir + "/deck.dat" : GetParam();
-  const ProgramResult r = run_executable_args(dir, {"deck.dat", report});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, same_file(report));
-  EXPECT_EQ(r.out, "");
+  expect_stop_at_connection(dir, {"deck.dat", report}, same_file(report));
   EXPECT_EQ(read_file(dir + "/deck.dat"), kFullDeck);
 }
 
@@ -260,20 +264,18 @@ INSTANTIATE_TEST_SUITE_P(Names, SameFile,
 
 TEST(SameDevice, TheConsoleForDeckAndReportIsAnOpenReport) {
   const std::string dir = temp_dir();
-  const ProgramResult r = run_executable_args(dir, {"CON", "user.lst"}, kFullDeck);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, report_text("6413", "OPEN", "user",
-                               "the report would overwrite the deck: both names reach the "
-                               "same device"));
-  EXPECT_EQ(r.out, "");
+  expect_stop_at_connection(dir, {"CON", "user.lst"},
+                            report_text("6413", "OPEN", "user",
+                                        "the report would overwrite the deck: both names "
+                                        "reach the same device"),
+                            kFullDeck);
 }
 
 // A deck read through the console from a file is still that file.
 TEST(SameFile, ADeckOnTheStandardInputIsKnownByItsFile) {
   const std::string dir = folder_with(kFullDeck);
-  const ProgramResult r = run_executable_args(dir, {"CON", dir + "/.stdin"}, kFullDeck);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, same_file(dir + "/.stdin"));
+  expect_stop_at_connection(dir, {"CON", dir + "/.stdin"}, same_file(dir + "/.stdin"),
+                            kFullDeck);
 }
 
 // ---- devices as the report ----
@@ -308,12 +310,10 @@ TEST(ReportDevice, TheErrorOutputGetsTheReportBeforeTheErrorReport) {
 TEST(ReportDevice, AMissingPrinterIsAnOpenReport) {
   if (fs::exists("/dev/lp0")) GTEST_SKIP() << "this host has a printer";
   const std::string dir = folder_with(kFullDeck);
-  const ProgramResult r = run_executable_args(dir, {"deck.dat", "prn.lst"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, report_text("6417", "OPEN", "prn",
-                               "the printer /dev/lp0 cannot be opened for the report: No such "
-                               "file or directory"));
-  EXPECT_EQ(r.out, "");
+  expect_stop_at_connection(dir, {"deck.dat", "prn.lst"},
+                            report_text("6417", "OPEN", "prn",
+                                        "the printer /dev/lp0 cannot be opened for the "
+                                        "report: No such file or directory"));
 }
 
 // ---- reports that cannot be opened or written ----
@@ -325,20 +325,18 @@ TEST(ReportFile, AFolderThatCannotBeWrittenIsAnOpenReport) {
   fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
   if (::geteuid() == 0) locked = "/sys";  // root writes anywhere but there
   const std::string report = locked + "/report.txt";
-  const ProgramResult r = run_executable_args(dir, {"deck.dat", report});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, report_text("6417", "OPEN", report,
-                               "the report cannot be opened or created: Permission denied"));
-  EXPECT_EQ(r.out, "");
+  expect_stop_at_connection(
+      dir, {"deck.dat", report},
+      report_text("6417", "OPEN", report,
+                  "the report cannot be opened or created: Permission denied"));
 }
 
 TEST(ReportFile, AFolderAsTheReportIsAnOpenReport) {
   const std::string dir = folder_with(kFullDeck);
   fs::create_directory(dir + "/out");
-  const ProgramResult r = run_executable_args(dir, {"deck.dat", "out"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, report_text("6417", "OPEN", "out",
-                               "the report cannot be opened or created: Is a directory"));
+  expect_stop_at_connection(
+      dir, {"deck.dat", "out"},
+      report_text("6417", "OPEN", "out", "the report cannot be opened or created: Is a directory"));
 }
 
 const std::string kFullDisk = report_text(

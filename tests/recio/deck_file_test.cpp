@@ -4,27 +4,17 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "recio/deck_file.h"
 #include "recio/error.h"
+#include "temp_file.h"
 
 namespace df {
 namespace {
 
-struct TempDeck {
-  explicit TempDeck(const std::string& bytes) {
-    char tmpl[] = "/tmp/dfdeck.XXXXXX";
-    const int fd = ::mkstemp(tmpl);
-    path = tmpl;
-    if (!bytes.empty() && ::write(fd, bytes.data(), bytes.size()) < 0) std::abort();
-    ::close(fd);
-  }
-  ~TempDeck() { ::unlink(path.c_str()); }
-  std::string path;
-};
+using TempDeck = test::TempFile;
 
 DeckFile::Connect file_input(const std::string& path, const std::string& name) {
   return [path, name] {

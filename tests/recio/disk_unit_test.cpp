@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "recio/disk_unit.h"
 #include "recio/error.h"
+#include "temp_file.h"
 
 namespace df {
 namespace {
@@ -21,18 +21,10 @@ std::string read_all(const std::string& path) {
   return s.str();
 }
 
-// A temporary file holding `bytes`, removed at the end of the test.
-struct TempFile {
-  explicit TempFile(const std::string& bytes = "") {
-    char tmpl[] = "/tmp/dfdisk.XXXXXX";
-    const int fd = ::mkstemp(tmpl);
-    path = tmpl;
-    if (!bytes.empty() && ::write(fd, bytes.data(), bytes.size()) < 0) std::abort();
-    ::close(fd);
-  }
-  ~TempFile() { ::unlink(path.c_str()); }
+// The report's file, opened as the report is.
+struct TempFile : test::TempFile {
+  using test::TempFile::TempFile;
   Fd open_for_report() const { return Fd(::open(path.c_str(), O_WRONLY)); }
-  std::string path;
 };
 
 const std::string kFullReport =

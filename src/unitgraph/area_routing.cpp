@@ -78,14 +78,6 @@ std::int32_t checked_step_count(Run& run, real TTOT, real DT) {
   return NC;
 }
 
-void build_time_area_diagram(TimeArea& diagram, Zones& zones, real DT) {
-  step_ends(diagram, DT);
-  accumulate_zones(zones);
-  concentrated_lengths(diagram, zones);
-  concentrated_areas(diagram, zones);
-  time_area_diagram(diagram);
-}
-
 void write_time_area_diagram(Run& run, const TimeArea& d, real C1, real C2) {
   LAYOUT_WRITE(run.out(), kConcentrationHeading);
   for (std::int32_t J = 1; J <= d.NC; ++J)

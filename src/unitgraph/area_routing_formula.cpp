@@ -115,6 +115,14 @@ void time_area_diagram(TimeArea& d) {
   for (std::int32_t J = 2; J <= d.NC; ++J) d.DAREA(J) = d.CONA(J) - d.CONA(J - 1);
 }
 
+void build_time_area_diagram(TimeArea& d, Zones& zones, real DT) {
+  step_ends(d, DT);
+  accumulate_zones(zones);
+  concentrated_lengths(d, zones);
+  concentrated_areas(d, zones);
+  time_area_diagram(d);
+}
+
 real unit_inflow(real DT) {
   const real FI(0.2778f / DT);
   return FI;

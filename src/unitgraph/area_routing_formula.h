@@ -72,6 +72,10 @@ void concentrated_areas(TimeArea& diagram, const Zones& zones);
 // DAREA(1..50), zero after step NC.
 void time_area_diagram(TimeArea& diagram);
 
+// The whole diagram for the NC steps already set: step ends, the zones'
+// running sums, concentrated length and area, DAREA.
+void build_time_area_diagram(TimeArea& diagram, Zones& zones, real DT);
+
 // FI, m3/s per km2: 1 mm falling on 1 km2 within DT hours.
 real unit_inflow(real DT);
 

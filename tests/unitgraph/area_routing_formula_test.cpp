@@ -37,11 +37,7 @@ class AreaRoutingFormula : public ::testing::Test {
 
   void diagram_for(real DT) {
     diagram.NC = step_count(zones.TTOT, DT);
-    step_ends(diagram, DT);
-    accumulate_zones(zones);
-    concentrated_lengths(diagram, zones);
-    concentrated_areas(diagram, zones);
-    time_area_diagram(diagram);
+    build_time_area_diagram(diagram, zones, DT);
   }
 
   Zones zones;

@@ -143,10 +143,7 @@ TEST(AreaRoutingRecords, LimitsAndFailuresEndTheRunAfterTheRecordsBeforeThem) {
   for (const auto& c : cases) {
     test::MemoryRun m(c.deck);
     const auto end = test::run_basin(m, AREA_ROUTING_UH);
-    EXPECT_TRUE(end.failed) << c.name;
-    EXPECT_EQ(end.text, c.text) << c.name;
-    EXPECT_EQ(end.status, c.status) << c.name;
-    EXPECT_EQ(m.report.records.size(), c.records_before) << c.name;
+    test::expect_ending(end, m, c.text, c.status, c.records_before, c.name);
     if (c.records_before > 0) {  // the zone table is complete
       EXPECT_EQ(m.report.records[19].substr(0, 12), sp(7) + "    1") << c.name;
     }

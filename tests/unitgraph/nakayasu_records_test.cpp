@@ -107,10 +107,7 @@ TEST(NakayasuRecords, FailuresEndTheRunAfterTheRecordsBeforeThem) {
     m.run->job.IYEAR(1) = 10;
     m.run->STORM.TSTEP = 1.0f;
     const auto end = test::run_basin(m, NAKAYASU_UH);
-    EXPECT_TRUE(end.failed) << c.name;
-    EXPECT_EQ(end.text, c.text) << c.name;
-    EXPECT_EQ(end.status, c.status) << c.name;
-    EXPECT_EQ(m.report.records.size(), c.records_before) << c.name;
+    test::expect_ending(end, m, c.text, c.status, c.records_before, c.name);
   }
 }
 

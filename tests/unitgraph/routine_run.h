@@ -2,6 +2,8 @@
 // the report that ends the run, if one does.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,15 @@ Ending run_basin(MemoryRun& m, Routine routine) {
     return {true, e.text, e.status};
   }
   return {};
+}
+
+// The run ended with the report and status given, after `records` records.
+inline void expect_ending(const Ending& end, const MemoryRun& m, const std::string& text,
+                          int status, std::size_t records, const char* name) {
+  EXPECT_TRUE(end.failed) << name;
+  EXPECT_EQ(end.text, text) << name;
+  EXPECT_EQ(end.status, status) << name;
+  EXPECT_EQ(m.report.records.size(), records) << name;
 }
 
 inline std::vector<std::string> first(const std::vector<std::string>& records, std::size_t n) {

@@ -220,12 +220,15 @@ TEST(DeckFile, AMissingDeckIsAnOpenReportAndNoReportIsMade) {
   EXPECT_FALSE(fs::exists(dir + "/report.txt"));
 }
 
-TEST(DeckFile, ADeckOneCardShortKeepsTheReportWrittenSoFar) {
-  const ProgramResult r = run_executable(kShortDeck);
+void expect_stop_one_card_short(const ProgramResult& r) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, end_of_file(r.dir + "/deck.dat", 5));
   EXPECT_EQ(r.report, kReportBeforeTheBasin);
   EXPECT_EQ(r.out, kScreenAtError);
+}
+
+TEST(DeckFile, ADeckOneCardShortKeepsTheReportWrittenSoFar) {
+  expect_stop_one_card_short(run_executable(kShortDeck));
 }
 
 TEST(DeckFile, TheConsoleDeckIsTheStandardInput) {
@@ -355,11 +358,7 @@ TEST(ReportFile, AFullDiskAtTheEndIsAWriteReport) {
 // ---- the same paths in this process ----
 
 TEST(InProcess, ADeckOneCardShortEndsLikeTheProgram) {
-  const ProgramResult r = run_in_process(kShortDeck);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, end_of_file(r.dir + "/deck.dat", 5));
-  EXPECT_EQ(r.report, kReportBeforeTheBasin);
-  EXPECT_EQ(r.out, kScreenAtError);
+  expect_stop_one_card_short(run_in_process(kShortDeck));
 }
 
 TEST(InProcess, TheNormalEnd) {

@@ -70,27 +70,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WorkedCase{1, {10, 40, 50, 20, 0, 0}, {5, 20, 25, 10, 0, 0}, 2},
                       WorkedCase{2, {10, 20, 30, 40, 20, 0}, {5, 10, 15, 20, 10, 0}, 3}));
 
-TEST(Convolution, StepLongerThanTheRainfallStepSuperposesWithoutShift) {
-  MemoryRun m("");
+// A fresh run for each case: every table zero.
+class Convolution : public ::testing::Test {
+ protected:
+  MemoryRun m{""};
   df::Run& run = *m.run;
+};
+
+TEST_F(Convolution, StepLongerThanTheRainfallStepSuperposesWithoutShift) {
   load_worked_example(run);
   convolve_rain_steps(run, 1, 0);
   sum_responses(run, 0.5f, 2.0f);
   EXPECT_EQ(column(run.QSUM, 4), (std::vector<float>{30, 60, 30, 0}));
 }
 
-TEST(Convolution, TimesAreTheStepTimesTheRow) {
-  MemoryRun m("");
-  df::Run& run = *m.run;
+TEST_F(Convolution, TimesAreTheStepTimesTheRow) {
   sum_responses(run, 1.0f, 0.1f);
   for (int K = 1; K <= 50; ++K)
     EXPECT_EQ(run.TUH(K).v, static_cast<float>(0.1f * static_cast<long double>(K))) << K;
   EXPECT_EQ(run.TUH(50).v, 5.0f);
 }
 
-TEST(Convolution, LateStepsFallOffTheEndOfTheHydrograph) {
-  MemoryRun m("");
-  df::Run& run = *m.run;
+TEST_F(Convolution, LateStepsFallOffTheEndOfTheHydrograph) {
   run.STORM.NRAIN = 30;
   for (int I = 1; I <= 50; ++I) run.UH(I) = 1.0f;
   for (int J = 1; J <= 30; ++J) run.REFF(J, 1) = static_cast<float>(J);
@@ -104,9 +105,7 @@ TEST(Convolution, LateStepsFallOffTheEndOfTheHydrograph) {
     for (int K = 1; K <= 50; ++K) EXPECT_EQ(run.QBLK(K, J).v, 0.0f) << K << ' ' << J;
 }
 
-TEST(Convolution, ColumnsBeyondTheStormKeepWhatWasThere) {
-  MemoryRun m("");
-  df::Run& run = *m.run;
+TEST_F(Convolution, ColumnsBeyondTheStormKeepWhatWasThere) {
   load_worked_example(run);
   run.QBLK(5, 3) = 7.0f;
   run.QBLK(5, 14) = 8.0f;
@@ -117,9 +116,7 @@ TEST(Convolution, ColumnsBeyondTheStormKeepWhatWasThere) {
   EXPECT_EQ(run.QSUM(5).v, 0.0f);  // not counted in the total
 }
 
-TEST(Convolution, HugeStepCountDoesNotWrapIntoTheTable) {
-  MemoryRun m("");
-  df::Run& run = *m.run;
+TEST_F(Convolution, HugeStepCountDoesNotWrapIntoTheTable) {
   load_worked_example(run);
   run.STORM.NRAIN = 3;
   run.REFF(3, 1) = 5.0f;
@@ -129,9 +126,7 @@ TEST(Convolution, HugeStepCountDoesNotWrapIntoTheTable) {
   EXPECT_EQ(column(run.QSUM, 4), (std::vector<float>{10, 20, 10, 0}));
 }
 
-TEST(Convolution, NoRainfallStepsGiveAZeroHydrograph) {
-  MemoryRun m("");
-  df::Run& run = *m.run;
+TEST_F(Convolution, NoRainfallStepsGiveAZeroHydrograph) {
   load_worked_example(run);
   run.STORM.NRAIN = 0;
   run.QHYD(3, 1) = 4.0f;
@@ -141,9 +136,7 @@ TEST(Convolution, NoRainfallStepsGiveAZeroHydrograph) {
   for (int K = 1; K <= 50; ++K) EXPECT_EQ(run.QHYD(K, 1).v, 0.0f) << K;
 }
 
-TEST(Convolution, SumsRunFromTheFirstRainfallStepInSinglePrecision) {
-  MemoryRun m("");
-  df::Run& run = *m.run;
+TEST_F(Convolution, SumsRunFromTheFirstRainfallStepInSinglePrecision) {
   run.UH(1) = 1.0f;
   run.STORM.NRAIN = 3;
   run.REFF(1, 1) = 16777216.0f;  // 2^24: adding 1 is lost in single precision
@@ -154,9 +147,7 @@ TEST(Convolution, SumsRunFromTheFirstRainfallStepInSinglePrecision) {
   EXPECT_EQ(run.QSUM(1).v, 16777216.0f);  // 1 + 1 + 2^24 would give 16777218
 }
 
-TEST(Convolution, ZeroCoefficientKeepsTheTotals) {
-  MemoryRun m("");
-  df::Run& run = *m.run;
+TEST_F(Convolution, ZeroCoefficientKeepsTheTotals) {
   load_worked_example(run);
   convolve_rain_steps(run, 1, 1);
   sum_responses(run, 0.0f, 1.0f);

@@ -11,12 +11,23 @@ DiskUnit::DiskUnit(Fd fd, std::string name, std::size_t buffer_size)
     : fd_(std::move(fd)),
       name_(std::move(name)),
       buffer_(new char[std::max<std::size_t>(buffer_size, 1)]),
-      capacity_(std::max<std::size_t>(buffer_size, 1)) {}
+      capacity_(std::max<std::size_t>(buffer_size, 1)) {
+  pending_.fd = fd_.get();
+  pending_.bytes = buffer_.get();
+  register_report(&pending_);
+}
+
+DiskUnit::~DiskUnit() { unregister_report(&pending_); }
 
 void DiskUnit::put_record(std::string_view record) {
   if (!started_) cut_off_old_contents();
+  // A record that does not fit the rest of the buffer starts a new buffer,
+  // so that what the file holds always ends at a record boundary (a record
+  // longer than the whole buffer is still split).
+  if (used_ > 0 && used_ + record.size() + 2 > capacity_) write_out();
   append(record);
   append("\r\n");
+  pending_.complete.store(used_);
 }
 
 // Only a regular file can be cut; a device reached by a path (/dev/full,
@@ -28,6 +39,7 @@ void DiskUnit::cut_off_old_contents() {
       ::ftruncate(fd_.get(), 0) != 0) {
     const int err = errno;
     closed_ = true;
+    unregister_report(&pending_);
     fd_.reset();
     raise_write_failed(name_, err);
   }
@@ -45,11 +57,14 @@ void DiskUnit::append(std::string_view bytes) {
 
 void DiskUnit::write_out() {
   if (closed_ || used_ == 0) return;
+  const SignalsHeld held;
   const std::size_t size = std::exchange(used_, 0);
+  pending_.complete.store(0);
   if (const int err = write_all(fd_.get(), buffer_.get(), size)) {
     // The unit is finished: the close that follows the report must not try
     // the same write again.
     closed_ = true;
+    unregister_report(&pending_);
     fd_.reset();
     raise_write_failed(name_, err);
   }
@@ -59,6 +74,7 @@ void DiskUnit::close() {
   if (closed_) return;
   write_out();
   closed_ = true;
+  unregister_report(&pending_);
   fd_.reset();
 }
 

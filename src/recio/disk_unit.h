@@ -10,6 +10,7 @@
 
 #include "recio/output_unit.h"
 #include "recio/posix_file.h"
+#include "recio/signals.h"
 
 namespace df {
 
@@ -21,6 +22,9 @@ class DiskUnit : public OutputUnit {
   // `fd` is open for writing; a regular file is cut off at the first record,
   // so an older, longer report leaves nothing behind.
   DiskUnit(Fd fd, std::string name, std::size_t buffer_size = kBufferSize);
+  ~DiskUnit() override;
+  DiskUnit(const DiskUnit&) = delete;
+  DiskUnit& operator=(const DiskUnit&) = delete;
 
   void put_record(std::string_view record) override;
   void write_out() override;
@@ -37,6 +41,8 @@ class DiskUnit : public OutputUnit {
   std::size_t used_ = 0;
   bool started_ = false;
   bool closed_ = false;
+  // The complete records in the buffer, for a run stopped by a signal.
+  PendingRecords pending_;
 };
 
 }  // namespace df

@@ -1,0 +1,167 @@
+// What the program promises for a run that cannot end well: a report that
+// cannot be written, a run stopped by a signal.  The report file always
+// ends at a record boundary and holds a prefix of the full report; the
+// standard error holds the numbered report; the exit status says why.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program.h"
+
+namespace df::test {
+namespace {
+
+// A METHOD 3 job of `basins` basins: about 570 bytes of report per basin.
+std::string job_header(int basins) {
+  return "    1\n    2\n   10    100.00\n   50    200.00\n" + std::to_string(basins + 100000).substr(1) +
+         "    3\n";
+}
+std::string basin(int k) {
+  return "BROOK " + std::to_string(k) + "\n      10.0      30.0\n";
+}
+std::string kajiyama_deck(int basins) {
+  std::string deck = job_header(basins);
+  for (int k = 1; k <= basins; ++k) deck += basin(k);
+  return deck;
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+bool starts_with(const std::string& s, const std::string& head) {
+  return s.compare(0, head.size(), head) == 0;
+}
+
+struct Child {
+  int status = -1;  // exit status, or 128 + signal
+  std::string err;
+};
+
+// Runs the program with `args` in `dir`; `prepare` runs in the child just
+// before the program starts (limits, descriptors).
+template <class Prepare>
+pid_t start(const std::string& dir, const std::vector<std::string>& args, Prepare prepare) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) _exit(120);
+    const int err = ::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = ::open("/dev/null", O_WRONLY);
+    ::dup2(err, 2);
+    ::dup2(out, 1);
+    prepare();
+    std::vector<char*> argv{const_cast<char*>(DF_EXE)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(DF_EXE, argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+Child finish(const std::string& dir, pid_t pid) {
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  Child c;
+  c.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  c.err = read_file(dir + "/.stderr");
+  return c;
+}
+
+std::string full_report(const std::string& deck) {
+  const ProgramResult r = run_executable(deck);
+  EXPECT_EQ(r.status, 0);
+  return r.report;
+}
+
+// ---- a report that cannot be written ----
+
+// A report that grows beyond the file-size limit of the process fails its
+// write like a full disk: the WRITE report, not a silent kill by SIGXFSZ.
+TEST(FailingWrite, AReportBeyondTheFileSizeLimitIsAWriteReport) {
+  const std::string deck = kajiyama_deck(400);
+  const std::string whole = full_report(deck);
+  ASSERT_GT(whole.size(), 200000u);
+  const std::string dir = temp_dir();
+  write_file(dir + "/deck.dat", deck);
+  const rlim_t limit = 100000;
+  const Child c = finish(dir, start(dir, {"deck.dat", "report.txt"}, [&] {
+    const rlimit rl{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &rl);
+  }));
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.err,
+            "\r\nrun-time error F6420: WRITE(report.txt)\r\n- the report could not be written: "
+            "File too large\r\n");
+  const std::string report = read_file(dir + "/report.txt");
+  EXPECT_GT(report.size(), 0u);
+  EXPECT_LE(report.size(), limit);
+  EXPECT_TRUE(starts_with(whole, report));
+}
+
+// The report on the console whose reader has gone away (a pipe closed
+// early): the WRITE report for CON instead of a silent kill by SIGPIPE.
+TEST(FailingWrite, AReportOnAClosedPipeIsAWriteReport) {
+  const std::string dir = temp_dir();
+  write_file(dir + "/deck.dat", kajiyama_deck(3));
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[0]);
+  const Child c = finish(dir, start(dir, {"deck.dat", "CON"}, [&] { ::dup2(fds[1], 1); }));
+  ::close(fds[1]);
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.err,
+            "\r\nrun-time error F6420: WRITE(CON)\r\n- the report could not be written: "
+            "Broken pipe\r\n");
+}
+
+// ---- a run stopped by a signal ----
+
+class StoppedRun : public ::testing::TestWithParam<int> {};
+
+// The deck comes through a pipe: the program has read and reported the
+// first basins and waits for the rest when the signal arrives.  The report
+// then holds exactly the records of those basins, complete: what a deck of
+// just those basins gives.
+TEST_P(StoppedRun, KeepsEveryCompleteRecordInTheReport) {
+  const int signal = GetParam();
+  constexpr int kBasins = 200;
+  const std::string whole = full_report(kajiyama_deck(kBasins + 1));
+  const std::string done = full_report(kajiyama_deck(kBasins));
+  ASSERT_GT(done.size(), 64u * 1024u) << "the records must fill more than one buffer";
+
+  const std::string dir = temp_dir();
+  const std::string fifo = dir + "/deck.dat";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const pid_t pid = start(dir, {"deck.dat", "report.txt"}, [] {});
+  const int deck = ::open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(deck, 0);
+  std::string text = job_header(kBasins + 1);
+  for (int k = 1; k <= kBasins; ++k) text += basin(k);
+  ASSERT_EQ(::write(deck, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ::kill(pid, signal);
+  const Child c = finish(dir, pid);
+  ::close(deck);
+
+  EXPECT_EQ(c.status, 128 + signal);
+  EXPECT_EQ(c.err, "");
+  const std::string report = read_file(dir + "/report.txt");
+  EXPECT_TRUE(ends_with(report, "\r\n"));
+  EXPECT_TRUE(starts_with(whole, report));
+  EXPECT_EQ(report.size(), done.size());  // every record of the basins read so far
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedRun, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+
+}  // namespace
+}  // namespace df::test

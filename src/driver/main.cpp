@@ -2,8 +2,10 @@
 #include <cstdio>
 
 #include "driver/run.h"
+#include "recio/signals.h"
 
 int main(int argc, char** argv) {
+  df::install_signal_handlers();
   df::Host host;
   for (int k = 1; k < argc; ++k) host.args.emplace_back(argv[k]);
   return df::run_program(std::move(host));

@@ -81,7 +81,9 @@ void run_jobs(Run& run) {
       read_title(run);
       write_title(run, run.out());
       write_title(run, run.screen());
+      run.results().basin(jobs_done + 1, basins_done + 1, job.METHOD, job.TITLE);
       run_basin_method(run);
+      run.results().basin_end();
       ++basins_done;
     } while (basins_done < job.NBASIN);
     ++jobs_done;

@@ -1,12 +1,12 @@
 // designflood: design-flood estimation of small river basins.
 #include <cstdio>
 
-#include "driver/run.h"
+#include "export/command.h"
 #include "recio/signals.h"
 
 int main(int argc, char** argv) {
   df::install_signal_handlers();
   df::Host host;
   for (int k = 1; k < argc; ++k) host.args.emplace_back(argv[k]);
-  return df::run_program(std::move(host));
+  return df::run_command(std::move(host));
 }

@@ -13,18 +13,13 @@ RunError internal_error(const char* what) {
   return RunError{std::string("\r\nrun-time error F6999: INTERNAL\r\n- ") + what + "\r\n", 1};
 }
 
-}  // namespace
-
-int run_program(Host host) {
-  clear_fp();
-  // The run's tables are large; they live on the heap, zeroed.
-  auto run = std::make_unique<Run>(std::move(host));
+int run_to_end(Run& run) {
   RunError failure{"", 1};
   try {
-    run_jobs(*run);
+    run_jobs(run);
     // Writing out the report at the end can itself fail (a full disk); that
     // is a WRITE report like any other, and the units already closed stay so.
-    run->units.end_normally();
+    run.units.end_normally();
     return 0;
   } catch (const RunError& error) {
     failure = error;
@@ -32,8 +27,25 @@ int run_program(Host host) {
     failure = internal_error(error.what());
   }
   clear_fp();
-  run->units.end_on_error(failure);
+  run.units.end_on_error(failure);
   return failure.status;
+}
+
+int run_with(Host host, RunCompanion* companion) {
+  clear_fp();
+  // The run's tables are large; they live on the heap, zeroed.
+  auto run = std::make_unique<Run>(std::move(host));
+  if (companion) companion->begin(*run);
+  const int status = run_to_end(*run);
+  return companion ? companion->end(status) : status;
+}
+
+}  // namespace
+
+int run_program(Host host) { return run_with(std::move(host), nullptr); }
+
+int run_program(Host host, RunCompanion& companion) {
+  return run_with(std::move(host), &companion);
 }
 
 }  // namespace df

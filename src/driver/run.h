@@ -8,6 +8,7 @@
 #include "recio/array.h"
 #include "recio/item.h"
 #include "recio/real.h"
+#include "recio/results.h"
 #include "recio/units.h"
 
 namespace df {
@@ -56,6 +57,12 @@ struct Run {
     screen_ = &screen;
   }
 
+  // The results beside the report go to `sink`; the report's records go
+  // through `report` (which passes them on to the report).
+  ResultSink& results() { return *results_; }
+  void report_results_to(ResultSink& sink) { results_ = &sink; }
+  void divert_report(Unit& report) { out_ = &report; }
+
   Units units;
   Job job;
 
@@ -81,11 +88,27 @@ struct Run {
   CardSource* in_ = nullptr;
   Unit* out_ = nullptr;
   Unit* screen_ = nullptr;
+  ResultSink no_results_;
+  ResultSink* results_ = &no_results_;
 };
 
 // The program: runs the deck named by the host's arguments (or by prompts),
 // writes the report, and returns the exit status.  Errors are caught here,
 // reported on the host's standard error, and turned into the status.
 int run_program(Host host);
+
+// Work done beside the report when the program is started with options: set
+// up on the fresh run before its first card is read, and finished after the
+// run has ended, normally or not, with the run's exit status (which it may
+// replace by its own when its own output failed).
+class RunCompanion {
+ public:
+  virtual ~RunCompanion() = default;
+  virtual void begin(Run& run) = 0;
+  virtual int end(int status) = 0;
+};
+
+// The same run, with a companion beside it.
+int run_program(Host host, RunCompanion& companion);
 
 }  // namespace df

@@ -45,6 +45,8 @@ void FLOOD_HYDROGRAPH(Run& run, const std::int32_t& NYEAR, const Rains& /*RAIN*/
   LAYOUT_READ(run.in(), kOptionCard, {&IPRINT});
   check_storage_limits(run, NYEAR);
   const bool full_report = IPRINT == 1;
+  run.results().effective_rainfall(NYEAR, IYEAR, run.REFF, run.STORM.NRAIN, run.STORM.TSTEP);
+  run.results().unit_hydrograph(run.UH, run.TUH);
 
   for (std::int32_t IYR = 1; IYR <= NYEAR; ++IYR) {
     // DT = 0 ends the run here with the division by zero.
@@ -54,6 +56,7 @@ void FLOOD_HYDROGRAPH(Run& run, const std::int32_t& NYEAR, const Rains& /*RAIN*/
     sum_responses(run, C, DT);
     if (full_report) write_convolution_table(run, IYR, IYEAR, C);
     keep_hydrograph(run, IYR);
+    run.results().flood(IYEAR(IYR), run.TUH, run.QFL);
   }
 
   write_summary_table(run, NYEAR, IYEAR, full_report);

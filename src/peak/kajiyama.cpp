@@ -44,6 +44,8 @@ void KAJIYAMA_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   KajiyamaTable QPK;
   kajiyama_peaks(NYEAR, RAIN, XL, AREA, QPK);
   write_peak_table(run, NYEAR, IYEAR, QPK);
+  for (std::int32_t I = 1; I <= NYEAR; ++I)
+    for (std::int32_t J = 1; J <= NCK; ++J) run.results().kajiyama_peak(IYEAR(I), CK(J), QPK(I, J));
 }
 
 }  // namespace df

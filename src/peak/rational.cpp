@@ -82,6 +82,7 @@ void RATIONAL_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   compute(NYEAR, RAIN, b, r);
   write_travel_table(run, b, r);
   write_peak_table(run, NYEAR, IYEAR, b, r);
+  for (std::int32_t J = 1; J <= NYEAR; ++J) run.results().rational_peak(IYEAR(J), b.C, r.QR(J));
 }
 
 }  // namespace df

@@ -1,0 +1,32 @@
+// The command line in the usual form: arguments that begin with -- are
+// options, every other argument is a file name (the deck, then the report),
+// and -- alone ends the options.  Without options the file names are used
+// exactly as before, and missing ones are asked for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace df {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  std::string csv;     // --csv FILE: every computed result, one value a row
+  std::string pdf;     // --pdf FILE: the report on printer pages
+  std::string charts;  // --charts DIR: one SVG chart per basin
+  std::vector<std::string> files;  // the deck and the report, in order
+  std::string error;   // a usage error, empty when the line is sound
+
+  bool exports() const { return !csv.empty() || !pdf.empty() || !charts.empty(); }
+};
+
+Options parse_options(const std::vector<std::string>& args);
+
+// The text of --help, ending with a line end.
+const char* usage_text();
+
+// "designflood" and the version number.
+const char* version_text();
+
+}  // namespace df

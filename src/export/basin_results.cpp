@@ -1,0 +1,82 @@
+#include "export/basin_results.h"
+
+#include "export/quiet_fp.h"
+
+namespace df {
+
+std::string title_text(const Array<Word, 20>& TITLE) {
+  std::string text;
+  for (int k = 1; k <= 20; ++k) text.append(TITLE(k).c, 4);
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::vector<Series> rain_series(std::int32_t NYEAR, const ResultSink::Years& IYEAR,
+                                const ResultSink::RainTable& REFF, std::int32_t NRAIN,
+                                float TSTEP) {
+  QuietFp quiet;
+  std::vector<Series> all;
+  for (std::int32_t I = 1; I <= NYEAR; ++I) {
+    Series s;
+    s.years = IYEAR(I);
+    for (std::int32_t J = 1; J <= NRAIN; ++J) {
+      s.time.push_back(static_cast<float>(J) * TSTEP);
+      s.value.push_back(REFF(J, I).v);
+    }
+    all.push_back(std::move(s));
+  }
+  return all;
+}
+
+Series flood_series(std::int32_t years, const ResultSink::Ordinates& TUH,
+                    const ResultSink::Flood& QFL) {
+  Series s;
+  s.years = years;
+  for (int K = 1; K <= 50; ++K) {
+    s.time.push_back(TUH(K).v);
+    s.value.push_back(QFL(K).v);
+  }
+  return s;
+}
+
+std::size_t peak_row(const Series& s) {
+  std::size_t best = 0;
+  for (std::size_t k = 0; k < s.value.size(); ++k)
+    if (best == 0 || s.value[k] >= s.value[best - 1]) best = k + 1;
+  return best;
+}
+
+std::int32_t selected_method(std::int32_t METHOD) {
+  return METHOD == 2 || METHOD == 3 || METHOD == 4 ? METHOD : 1;
+}
+
+void BasinGatherer::basin(std::int32_t job, std::int32_t basin, std::int32_t method,
+                          const Array<Word, 20>& title) {
+  current_ = BasinResults{};
+  current_.job = job;
+  current_.basin = basin;
+  current_.method = method;
+  current_.title = title_text(title);
+}
+
+void BasinGatherer::effective_rainfall(std::int32_t NYEAR, const Years& IYEAR,
+                                       const RainTable& REFF, std::int32_t NRAIN,
+                                       const real& TSTEP) {
+  current_.rain_step = TSTEP.v;
+  current_.rain = rain_series(NYEAR, IYEAR, REFF, NRAIN, TSTEP.v);
+}
+
+void BasinGatherer::flood(std::int32_t years, const Ordinates& TUH, const Flood& QFL) {
+  current_.floods.push_back(flood_series(years, TUH, QFL));
+}
+
+void BasinGatherer::kajiyama_peak(std::int32_t years, const real& CK, const real& QPK) {
+  current_.peaks.push_back({years, CK.v, QPK.v});
+}
+
+void BasinGatherer::rational_peak(std::int32_t years, const real& C, const real& QR) {
+  current_.peaks.push_back({years, C.v, QR.v});
+}
+
+}  // namespace df

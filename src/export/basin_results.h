@@ -1,0 +1,73 @@
+// The results of one basin, gathered as the routines hand them on, for the
+// exports that need the whole basin at once (the charts).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "recio/results.h"
+
+namespace df {
+
+struct Series {
+  std::int32_t years = 0;   // return period
+  std::vector<float> time;  // hours (rainfall: the end of each step)
+  std::vector<float> value;
+};
+
+struct PeakValue {
+  std::int32_t years = 0;
+  float coefficient = 0.0f;
+  float value = 0.0f;  // m3/s
+};
+
+struct BasinResults {
+  std::int32_t job = 0;
+  std::int32_t basin = 0;
+  std::int32_t method = 0;
+  std::string title;            // without its surrounding blanks
+  float rain_step = 0.0f;       // TSTEP, hours
+  std::vector<Series> rain;     // effective rainfall, mm per step
+  std::vector<Series> floods;   // m3/s
+  std::vector<PeakValue> peaks; // Kajiyama or Rational
+};
+
+// The title's 80 characters without the blanks around them.
+std::string title_text(const Array<Word, 20>& TITLE);
+
+// The rainfall of REFF column by column as series, each step's time its end.
+std::vector<Series> rain_series(std::int32_t NYEAR, const ResultSink::Years& IYEAR,
+                                const ResultSink::RainTable& REFF, std::int32_t NRAIN,
+                                float TSTEP);
+
+// The 50 ordinates of a flood hydrograph as a series.
+Series flood_series(std::int32_t years, const ResultSink::Ordinates& TUH,
+                    const ResultSink::Flood& QFL);
+
+// The row of the highest value of a series, the latest of equal highs (as
+// the plot's peak is found); 0 for an empty series.
+std::size_t peak_row(const Series& s);
+
+// The method that a METHOD value selects: any value other than 2, 3 and 4 is
+// the Nakayasu method.
+std::int32_t selected_method(std::int32_t METHOD);
+
+// Gathers one basin: starts afresh at every basin.
+class BasinGatherer : public ResultSink {
+ public:
+  void basin(std::int32_t job, std::int32_t basin, std::int32_t method,
+             const Array<Word, 20>& title) override;
+  void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainTable& REFF,
+                          std::int32_t NRAIN, const real& TSTEP) override;
+  void flood(std::int32_t years, const Ordinates& TUH, const Flood& QFL) override;
+  void kajiyama_peak(std::int32_t years, const real& CK, const real& QPK) override;
+  void rational_peak(std::int32_t years, const real& C, const real& QR) override;
+
+  const BasinResults& current() const { return current_; }
+
+ private:
+  BasinResults current_;
+};
+
+}  // namespace df

@@ -1,0 +1,113 @@
+#include "export/csv_results.h"
+
+#include <charconv>
+
+#include "export/quiet_fp.h"
+
+namespace df {
+namespace {
+
+const char kHeader[] =
+    "job,basin,title,method,quantity,unit,return_period_years,index,time_h,coefficient,value";
+
+// RFC 4180 ends every record with CR LF.
+const char kLineEnd[] = "\r\n";
+
+}  // namespace
+
+std::string shortest_text(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+std::string csv_field(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+CsvResults::CsvResults(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+  if (file_) write_line(kHeader);
+}
+
+CsvResults::~CsvResults() { close(); }
+
+bool CsvResults::close() {
+  if (!file_) return false;
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  return !failed_;
+}
+
+void CsvResults::write_line(const std::string& line) {
+  if (!file_) return;
+  const std::string whole = line + kLineEnd;
+  if (std::fwrite(whole.data(), 1, whole.size(), file_) != whole.size()) failed_ = true;
+}
+
+void CsvResults::write_row(const Row& row) {
+  QuietFp quiet;
+  std::string line = basin_fields_;
+  line += ',';
+  line += row.quantity;
+  line += ',';
+  line += row.unit;
+  line += ',';
+  if (row.years) line += std::to_string(*row.years);
+  line += ',';
+  if (row.index != 0) line += std::to_string(row.index);
+  line += ',';
+  if (row.time) line += shortest_text(*row.time);
+  line += ',';
+  if (row.coefficient) line += shortest_text(*row.coefficient);
+  line += ',';
+  line += shortest_text(row.value);
+  write_line(line);
+}
+
+void CsvResults::basin(std::int32_t job, std::int32_t basin, std::int32_t method,
+                       const Array<Word, 20>& title) {
+  basin_fields_ = std::to_string(job) + ',' + std::to_string(basin) + ',' +
+                  csv_field(title_text(title)) + ',' + std::to_string(method);
+}
+
+void CsvResults::effective_rainfall(std::int32_t NYEAR, const Years& IYEAR,
+                                    const RainTable& REFF, std::int32_t NRAIN,
+                                    const real& TSTEP) {
+  for (const Series& s : rain_series(NYEAR, IYEAR, REFF, NRAIN, TSTEP.v))
+    for (std::size_t k = 0; k < s.value.size(); ++k)
+      write_row({"effective_rainfall", "mm", &s.years, k + 1, &s.time[k], nullptr, s.value[k]});
+}
+
+void CsvResults::unit_hydrograph(const Ordinates& UH, const Ordinates& TUH) {
+  for (int K = 1; K <= 50; ++K)
+    write_row({"unit_hydrograph", "m3/s/mm", nullptr, static_cast<std::size_t>(K), &TUH(K).v,
+               nullptr, UH(K).v});
+}
+
+void CsvResults::flood(std::int32_t years, const Ordinates& TUH, const Flood& QFL) {
+  const Series s = flood_series(years, TUH, QFL);
+  for (std::size_t k = 0; k < s.value.size(); ++k)
+    write_row({"flood_discharge", "m3/s", &years, k + 1, &s.time[k], nullptr, s.value[k]});
+  const std::size_t peak = peak_row(s);
+  write_row({"flood_peak", "m3/s", &years, peak, &s.time[peak - 1], nullptr, s.value[peak - 1]});
+}
+
+void CsvResults::kajiyama_peak(std::int32_t years, const real& CK, const real& QPK) {
+  write_row({"kajiyama_peak", "m3/s", &years, 0, nullptr, &CK.v, QPK.v});
+}
+
+void CsvResults::rational_peak(std::int32_t years, const real& C, const real& QR) {
+  write_row({"rational_peak", "m3/s", &years, 0, nullptr, &C.v, QR.v});
+}
+
+void CsvResults::basin_end() {
+  if (file_ && std::fflush(file_) != 0) failed_ = true;
+}
+
+}  // namespace df

@@ -1,0 +1,71 @@
+// Every computed result of a run in one CSV file (RFC 4180), one value a row,
+// so that a spreadsheet or a data-frame library loads it in one step:
+//
+//   job,basin,title,method,quantity,unit,return_period_years,index,time_h,coefficient,value
+//
+// quantity is effective_rainfall (mm in the step ending at time_h),
+// unit_hydrograph (m3/s per mm, no return period), flood_discharge (m3/s),
+// flood_peak (the highest flood discharge of a return period, index and time
+// of its row), kajiyama_peak (coefficient CK) or rational_peak (coefficient
+// C).  Numbers are the shortest text that reads back as the same
+// single-precision value.  Rows go out whole, and the file is flushed at the
+// end of every basin, so that a run ending on an error leaves every complete
+// row written before the error.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "export/basin_results.h"
+#include "recio/results.h"
+
+namespace df {
+
+// The shortest decimal text of a single-precision value that reads back
+// exactly.
+std::string shortest_text(float value);
+
+// A field quoted by RFC 4180 when it holds a comma, a quote or a line end.
+std::string csv_field(const std::string& text);
+
+class CsvResults : public ResultSink {
+ public:
+  // Opens (creates or empties) the file; ok() tells whether that worked.
+  explicit CsvResults(const std::string& path);
+  ~CsvResults() override;
+  CsvResults(const CsvResults&) = delete;
+  CsvResults& operator=(const CsvResults&) = delete;
+
+  bool ok() const { return file_ != nullptr && !failed_; }
+  // Writes out and closes the file; false when anything could not be written.
+  bool close();
+
+  void basin(std::int32_t job, std::int32_t basin, std::int32_t method,
+             const Array<Word, 20>& title) override;
+  void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainTable& REFF,
+                          std::int32_t NRAIN, const real& TSTEP) override;
+  void unit_hydrograph(const Ordinates& UH, const Ordinates& TUH) override;
+  void flood(std::int32_t years, const Ordinates& TUH, const Flood& QFL) override;
+  void kajiyama_peak(std::int32_t years, const real& CK, const real& QPK) override;
+  void rational_peak(std::int32_t years, const real& C, const real& QR) override;
+  void basin_end() override;
+
+ private:
+  struct Row {
+    const char* quantity;
+    const char* unit;
+    const std::int32_t* years;  // none when null
+    std::size_t index;   // 0: none
+    const float* time;   // none when null
+    const float* coefficient;
+    float value;
+  };
+  void write_row(const Row& row);
+  void write_line(const std::string& line);
+
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+  std::string basin_fields_;  // job,basin,title,method of the current basin
+};
+
+}  // namespace df

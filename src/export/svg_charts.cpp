@@ -179,7 +179,9 @@ void legend(Canvas& c, std::size_t k, const std::string& label, bool bar) {
     cairo_rectangle(c.cr(), kRight + 70.0, y - 9.0, 20.0, 10.0);
     cairo_fill(c.cr());
   } else {
-    cairo_set_line_width(c.cr(), 2.0);
+    // A little wider than the hydrograph lines themselves, which a reader of
+    // the SVG tells apart by their width.
+    cairo_set_line_width(c.cr(), 3.0);
     cairo_move_to(c.cr(), kRight + 70.0, y - 4.0);
     cairo_line_to(c.cr(), kRight + 90.0, y - 4.0);
     cairo_stroke(c.cr());

@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""Checks of the exports against the report they stand beside.
+
+  check_exports.py csv REPORT CSV     flood discharges and peaks, rounded as the
+                                      report rounds them, equal the report's tables
+  check_exports.py pdf REPORT PDF     the PDF's sheets hold the report's text,
+                                      a new sheet at every "1", 66 lines at most
+  check_exports.py chart SVG CSV PNG  the chart renders in headless Chromium and
+                                      its hydrograph lines give back the CSV
+
+Exits 0 when the check holds; otherwise prints why and exits 1 (77 when a tool
+it needs is missing).
+"""
+import csv
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+from decimal import Decimal
+
+SKIP = 77
+
+
+def fail(why):
+    print(why)
+    sys.exit(1)
+
+
+def need(tool):
+    if shutil.which(tool) is None:
+        print(f"{tool} is not installed")
+        sys.exit(SKIP)
+
+
+def records(report_path):
+    data = open(report_path, "rb").read().decode("latin-1")
+    if not data.endswith("\r\n") and data:
+        fail("the report does not end with CR LF")
+    return data.split("\r\n")[:-1]
+
+
+def single(text):
+    """The single-precision value that a CSV number reads back as."""
+    return struct.unpack("f", struct.pack("f", float(text)))[0]
+
+
+def fixed(value, w, d):
+    """The report's Fw.d field: at most seven significant digits of the exact
+    value, rounded at the next digit, halves away from zero."""
+    v = Decimal(value)
+    negative = v < 0
+    if v == 0:
+        digits, e = "0", 0
+    else:
+        t = abs(v).as_tuple()
+        digits = "".join(map(str, t.digits)).lstrip("0")
+        e = len(digits) + t.exponent  # value = 0.D1D2... x 10^e
+    f = e if v != 0 else 0
+    n = f + d
+    if n < 0:
+        text = "." + "0" * d if d else "0."
+        return text.rjust(w) if len(text) <= w else "*" * w
+    k = min(n, 7)
+    kept = digits[:k].ljust(k, "0")
+    nxt = digits[k] if len(digits) > k else "0"
+    if nxt >= "5":
+        up = str(int(kept or "0") + 1).rjust(k, "0") if k else "1"
+        if len(up) > k:
+            f += 1
+            n += 1
+        kept = up
+        k = len(kept)
+    if kept.strip("0") == "":
+        negative = False
+    shown = kept.ljust(max(n, 0), "0")
+    if f > 0:
+        text = shown[:f] + "." + shown[f:n]
+    else:
+        text = ("0" if f == 0 and n == 0 else "") + "." + "0" * (-f) + shown[:n]
+    if negative:
+        text = "-" + text
+    return text.rjust(w) if len(text) <= w else "*" * w
+
+
+def by_basin(rows):
+    basins = {}
+    for r in rows:
+        basins.setdefault((int(r["job"]), int(r["basin"])), []).append(r)
+    return basins
+
+
+def expected_tables(rows):
+    """The report records that the CSV's rows of one basin predict."""
+    floods = {}
+    for r in rows:
+        if r["quantity"] == "flood_discharge":
+            floods.setdefault(int(r["return_period_years"]), []).append(r)
+    tables = []
+    if floods:
+        columns = list(floods.values())
+        lines = []
+        for k in range(len(columns[0])):
+            line = "  " + fixed(single(columns[0][k]["time_h"]), 5, 1)
+            line += "".join(" " + fixed(single(c[k]["value"]), 9, 2) for c in columns)
+            lines.append(line)
+        tables.append(lines)
+    kaji = [r for r in rows if r["quantity"] == "kajiyama_peak"]
+    years = list(dict.fromkeys(int(r["return_period_years"]) for r in kaji))
+    for y in years:
+        q = [r for r in kaji if int(r["return_period_years"]) == y]
+        tables.append([" " * 10 + str(y).rjust(5) + " " * 5 +
+                       "".join(fixed(single(r["value"]), 10, 2) + " " * 5 for r in q)])
+    for r in rows:
+        if r["quantity"] == "rational_peak":
+            tables.append([" " * 13 + r["return_period_years"].rjust(5) + " " * 4 +
+                           fixed(single(r["value"]), 10, 2)])
+    return tables
+
+
+def check_csv(report_path, csv_path):
+    report = [r.rstrip() for r in records(report_path)]
+    with open(csv_path, newline="") as f:
+        rows = list(csv.DictReader(f))
+    if not rows:
+        fail("the CSV holds no rows")
+    at = 0
+    checked = 0
+    for key, basin_rows in by_basin(rows).items():
+        for table in expected_tables(basin_rows):
+            want = [line.rstrip() for line in table]
+            while at + len(want) <= len(report) and report[at:at + len(want)] != want:
+                at += 1
+            if at + len(want) > len(report):
+                fail(f"job {key[0]} basin {key[1]}: not in the report in this order:\n" +
+                     "\n".join(want[:3]))
+            at += len(want)
+            checked += len(want)
+    print(f"{len(rows)} CSV rows; {checked} report lines matched")
+
+
+def sheets(report):
+    """The report on 66-line sheets as a line printer puts it."""
+    pages = [{}]
+    line = 0
+    printed = False
+    for rec in report:
+        control, text = (rec[:1] or " "), rec[1:133]
+        if control == "1":
+            if printed:
+                pages.append({})
+            line = 1
+        elif control == "+":
+            line = max(line, 1)
+        else:
+            line += 2 if control == "0" else 1
+        while line > 66:
+            pages.append({})
+            line -= 66
+        printed = True
+        page = pages[-1]
+        page[line] = text if line not in page else page[line]
+    return pages
+
+
+def check_pdf(report_path, pdf_path):
+    need("pdftotext")
+    info = subprocess.run(["pdfinfo", pdf_path], capture_output=True, text=True).stdout
+    size = re.search(r"Page size:\s+([\d.]+) x ([\d.]+) pts", info)
+    if not size or (round(float(size.group(1))), round(float(size.group(2)))) != (1071, 792):
+        fail("the sheets are not 14 7/8 by 11 inches: " + (size.group(0) if size else info))
+    pages = sheets(records(report_path))
+    text = subprocess.run(["pdftotext", "-fixed", "7.2", pdf_path, "-"], capture_output=True,
+                          text=True, check=True).stdout
+    got = text.split("\f")
+    if got and got[-1].strip() == "":
+        got = got[:-1]
+    if len(got) != len(pages):
+        fail(f"{len(got)} PDF pages for {len(pages)} sheets")
+    shift = None
+    for n, (page, txt) in enumerate(zip(pages, got), 1):
+        if max(page, default=0) > 66:
+            fail(f"sheet {n} holds more than 66 lines")
+        want = [page[k].rstrip() for k in sorted(page) if page[k].strip()]
+        have = [l.rstrip() for l in txt.split("\n") if l.strip()]
+        if len(want) != len(have):
+            fail(f"page {n}: {len(have)} lines of text for {len(want)}")
+        for w, h in zip(want, have):
+            if shift is None:
+                shift = (len(h) - len(h.lstrip())) - (len(w) - len(w.lstrip()))
+            if h != " " * shift + w:
+                fail(f"page {n}: {h!r} for {w!r}")
+    print(f"{len(pages)} pages match the report")
+
+
+def png_pixels(path):
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail("the screenshot is not a PNG")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour = header[:4]
+    if depth != 8 or colour not in (2, 6):
+        fail(f"unexpected PNG format {depth}/{colour}")
+    bpp = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0
+            b = prev[x]
+            c = prev[x - bpp] if x >= bpp else 0
+            if f == 1:
+                line[x] = (line[x] + a) & 255
+            elif f == 2:
+                line[x] = (line[x] + b) & 255
+            elif f == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, bpp, rows
+
+
+def render(svg_path, png_path, width, height):
+    browser = shutil.which("chromium") or shutil.which("chromium-browser")
+    if browser is None:
+        print("chromium is not installed")
+        sys.exit(SKIP)
+    profile = tempfile.mkdtemp(prefix="df-chromium-")
+    args = [browser, "--headless", "--disable-gpu", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            f"--user-data-dir={profile}", f"--screenshot={png_path}",
+            f"--window-size={width},{height}", "file://" + os.path.abspath(svg_path)]
+    if os.geteuid() == 0:
+        args.insert(1, "--no-sandbox")
+    subprocess.run(args, capture_output=True, timeout=120)
+    shutil.rmtree(profile, ignore_errors=True)
+    if not os.path.exists(png_path):
+        fail("chromium made no screenshot")
+
+
+def on_line(line, t, q, tx, ty):
+    for (t0, q0), (t1, q1) in zip(line, line[1:]):
+        if t0 - tx <= t <= t1 + tx:
+            at = q0 if abs(t1 - t0) < 1e-12 else q0 + (q1 - q0) * (t - t0) / (t1 - t0)
+            if abs(at - q) <= ty:
+                return True
+    return any(abs(t - pt) <= tx and abs(q - pq) <= ty for pt, pq in line)
+
+
+def check_chart(svg_path, csv_path, png_path):
+    svg = open(svg_path).read()
+    size = re.search(r'<svg[^>]*width="(\d+)px" height="(\d+)px"', svg)
+    if not size:
+        fail("the chart has no size in pixels")
+    width, height = int(size.group(1)), int(size.group(2))
+    render(svg_path, png_path, width, height)
+    w, h, bpp, rows = png_pixels(png_path)
+    if (w, h) != (width, height):
+        fail(f"screenshot of {w}x{h} for a chart of {width}x{height}")
+    drawn = sum(1 for row in rows for x in range(0, len(row), bpp)
+                if row[x:x + 3] != b"\xff\xff\xff")
+    if drawn < w * h // 100:
+        fail(f"only {drawn} drawn pixels")
+
+    meta = json.loads(re.search(r'<metadata id="designflood-chart">(.*?)</metadata>', svg,
+                                re.S).group(1))
+    x, y = meta["x"], meta["y"]
+    lines = []
+    for style, d in re.findall(r'<path style="([^"]*)" d="([^"]*)"', svg):
+        if "stroke-width:2;" not in style or "Z" in d:
+            continue
+        points = re.findall(r"[ML] ([-\d.e]+) ([-\d.e]+)", d)
+        lines.append([((float(px) - x["origin_px"]) / x["px_per_unit"],
+                       (float(py) - y["origin_px"]) / y["px_per_unit"]) for px, py in points])
+    with open(csv_path, newline="") as f:
+        rows = [r for r in csv.DictReader(f) if r["quantity"] == "flood_discharge" and
+                int(r["job"]) == meta["job"] and int(r["basin"]) == meta["basin"]]
+    if len(lines) != len(meta["series"]) or not lines:
+        fail(f"{len(lines)} hydrograph lines for {len(meta['series'])} return periods")
+    tx = 0.5 / abs(x["px_per_unit"])
+    ty = 0.5 / abs(y["px_per_unit"])
+    for series, line in zip(meta["series"], lines):
+        data = [(float(r["time_h"]), float(r["value"])) for r in rows
+                if int(r["return_period_years"]) == series["years"]]
+        if len(data) != 50:
+            fail(f"{series['years']}-yr: {len(data)} CSV rows")
+        # The drawing may leave out points that lie on a straight run, so
+        # every drawn corner must be a data point and every data point must
+        # lie on the drawn line.
+        for t, q in line:
+            if not any(abs(t - dt) <= tx and abs(q - dq) <= ty for dt, dq in data):
+                fail(f"{series['years']}-yr: drawn point ({t}, {q}) is no CSV point")
+        for dt, dq in data:
+            if not on_line(line, dt, dq, tx, ty):
+                fail(f"{series['years']}-yr: CSV point ({dt}, {dq}) is not on the line")
+    print(f"{w}x{h} screenshot, {drawn} drawn pixels, {len(lines)} lines match the CSV")
+
+
+def main():
+    if len(sys.argv) < 2:
+        fail(__doc__)
+    what, args = sys.argv[1], sys.argv[2:]
+    {"csv": check_csv, "pdf": check_pdf, "chart": check_chart}[what](*args)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,141 @@
+#include "export/csv_results.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <string>
+
+#include "export/basin_results.h"
+#include "program.h"
+
+namespace df {
+namespace {
+
+using test::read_file;
+using test::temp_dir;
+
+TEST(ShortestText, GivesBackTheSingleValueExactly) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0.0f, "0"},       {28.0f, "28"},       {0.1f, "0.1"},          {0.6f, "0.6"},
+      {-2.5f, "-2.5"},   {255.07613f, "255.07613"}, {1e-45f, "1e-45"}, {16777216.0f, "16777216"},
+      {3.4028235e38f, "3.4028235e+38"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shortest_text(c.value), c.text) << c.text;
+}
+
+TEST(CsvField, QuotesOnlyWhatRfc4180Asks) {
+  EXPECT_EQ(csv_field("KAWA RIVER"), "KAWA RIVER");
+  EXPECT_EQ(csv_field("A, B"), "\"A, B\"");
+  EXPECT_EQ(csv_field("THE \"OLD\" WEIR"), "\"THE \"\"OLD\"\" WEIR\"");
+  EXPECT_EQ(csv_field(""), "");
+}
+
+Array<Word, 20> title(const std::string& text) {
+  Array<Word, 20> t;
+  for (std::size_t k = 0; k < text.size() && k < 80; ++k) t(k / 4 + 1).c[k % 4] = text[k];
+  return t;
+}
+
+TEST(TitleText, DropsTheBlanksAroundTheTitle) {
+  EXPECT_EQ(title_text(title("  NISHI, BROOK ")), "NISHI, BROOK");
+  EXPECT_EQ(title_text(title("")), "");
+}
+
+const char kHeader[] =
+    "job,basin,title,method,quantity,unit,return_period_years,index,time_h,coefficient,value\r\n";
+
+TEST(CsvResults, PeakRowsOfBothFormulas) {
+  const std::string path = temp_dir() + "/peaks.csv";
+  {
+    CsvResults csv(path);
+    ASSERT_TRUE(csv.ok());
+    csv.basin(2, 3, 3, title("NISHI, BROOK"));
+    csv.kajiyama_peak(10, real(0.0072f), real(299.4372f));
+    csv.basin_end();
+    csv.basin(2, 4, 4, title("DRAIN"));
+    csv.rational_peak(50, real(0.7f), real(12.5f));
+    csv.basin_end();
+    EXPECT_TRUE(csv.close());
+  }
+  EXPECT_EQ(read_file(path), std::string(kHeader) +
+                                 "2,3,\"NISHI, BROOK\",3,kajiyama_peak,m3/s,10,,,0.0072,299.4372\r\n"
+                                 "2,4,DRAIN,4,rational_peak,m3/s,50,,,0.7,12.5\r\n");
+}
+
+TEST(CsvResults, RainfallUnitHydrographFloodAndItsPeak) {
+  // The worked convolution: UH 1, 2, 1 with steps of 10 and 20 mm and C =
+  // 0.5 gives the flood 5, 20, 25, 10 at 1, 2, 3, 4 h.
+  ResultSink::Years IYEAR;
+  IYEAR(1) = 25;
+  ResultSink::RainTable REFF;
+  REFF(1, 1) = 10.0f;
+  REFF(2, 1) = 20.0f;
+  ResultSink::Ordinates UH, TUH;
+  ResultSink::Flood QFL;
+  const float flood[] = {5.0f, 20.0f, 25.0f, 10.0f};
+  for (int K = 1; K <= 50; ++K) TUH(K) = static_cast<float>(K);
+  UH(1) = 1.0f;
+  UH(2) = 2.0f;
+  UH(3) = 1.0f;
+  for (int K = 1; K <= 4; ++K) QFL(K) = flood[K - 1];
+
+  const std::string path = temp_dir() + "/flood.csv";
+  CsvResults csv(path);
+  csv.basin(1, 1, 1, title("KAWA"));
+  csv.effective_rainfall(1, IYEAR, REFF, 2, real(1.0f));
+  csv.unit_hydrograph(UH, TUH);
+  csv.flood(25, TUH, QFL);
+  csv.basin_end();
+  ASSERT_TRUE(csv.close());
+
+  const std::string text = read_file(path);
+  const std::string p = "1,1,KAWA,1,";
+  std::string want = kHeader;
+  want += p + "effective_rainfall,mm,25,1,1,,10\r\n" + p + "effective_rainfall,mm,25,2,2,,20\r\n";
+  for (int K = 1; K <= 50; ++K)
+    want += p + "unit_hydrograph,m3/s/mm,," + std::to_string(K) + "," + std::to_string(K) + ",," +
+            (K <= 3 ? std::string(K == 2 ? "2" : "1") : "0") + "\r\n";
+  for (int K = 1; K <= 50; ++K)
+    want += p + "flood_discharge,m3/s,25," + std::to_string(K) + "," + std::to_string(K) + ",," +
+            (K <= 4 ? shortest_text(flood[K - 1]) : "0") + "\r\n";
+  want += p + "flood_peak,m3/s,25,3,3,,25\r\n";
+  EXPECT_EQ(text, want);
+}
+
+TEST(CsvResults, AnEqualLaterHighIsThePeakAsOnThePlot) {
+  Series s;
+  s.value = {1.0f, 3.0f, 2.0f, 3.0f, 0.0f};
+  EXPECT_EQ(peak_row(s), 4u);
+  EXPECT_EQ(peak_row(Series{}), 0u);
+}
+
+TEST(CsvResults, LeavesTheFloatingPointFlagsAsTheRunHadThem) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(FE_DIVBYZERO);
+  {
+    CsvResults csv(temp_dir() + "/flags.csv");
+    csv.basin(1, 1, 3, title("X"));
+    csv.kajiyama_peak(2, real(0.0072f), real(1.0f / 3.0f));
+  }
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_DIVBYZERO);
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(CsvResults, AFileThatCannotBeMadeIsNotOk) {
+  CsvResults csv(temp_dir() + "/no/such/folder/r.csv");
+  EXPECT_FALSE(csv.ok());
+  EXPECT_FALSE(csv.close());
+}
+
+TEST(SelectedMethod, AnyOtherValueIsNakayasu) {
+  EXPECT_EQ(selected_method(0), 1);
+  EXPECT_EQ(selected_method(2), 2);
+  EXPECT_EQ(selected_method(4), 4);
+  EXPECT_EQ(selected_method(5), 1);
+}
+
+}  // namespace
+}  // namespace df

@@ -1,0 +1,77 @@
+#include "driver/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace df {
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct OptionCase {
+  const char* what;
+  Args args;
+  Args files;
+  std::string csv, pdf, charts;
+  bool help, version;
+  std::string error;
+};
+
+const OptionCase kCases[] = {
+    {"no options: the names as before", {"deck.dat", "report.txt"}, {"deck.dat", "report.txt"},
+     "", "", "", false, false, ""},
+    {"no arguments at all", {}, {}, "", "", "", false, false, ""},
+    {"options before the names", {"--csv", "r.csv", "--pdf", "r.pdf", "d", "r"}, {"d", "r"},
+     "r.csv", "r.pdf", "", false, false, ""},
+    {"options between and after the names", {"d", "--charts", "out", "r", "--csv=x.csv"},
+     {"d", "r"}, "x.csv", "", "out", false, false, ""},
+    {"-- ends the options", {"--csv", "c", "--", "--deck", "--report"}, {"--deck", "--report"},
+     "c", "", "", false, false, ""},
+    {"a deck given as ./--name is a name", {"./--deck", "r"}, {"./--deck", "r"}, "", "", "",
+     false, false, ""},
+    {"a single dash is a name", {"-", "-x"}, {"-", "-x"}, "", "", "", false, false, ""},
+    {"help", {"--help"}, {}, "", "", "", true, false, ""},
+    {"version", {"--version", "d"}, {"d"}, "", "", "", false, true, ""},
+    {"unknown option", {"--cvs", "x"}, {}, "", "", "", false, false, "unknown option --cvs"},
+    {"value missing at the end", {"d", "--pdf"}, {"d"}, "", "", "", false, false,
+     "--pdf needs a value"},
+    {"empty value", {"--csv", ""}, {}, "", "", "", false, false, "--csv needs a value"},
+    {"--csv= with nothing after it", {"--csv="}, {}, "", "", "", false, false,
+     "unknown option --csv="},
+};
+
+class Parsing : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(Parsing, SplitsOptionsFromFileNames) {
+  const OptionCase& c = GetParam();
+  const Options o = parse_options(c.args);
+  EXPECT_EQ(o.files, c.files);
+  EXPECT_EQ(o.csv, c.csv);
+  EXPECT_EQ(o.pdf, c.pdf);
+  EXPECT_EQ(o.charts, c.charts);
+  EXPECT_EQ(o.help, c.help);
+  EXPECT_EQ(o.version, c.version);
+  EXPECT_EQ(o.error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, Parsing, testing::ValuesIn(kCases),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(Parsing, ExportsOnlyWhenAnExportIsAskedFor) {
+  EXPECT_FALSE(parse_options({"d", "r"}).exports());
+  EXPECT_FALSE(parse_options({"--help"}).exports());
+  EXPECT_TRUE(parse_options({"--charts", "dir"}).exports());
+}
+
+TEST(Texts, VersionAndUsage) {
+  EXPECT_STREQ(version_text(), "designflood 1.0.0\n");
+  const std::string usage = usage_text();
+  EXPECT_EQ(usage.rfind("Usage: designflood [OPTION]... [DECK [REPORT]]\n", 0), 0u);
+  for (const char* option : {"--csv FILE", "--pdf FILE", "--charts DIR", "--help", "--version"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace df

@@ -157,7 +157,6 @@ Decimal decimal_digits(float magnitude) {
   if (!decimal_fast(magnitude, d)) decimal_exact(magnitude, d);
   return d;
 }
-
 }  // namespace number_detail
 
 namespace {
@@ -165,6 +164,15 @@ namespace {
 char* fill(char* out, int width, char c) {
   std::memset(out, c, static_cast<std::size_t>(width));
   return out + width;
+}
+
+// Copies the text right-justified into the field, or fills the field with
+// asterisks when it is too long.
+char* put_justified(char* out, const char* text, int len, int width) {
+  if (len > width) return fill(out, width, '*');
+  char* p = fill(out, width - len, ' ');
+  std::memcpy(p, text, static_cast<std::size_t>(len));
+  return p + len;
 }
 
 // The kept digits of a real field after rounding on the digit that follows
@@ -214,31 +222,60 @@ char* put_below_last_place(char* out, int width, int digits) {
   return fill(p, digits, '0');
 }
 
-}  // namespace
-
-char* put_int(char* out, std::int32_t value, int width) {
-  char text[11];
-  int len = 0;
-  const bool negative = value < 0;
-  // Widened so that the most negative value has a magnitude too.
-  std::uint64_t mag = negative ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(value))
-                               : static_cast<std::uint64_t>(value);
-  do {
-    text[len++] = static_cast<char>('0' + mag % 10);
-    mag /= 10;
-  } while (mag != 0);
-  const int total = len + (negative ? 1 : 0);
-  if (total > width) return fill(out, width, '*');
-  char* p = fill(out, width - total, ' ');
-  if (negative) *p++ = '-';
-  while (len > 0) *p++ = text[--len];
-  return p;
+// `units` of the last decimal place as a field with `digits` digits after
+// the point: nothing before the point below one (".25", ".00"), except the
+// digit 0 of an F.0 field ("0.").
+char* put_units(char* out, std::uint64_t units, bool minus, int width, int digits) {
+  char text[48];  // sign, 20 digits, point, 18 decimals
+  char* const end = text + sizeof text;
+  char* p = end;
+  for (int k = 0; k < digits; ++k) {
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+  }
+  *--p = '.';
+  if (units != 0 || digits == 0) {
+    do {
+      *--p = static_cast<char>('0' + units % 10);
+      units /= 10;
+    } while (units != 0);
+  }
+  if (minus) *--p = '-';
+  return put_justified(out, p, static_cast<int>(end - p), width);
 }
 
-char* put_real(char* out, float value, int width, int digits) {
+}  // namespace
+
+namespace number_detail {
+
+bool scaled_floor(float magnitude, int power, std::uint64_t& out) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude) & 0x7fffffffu;
+  const int biased = static_cast<int>(bits >> 23);
+  std::uint32_t mantissa = bits & 0x7fffffu;
+  int exp2 = -149;
+  if (biased != 0) {
+    mantissa |= 0x800000u;
+    exp2 = biased - 150;
+  }
+  // magnitude * 10^power = mantissa * 10^power * 2^exp2 exactly; the
+  // product is below 2^24 * 10^19 < 2^88, and a right shift is the floor.
+  const u128 n = static_cast<u128>(mantissa) * kPow10[power];
+  u128 r = 0;
+  if (exp2 >= 0) {
+    if (exp2 >= 64 || (n >> (64 - exp2)) != 0) return false;
+    r = n << exp2;
+  } else if (exp2 > -128) {
+    r = n >> -exp2;
+  }
+  if ((r >> 64) != 0) return false;
+  out = static_cast<std::uint64_t>(r);
+  return true;
+}
+
+char* put_real_by_digits(char* out, float value, int width, int digits) {
   if (!std::isfinite(value)) return fill(out, width, '*');
   const bool is_zero = value == 0.0f;
-  const number_detail::Decimal dec = number_detail::decimal_digits(std::fabs(value));
+  const Decimal dec = decimal_digits(std::fabs(value));
   int F = is_zero ? 0 : dec.exp;  // integer digits
   int N = F + digits;             // digits to show
   if (N < 0) return put_below_last_place(out, width, digits);
@@ -269,6 +306,49 @@ char* put_real(char* out, float value, int width, int digits) {
   p = fill(p, zeros, '0');
   for (int k = 0; k < after; ++k) *p++ = kept.at(next++);
   return p;
+}
+
+}  // namespace number_detail
+
+char* put_int(char* out, std::int32_t value, int width) {
+  char text[11];
+  char* const end = text + sizeof text;
+  char* p = end;
+  // Widened so that the most negative value has a magnitude too.
+  std::uint64_t mag = value < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(value))
+                                : static_cast<std::uint64_t>(value);
+  do {
+    *--p = static_cast<char>('0' + mag % 10);
+    mag /= 10;
+  } while (mag != 0);
+  if (value < 0) *--p = '-';
+  return put_justified(out, p, static_cast<int>(end - p), width);
+}
+
+// The integer path.  With t = floor(|v| * 10^(d+1)) the rule needs nothing
+// more: t holds the value's leading digits D1 .. D(N+1), N being the digits
+// to show, or is 0 when N is negative.  For N <= 7 the kept digits are t / 10
+// and the digit that rounds is t % 10; for N >= 8 (t of nine digits or more)
+// the kept seven and the rounding digit are the leading eight digits of t,
+// and every position after them is a zero.  Either way the rounded value is
+// a whole number of units of the last decimal place, and the field is that
+// number with d digits after the point.  A value whose t would not fit 64
+// bits (beyond 10^18 in F7.0) goes by the digit expansion.
+char* put_real(char* out, float value, int width, int digits) {
+  if (!std::isfinite(value)) return fill(out, width, '*');
+  std::uint64_t t = 0;
+  if (digits > 18 || !number_detail::scaled_floor(std::fabs(value), digits + 1, t))
+    return number_detail::put_real_by_digits(out, value, width, digits);
+  std::uint64_t unit = 1;  // 10^(N-7): the positions beyond the seven kept
+  if (t >= 100000000) {
+    int len = 9;
+    while (len < 20 && t >= static_cast<std::uint64_t>(number_detail::kPow10[len])) ++len;
+    unit = static_cast<std::uint64_t>(number_detail::kPow10[len - 8]);
+    t /= unit;
+  }
+  const std::uint64_t units = (t / 10 + (t % 10 >= 5 ? 1 : 0)) * unit;
+  // A value rounded to nothing (N negative included) shows no sign.
+  return put_units(out, units, std::signbit(value) && units != 0, width, digits);
 }
 
 }  // namespace df

@@ -41,5 +41,15 @@ void decimal_exact(float magnitude, Decimal& out);
 // The fast path where it applies, the exact printing otherwise.
 Decimal decimal_digits(float magnitude);
 
+// floor(magnitude * 10^power) for a non-negative finite float and power 0 to
+// 19, computed exactly on the float's significand; false when the result
+// does not fit 64 bits.
+bool scaled_floor(float magnitude, int power, std::uint64_t& out);
+
+// The real field by the digit expansion above, for every value and every d:
+// the reference that the integer path of put_real is checked against, and
+// its fallback for fields too wide for 64 bits.
+char* put_real_by_digits(char* out, float value, int width, int digits);
+
 }  // namespace number_detail
 }  // namespace df

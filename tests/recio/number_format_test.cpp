@@ -96,6 +96,45 @@ TEST(RealField, WorkedValues) {
         << c.value << " in F" << c.width << '.' << c.digits << ": " << c.why;
 }
 
+std::string field_by_digits(float value, int width, int digits) {
+  char buf[128];
+  std::fill(std::begin(buf), std::end(buf), '#');
+  number_detail::put_real_by_digits(buf, value, width, digits);
+  return std::string(buf, static_cast<std::size_t>(width));
+}
+
+// The integer path of put_real against the digit expansion, whole fields
+// compared: random bit patterns over the whole range of floats, the values
+// the tables hold, values far below the last place (plot and convolution
+// values such as 1e-8), and values just around the halves where the
+// rounding digit decides.
+TEST(RealField, IntegerPathAgreesWithDigitExpansion) {
+  std::mt19937 rng(20241218);
+  std::uniform_int_distribution<std::uint32_t> any_bits(0, 0xffffffffu);
+  std::uniform_int_distribution<int> widths(1, 30);
+  std::uniform_int_distribution<int> decimals(0, 20);
+  std::uniform_real_distribution<float> table_values(-60000.0f, 60000.0f);
+  std::uniform_real_distribution<float> exponents(-12.0f, 12.0f);
+  std::uniform_int_distribution<int> halves(0, 2000000);
+  auto check = [&](float f, int w, int d) {
+    ASSERT_EQ(real_field(f, w, d), field_by_digits(f, w, d)) << f << " in F" << w << '.' << d;
+  };
+  for (int n = 0; n < 150000; ++n) {
+    const int w = widths(rng);
+    const int d = std::min(decimals(rng), w);
+    check(std::bit_cast<float>(any_bits(rng)), w, d);
+    check(table_values(rng), w, d);
+    check(std::pow(10.0f, exponents(rng)) * (n % 2 == 0 ? 1.0f : -1.0f), w, d);
+    // k + 1/2 units of the last place, as near as a float gets, and its
+    // neighbours on either side.
+    const float unit = std::pow(10.0f, -static_cast<float>(d % 8));
+    const float half = (static_cast<float>(halves(rng)) + 0.5f) * unit;
+    check(half, w, d);
+    check(std::nextafter(half, 0.0f), w, d);
+    check(std::nextafter(half, 1e30f), w, d);
+  }
+}
+
 TEST(RealField, LargestFloatShowsSevenDigits) {
   // 3.4028234664e38: 39 integer digits, the seventh rounded on the eighth.
   const std::string f = real_field(std::numeric_limits<float>::max(), 45, 1);

@@ -10,9 +10,15 @@ namespace df {
 
 void clear_fp() { std::feclearexcept(FE_ALL_EXCEPT); }
 
-void check_fp() {
-  const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-  if (raised == 0) return;
+namespace fp_detail {
+
+unsigned raised_portably() {
+  return static_cast<unsigned>(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
+}
+
+void raise_flags(unsigned raised) {
+  static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
+                "the failure flags are read at their hardware positions");
   clear_fp();
   // An infinity from a division by zero or an overflow is what usually makes
   // a later operation invalid, so those two name the first condition.
@@ -21,30 +27,24 @@ void check_fp() {
   raise_fp(FpKind::Invalid);
 }
 
-float store(X x) {
-  // volatile: the rounding to single (which may overflow) happens here,
-  // before the flags are read.
-  volatile float f = static_cast<float>(x.v);
-  check_fp();
-  return f;
-}
+}  // namespace fp_detail
 
 int32_t to_int(X x) {
-  check_fp();
+  check_fp(x.v);
   const long double t = std::trunc(x.v);
   if (!(t >= -2147483648.0L && t <= 2147483647.0L)) raise_fp(FpKind::Invalid);
   return static_cast<int32_t>(t);
 }
 
 X log10(X x) {
-  check_fp();
+  check_fp(x.v);
   if (x.v < 0.0L) raise_math("log10", MathKind::Domain);
   if (x.v == 0.0L) raise_math("log10", MathKind::Singularity);
   return X(std::log10(x.v));
 }
 
 X pow(X base, X exponent) {
-  check_fp();
+  check_fp(base.v, exponent.v);
   const long double b = base.v;
   const long double e = exponent.v;
   if (b < 0.0L && std::trunc(e) != e) raise_math("pow", MathKind::Domain);

@@ -26,10 +26,48 @@
 
 namespace df {
 
+namespace fp_detail {
+
+// The sticky flags that end a run: invalid, divide by zero and overflow.
+// They have the same bit positions in the x87 status word, in MXCSR and in
+// <cfenv> (FE_INVALID 1, FE_DIVBYZERO 4, FE_OVERFLOW 8).
+constexpr unsigned kFailures = 0x01u | 0x04u | 0x08u;
+
+// fetestexcept, for other hosts.
+unsigned raised_portably();
+
+// The failure flags raised so far in either unit, once `a` and `b` (the
+// values about to be compared or converted) have been computed.  Every store
+// and every comparison asks, so this reads the x87 status word (fnstsw) and
+// MXCSR (stmxcsr), the two registers that fetestexcept reads, inline.  The
+// values are inputs of the asm so that their arithmetic cannot be scheduled
+// after the flags are read; "memory" orders it after every store before it.
+inline unsigned raised(long double a, long double b) {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned short status = 0;
+  unsigned int mxcsr = 0;
+  __asm__ volatile("fnstsw %0" : "=a"(status) : "f"(a), "f"(b) : "memory");
+  __asm__ volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+  return (status | mxcsr) & kFailures;
+#else
+  (void)a;
+  (void)b;
+  return raised_portably();
+#endif
+}
+
+// Ends the run with the report of the first condition among `flags`.
+[[noreturn]] void raise_flags(unsigned flags);
+
+}  // namespace fp_detail
+
 // Checks the sticky floating-point flags and ends the run with the report of
 // the first condition that arose (M6101 invalid, M6103 divide by 0, M6104
-// overflow).  Underflow and inexact results are not errors.
-void check_fp();
+// overflow).  Underflow and inexact results are not errors.  A check before
+// an operation names the operands it is about to use.
+inline void check_fp(long double a = 0.0L, long double b = 0.0L) {
+  if (const unsigned flags = fp_detail::raised(a, b)) fp_detail::raise_flags(flags);
+}
 
 // Clears the flags: at the start of a run, so that nothing before it counts.
 void clear_fp();
@@ -51,15 +89,21 @@ class X {
 
   // Comparisons check the flags first, so that a failed operation whose
   // result is only compared still ends the run where it failed.
-  friend bool operator<(X a, X b) { check_fp(); return a.v < b.v; }
-  friend bool operator>(X a, X b) { check_fp(); return a.v > b.v; }
-  friend bool operator<=(X a, X b) { check_fp(); return a.v <= b.v; }
-  friend bool operator>=(X a, X b) { check_fp(); return a.v >= b.v; }
-  friend bool operator==(X a, X b) { check_fp(); return a.v == b.v; }
+  friend bool operator<(X a, X b) { check_fp(a.v, b.v); return a.v < b.v; }
+  friend bool operator>(X a, X b) { check_fp(a.v, b.v); return a.v > b.v; }
+  friend bool operator<=(X a, X b) { check_fp(a.v, b.v); return a.v <= b.v; }
+  friend bool operator>=(X a, X b) { check_fp(a.v, b.v); return a.v >= b.v; }
+  friend bool operator==(X a, X b) { check_fp(a.v, b.v); return a.v == b.v; }
 };
 
 // Rounds an extended value to single precision and checks the flags.
-float store(X x);
+// volatile: the rounding to single (which may overflow) happens here, before
+// the flags are read.
+inline float store(X x) {
+  volatile float f = static_cast<float>(x.v);
+  check_fp();
+  return f;
+}
 
 class real {
  public:

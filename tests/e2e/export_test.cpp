@@ -1,0 +1,214 @@
+// The exports beside the report, run through the built program: the report
+// stays byte for byte what it is without options, and each export is checked
+// against it by tests/export/check_exports.py.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program.h"
+
+namespace df::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string source(const std::string& relative) {
+  return std::string(DF_SOURCE_DIR) + "/" + relative;
+}
+
+struct Shell {
+  int status;
+  std::string out;
+};
+
+Shell shell(const std::string& command) {
+  Shell r{-1, ""};
+  std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, n);
+  const int w = ::pclose(p);
+  r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+  return r;
+}
+
+// The check script's exit status 77: a tool it needs is not installed.
+constexpr int kToolMissing = 77;
+
+#define EXPECT_CHECK(what, args)                                                           \
+  do {                                                                                     \
+    const Shell check = shell("python3 " + source("tests/export/check_exports.py") + " " + \
+                              what + " " + args);                                          \
+    if (check.status == kToolMissing) GTEST_SKIP() << check.out;                           \
+    EXPECT_EQ(check.status, 0) << check.out;                                               \
+  } while (0)
+
+const char* const kDecks[] = {
+    "examples/sample.dat",
+    "examples/batch/decks/nakayasu.dat",
+    "examples/batch/decks/area_routing.dat",
+    "examples/batch/decks/kajiyama.dat",
+    "examples/batch/decks/rational.dat",
+    "examples/batch/decks/one_card_short.dat",
+};
+
+struct Exported {
+  ProgramResult plain;
+  ProgramResult with_options;
+  std::string plain_report;
+  std::string report;
+  std::string dir;
+};
+
+Exported run_both_ways(const std::string& deck) {
+  Exported e;
+  e.dir = temp_dir();
+  e.plain = run_executable_args(e.dir, {source(deck), "plain.txt"});
+  e.with_options = run_executable_args(
+      e.dir, {"--csv", "r.csv", "--pdf", "r.pdf", "--charts", "charts", source(deck), "r.txt"});
+  e.plain_report = read_file(e.dir + "/plain.txt");
+  e.report = read_file(e.dir + "/r.txt");
+  return e;
+}
+
+class EveryDeck : public testing::TestWithParam<const char*> {};
+
+TEST_P(EveryDeck, ReportScreenAndStatusAreTheSameWithTheOptions) {
+  const Exported e = run_both_ways(GetParam());
+  ASSERT_FALSE(e.plain_report.empty());
+  EXPECT_EQ(e.report, e.plain_report);
+  EXPECT_EQ(e.with_options.status, e.plain.status);
+  EXPECT_EQ(e.with_options.out, e.plain.out);
+  EXPECT_EQ(e.with_options.err, e.plain.err);
+}
+
+TEST_P(EveryDeck, CsvFloodsAndPeaksRoundToTheReportsTables) {
+  const Exported e = run_both_ways(GetParam());
+  EXPECT_CHECK("csv", e.dir + "/r.txt " + e.dir + "/r.csv");
+}
+
+TEST_P(EveryDeck, PdfSheetsHoldTheReportsText) {
+  const Exported e = run_both_ways(GetParam());
+  EXPECT_CHECK("pdf", e.dir + "/r.txt " + e.dir + "/r.pdf");
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, EveryDeck, testing::ValuesIn(kDecks), [](const auto& info) {
+  return fs::path(info.param).stem().string();
+});
+
+TEST(Charts, OneChartPerBasinNamedByJobAndBasin) {
+  const Exported e = run_both_ways("examples/sample.dat");
+  std::vector<std::string> names;
+  for (const auto& f : fs::directory_iterator(e.dir + "/charts"))
+    names.push_back(f.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"chart_1_1.svg", "chart_2_1.svg", "chart_3_1.svg",
+                                             "chart_3_2.svg", "chart_4_1.svg"}));
+}
+
+class HydrographChart : public testing::TestWithParam<const char*> {};
+
+TEST_P(HydrographChart, RendersInABrowserAndItsLinesAreTheCsvs) {
+  const Exported e = run_both_ways("examples/sample.dat");
+  EXPECT_CHECK("chart", e.dir + "/charts/" + GetParam() + " " + e.dir + "/r.csv " + e.dir +
+                            "/shot.png");
+}
+
+// The Nakayasu basin and the area-routing basin of the sample.
+INSTANTIATE_TEST_SUITE_P(Exports, HydrographChart,
+                         testing::Values("chart_1_1.svg", "chart_2_1.svg"),
+                         [](const auto& info) { return "job" + std::to_string(info.index + 1); });
+
+TEST(Csv, ARunEndingOnAnErrorKeepsEveryCompleteRow) {
+  const Exported e = run_both_ways("examples/batch/decks/one_card_short.dat");
+  EXPECT_EQ(e.with_options.status, 1);
+  EXPECT_NE(e.with_options.err.find("F6501"), std::string::npos);
+  const std::string csv = read_file(e.dir + "/r.csv");
+  ASSERT_GE(csv.size(), 2u);
+  EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");
+  // The header and the 15 Kajiyama peaks of the first basin, whole.
+  const auto rows = records(csv);
+  ASSERT_EQ(rows.size(), 16u);
+  for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 10) << row;
+  EXPECT_EQ(rows[1], "1,1,NISHI BROOK (KAJIYAMA),3,kajiyama_peak,m3/s,2,,,0.0072,255.07613");
+}
+
+TEST(CommandLine, HelpAndVersionExitZeroWithoutARun) {
+  const std::string dir = temp_dir();
+  const auto help = run_executable_args(dir, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: designflood", 0), 0u);
+  const auto version = run_executable_args(dir, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "designflood 1.0.0\n");
+  EXPECT_EQ(help.err + version.err, "");
+}
+
+TEST(CommandLine, AWrongOptionIsRefusedBeforeAnythingIsRead) {
+  const std::string dir = temp_dir();
+  const auto r = run_executable_args(dir, {"--cvs", "r.csv", source("examples/sample.dat"), "r.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "designflood: unknown option --cvs\nTry 'designflood --help' for more information.\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(dir + "/r.txt"));
+}
+
+TEST(CommandLine, ADeckNamedLikeAnOptionIsGivenAsDotSlashOrAfterDashDash) {
+  const std::string dir = temp_dir();
+  fs::copy_file(source("examples/batch/decks/kajiyama.dat"), dir + "/--deck");
+  const auto plain = run_executable_args(dir, {"./--deck", "a.txt"});
+  const auto ended = run_executable_args(dir, {"--csv", "b.csv", "--", "--deck", "b.txt"});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(read_file(dir + "/a.txt"), read_file(dir + "/b.txt"));
+  EXPECT_FALSE(read_file(dir + "/a.txt").empty());
+}
+
+TEST(CommandLine, MissingNamesAreStillAskedForWithOptions) {
+  const std::string dir = temp_dir();
+  const auto r = run_executable_args(dir, {"--csv", "r.csv"},
+                                     source("examples/batch/decks/kajiyama.dat") + "\nr.txt\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("File name missing or blank - please enter file name\r\nUNIT 1? ", 0), 0u);
+  EXPECT_NE(r.out.find("UNIT 2? "), std::string::npos);
+  EXPECT_NE(read_file(dir + "/r.csv").find("kajiyama_peak"), std::string::npos);
+}
+
+TEST(CommandLine, AnExportThatCannotBeCreatedStopsTheRunBeforeItBegins) {
+  const std::string dir = temp_dir();
+  const auto r = run_executable_args(
+      dir, {"--csv", "no/such/folder/r.csv", source("examples/sample.dat"), "r.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("designflood: cannot create the CSV file no/such/folder/r.csv", 0), 0u)
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir + "/r.txt"));
+}
+
+TEST(Batch, RunsAFolderOfDecksInParallelAndSumsUpTheirStatuses) {
+  if (shell("command -v parallel").status != 0) GTEST_SKIP() << "GNU parallel is not installed";
+  const std::string dir = temp_dir();
+  const Shell r = shell("cd " + dir + " && DESIGNFLOOD=" + DF_EXE + " " +
+                        source("examples/batch/run_all.sh") + " " +
+                        source("examples/batch/decks") + " out");
+  EXPECT_EQ(r.status, 1) << r.out;  // one deck of the example is a card short
+  EXPECT_NE(r.out.find("one_card_short.dat               exit 1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("kajiyama.dat                     exit 0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("4 deck(s) ended normally, 1 failed"), std::string::npos) << r.out;
+  for (const char* deck : {"nakayasu", "area_routing", "kajiyama", "rational", "one_card_short"}) {
+    const auto alone =
+        run_executable_args(dir, {source(std::string("examples/batch/decks/") + deck + ".dat"),
+                                  std::string(deck) + "-alone.txt"});
+    EXPECT_EQ(read_file(dir + "/out/" + deck + ".txt"),
+              read_file(dir + "/" + deck + "-alone.txt"))
+        << deck;
+    EXPECT_TRUE(fs::exists(dir + "/out/" + deck + ".csv")) << deck;
+  }
+}
+
+}  // namespace
+}  // namespace df::test

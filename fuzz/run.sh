@@ -19,11 +19,15 @@ for t in "${targets[@]}"; do
   artifacts="$build/artifacts/$t"
   mkdir -p "$corpus" "$artifacts"
   seeds=("$root/fuzz/corpus/$t")
-  [[ $t == whole_run ]] && seeds+=("$root/examples")
+  extra=()
+  if [[ $t == whole_run ]]; then
+    seeds+=("$root/examples")
+    extra+=(-dict="$root/fuzz/whole_run.dict")
+  fi
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
     "$build/fuzz/fuzz_$t" "$corpus" "${seeds[@]}" \
       -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=8192 \
-      -artifact_prefix="$artifacts/" -print_final_stats=1 \
+      -artifact_prefix="$artifacts/" -print_final_stats=1 "${extra[@]}" \
       >"$build/fuzz-$t.log" 2>&1 &
   pids+=($!)
 done

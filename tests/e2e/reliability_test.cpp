@@ -123,6 +123,42 @@ TEST(FailingWrite, AReportOnAClosedPipeIsAWriteReport) {
             "Broken pipe\r\n");
 }
 
+// A deck or a report that cannot be connected or read: the OPEN or READ
+// report with the name, status 1, and no report file made.
+struct Unreachable {
+  const char* name;
+  std::string deck;
+  std::string report;
+  std::string err;
+};
+
+class UnreachableFile : public ::testing::TestWithParam<Unreachable> {};
+
+TEST_P(UnreachableFile, EndsWithItsReportAndMakesNoReport) {
+  const Unreachable& u = GetParam();
+  const std::string dir = temp_dir();
+  write_file(dir + "/deck.dat", kajiyama_deck(1));
+  ::mkdir((dir + "/folder").c_str(), 0755);
+  const Child c = finish(dir, start(dir, {u.deck, u.report}, [] {}));
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.err, u.err);
+  EXPECT_EQ(read_file(dir + "/report.txt"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreachableFile,
+    ::testing::Values(
+        Unreachable{"DeckIsAFolder", "folder", "report.txt",
+                    "\r\nrun-time error F6417: OPEN(folder)\r\n- the deck is a folder, not a file\r\n"},
+        // Reading one's own memory at offset 0 fails with EIO.
+        Unreachable{"DeckReadFails", "/proc/self/mem", "report.txt",
+                    "\r\nrun-time error F6417: READ(/proc/self/mem)\r\n- the deck could not be "
+                    "read: Input/output error\r\n"},
+        Unreachable{"ReportInAMissingFolder", "deck.dat", "missing/report.txt",
+                    "\r\nrun-time error F6417: OPEN(missing/report.txt)\r\n- the report cannot be "
+                    "opened or created: No such file or directory\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- a run stopped by a signal ----
 
 class StoppedRun : public ::testing::TestWithParam<int> {};

@@ -1,5 +1,6 @@
 #include "recio/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -222,26 +223,51 @@ char* put_below_last_place(char* out, int width, int digits) {
   return fill(p, digits, '0');
 }
 
+// Blanks over the whole field, in a few fixed-size stores that overlap
+// where the field is not a multiple of their size (a field is mostly 4 to 10
+// columns, too short for a call to memset to pay).
+void blank_field(char* out, int width) {
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (width >= 8) {
+    for (int at = 0; at + 8 < width; at += 8) std::memcpy(out + at, kBlanks, 8);
+    std::memcpy(out + width - 8, kBlanks, 8);
+  } else if (width >= 4) {
+    std::memcpy(out, kBlanks, 4);
+    std::memcpy(out + width - 4, kBlanks, 4);
+  } else {
+    for (int k = 0; k < width; ++k) out[k] = ' ';
+  }
+}
+
+int decimal_digits_of(std::uint64_t n) {
+  int len = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++len;
+  }
+  return len;
+}
+
 // `units` of the last decimal place as a field with `digits` digits after
 // the point: nothing before the point below one (".25", ".00"), except the
-// digit 0 of an F.0 field ("0.").
+// digit 0 of an F.0 field ("0.").  Written from the right end of the field.
 char* put_units(char* out, std::uint64_t units, bool minus, int width, int digits) {
-  char text[48];  // sign, 20 digits, point, 18 decimals
-  char* const end = text + sizeof text;
-  char* p = end;
+  const int shown = std::max(decimal_digits_of(units), digits);  // digits of the text
+  const int len = (minus ? 1 : 0) + shown + 1;
+  if (len > width) return fill(out, width, '*');
+  blank_field(out, width);
+  char* p = out + width;
   for (int k = 0; k < digits; ++k) {
     *--p = static_cast<char>('0' + units % 10);
     units /= 10;
   }
   *--p = '.';
-  if (units != 0 || digits == 0) {
-    do {
-      *--p = static_cast<char>('0' + units % 10);
-      units /= 10;
-    } while (units != 0);
+  for (int k = digits; k < shown; ++k) {
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
   }
   if (minus) *--p = '-';
-  return put_justified(out, p, static_cast<int>(end - p), width);
+  return out + width;
 }
 
 }  // namespace

@@ -34,6 +34,11 @@ const char* kind_name(Item::Kind kind) {
   return "an item";
 }
 
+static_assert(Item::Kind::Int < Item::Kind::Text && Item::Kind::Real < Item::Kind::Text &&
+                  Item::Kind::Text < Item::Kind::Char,
+              "the text kinds come last");
+bool is_text(const Item& item) { return item.kind >= Item::Kind::Text; }
+
 std::string descriptor_name(const Op& op) {
   const char letter = op.code == Op::Code::Int ? 'I' : op.code == Op::Code::Real ? 'F' : 'A';
   std::string s(1, letter);
@@ -98,11 +103,11 @@ class Walker {
   void enter_group(const Op& op);
   void close_group(const Op& op);
   bool take_items(const Op& op);  // false when the items ran out
-  void write_field(const Op& op, const Item& item);
-  void write_text(const Op& op, const Item& item);
+  static char* write_text(char* p, std::size_t width, const Item& item);
   void resume_for_reuse();
   int top_level_groups_before(std::size_t index) const;
-  [[noreturn]] void raise_mismatch(const Op& op, const Item& item) const;
+  [[noreturn]] void raise_mismatch(const Op& op, const Item& item, std::size_t k) const;
+  [[noreturn]] void raise_first_mismatch(const Op& op, const Item* items, std::size_t n) const;
 
   const Layout& layout_;
   Items items_;
@@ -194,47 +199,68 @@ void Walker::close_group(const Op& op) {
   }
 }
 
+// A data descriptor takes up to its repeat count of items in one go: the
+// fields of rIw, rFw.d and rAw lie side by side, so they are placed as one
+// stretch of r * w columns, and each kind has its own loop.  Out of items,
+// the fields written so far stay and the walk stops (false); when no item is
+// left at all, nothing is placed, so the pending blanks go with the record.
 bool Walker::take_items(const Op& op) {
-  for (int rep = 0; rep < op.count; ++rep) {
-    if (next_item_ == items_.size()) return false;
-    write_field(op, items_[next_item_++]);
-  }
-  return true;
-}
-
-void Walker::write_field(const Op& op, const Item& item) {
+  const std::size_t left = items_.size() - next_item_;
+  const std::size_t n = left < op.count ? left : op.count;
+  if (n == 0) return false;
+  const Item* const item = items_.data() + next_item_;
+  const int width = op.width;
+  char* p = record_.place(n * op.width);
   switch (op.code) {
     case Op::Code::Int:
-      if (item.kind != Item::Kind::Int) raise_mismatch(op, item);
-      put_int(record_.place(op.width), item.i, op.width);
-      return;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (item[k].kind != Item::Kind::Int) raise_mismatch(op, item[k], k);
+        p = put_int(p, item[k].i, width);
+      }
+      break;
     case Op::Code::Real:
-      if (item.kind != Item::Kind::Real) raise_mismatch(op, item);
-      put_real(record_.place(op.width), item.f, op.width, op.digits);
-      return;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (item[k].kind != Item::Kind::Real) raise_mismatch(op, item[k], k);
+        p = put_real(p, item[k].f, width, op.digits);
+      }
+      break;
     case Op::Code::Text:
-      write_text(op, item);
-      return;
+      if (width == 1) {
+        // The lines of the charts, 106 cells each: A1 takes the first (for a
+        // character the only) character of a text item.  The kinds are
+        // checked after the copy, without a branch per cell; a wrong kind
+        // ends the run before the record goes anywhere.
+        bool all_text = true;
+        for (std::size_t k = 0; k < n; ++k) {
+          all_text &= is_text(item[k]);
+          p[k] = item[k].w[0];
+        }
+        if (!all_text) raise_first_mismatch(op, item, n);
+      } else {
+        for (std::size_t k = 0; k < n; ++k) {
+          if (!is_text(item[k])) raise_mismatch(op, item[k], k);
+          p = write_text(p, width, item[k]);
+        }
+      }
+      break;
     default:
-      return;
+      break;
   }
+  next_item_ += n;
+  return n == op.count;
 }
 
 // A4 places a text word, A1 a character; a wider field would begin with
 // blanks and a narrower one take the first characters.
-void Walker::write_text(const Op& op, const Item& item) {
-  std::size_t len = 0;
-  if (item.kind == Item::Kind::Text) len = 4;
-  else if (item.kind == Item::Kind::Char) len = 1;
-  else raise_mismatch(op, item);
-  const std::size_t width = op.width;
-  char* p = record_.place(width);
+char* Walker::write_text(char* p, std::size_t width, const Item& item) {
+  const std::size_t len = item.kind == Item::Kind::Text ? 4 : 1;
   if (width > len) {
     std::memset(p, ' ', width - len);
     std::memcpy(p + (width - len), item.w, len);
   } else {
     std::memcpy(p, item.w, width);
   }
+  return p + width;
 }
 
 // Items remain at the end of the layout: a new record, and the walk goes on
@@ -263,8 +289,16 @@ int Walker::top_level_groups_before(std::size_t index) const {
   return n;
 }
 
-void Walker::raise_mismatch(const Op& op, const Item& item) const {
-  raise_writer_fault(layout_, "item " + std::to_string(next_item_) + " is " +
+void Walker::raise_first_mismatch(const Op& op, const Item* items, std::size_t n) const {
+  std::size_t k = 0;
+  while (k + 1 < n && is_text(items[k])) ++k;
+  raise_mismatch(op, items[k], k);
+}
+
+// `k` counts from the first item that the descriptor takes; the report
+// counts items from 1.
+void Walker::raise_mismatch(const Op& op, const Item& item, std::size_t k) const {
+  raise_writer_fault(layout_, "item " + std::to_string(next_item_ + k + 1) + " is " +
                                   kind_name(item.kind) + ", which " + descriptor_name(op) +
                                   " cannot write");
 }

@@ -1,5 +1,8 @@
 #include "export/command.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +21,18 @@ namespace {
 
 // A wrong command line or an export that could not be written.
 constexpr int kExportFailure = 2;
+
+// The caches that cairo and fontconfig keep for the whole process, given
+// back once every drawing is finished, so that a leak checker sees none.
+struct DrawingCaches {
+  DrawingCaches() = default;
+  DrawingCaches(const DrawingCaches&) = delete;
+  DrawingCaches& operator=(const DrawingCaches&) = delete;
+  ~DrawingCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
 
 class Exports : public RunCompanion {
  public:
@@ -80,6 +95,7 @@ class Exports : public RunCompanion {
     results_.add(*charts_);
   }
 
+  DrawingCaches caches_;  // first, so that it goes last
   std::FILE* err_;
   bool ready_ = true;
   ResultTee results_;

@@ -1,5 +1,9 @@
 #include "export/csv_results.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 
 #include "export/quiet_fp.h"
@@ -12,6 +16,9 @@ const char kHeader[] =
 
 // RFC 4180 ends every record with CR LF.
 const char kLineEnd[] = "\r\n";
+
+// Rows waiting beyond this are written out before the basin ends.
+constexpr std::size_t kWaitingBytes = 1 << 16;
 
 }  // namespace
 
@@ -31,23 +38,36 @@ std::string csv_field(const std::string& text) {
   return quoted + '"';
 }
 
-CsvResults::CsvResults(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
-  if (file_) write_line(kHeader);
+CsvResults::CsvResults(const std::string& path)
+    : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
+  if (fd_ >= 0) write_line(kHeader);
 }
 
 CsvResults::~CsvResults() { close(); }
 
 bool CsvResults::close() {
-  if (!file_) return false;
-  if (std::fclose(file_) != 0) failed_ = true;
-  file_ = nullptr;
+  if (fd_ < 0) return false;
+  write_out();
+  if (::close(fd_) != 0) failed_ = true;
+  fd_ = -1;
   return !failed_;
 }
 
 void CsvResults::write_line(const std::string& line) {
-  if (!file_) return;
-  const std::string whole = line + kLineEnd;
-  if (std::fwrite(whole.data(), 1, whole.size(), file_) != whole.size()) failed_ = true;
+  pending_ += line;
+  pending_ += kLineEnd;
+  if (pending_.size() >= kWaitingBytes) write_out();
+}
+
+void CsvResults::write_out() {
+  std::size_t done = 0;
+  while (fd_ >= 0 && !failed_ && done < pending_.size()) {
+    const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) failed_ = true;
+    else done += static_cast<std::size_t>(n);
+  }
+  pending_.clear();
 }
 
 void CsvResults::write_row(const Row& row) {
@@ -106,8 +126,6 @@ void CsvResults::rational_peak(std::int32_t years, const real& C, const real& QR
   write_row({"rational_peak", "m3/s", &years, 0, nullptr, &C.v, QR.v});
 }
 
-void CsvResults::basin_end() {
-  if (file_ && std::fflush(file_) != 0) failed_ = true;
-}
+void CsvResults::basin_end() { write_out(); }
 
 }  // namespace df

@@ -8,12 +8,12 @@
 // flood_peak (the highest flood discharge of a return period, index and time
 // of its row), kajiyama_peak (coefficient CK) or rational_peak (coefficient
 // C).  Numbers are the shortest text that reads back as the same
-// single-precision value.  Rows go out whole, and the file is flushed at the
-// end of every basin, so that a run ending on an error leaves every complete
-// row written before the error.
+// single-precision value.  Rows are gathered and written with write(2), whole
+// rows only, at the end of every basin (and whenever many are waiting): a run
+// ending on an error leaves every row made before the error, and even a run
+// stopped from outside leaves no half row.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "export/basin_results.h"
@@ -36,7 +36,7 @@ class CsvResults : public ResultSink {
   CsvResults(const CsvResults&) = delete;
   CsvResults& operator=(const CsvResults&) = delete;
 
-  bool ok() const { return file_ != nullptr && !failed_; }
+  bool ok() const { return fd_ >= 0 && !failed_; }
   // Writes out and closes the file; false when anything could not be written.
   bool close();
 
@@ -62,8 +62,10 @@ class CsvResults : public ResultSink {
   };
   void write_row(const Row& row);
   void write_line(const std::string& line);
+  void write_out();
 
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  std::string pending_;  // whole rows not yet in the file
   bool failed_ = false;
   std::string basin_fields_;  // job,basin,title,method of the current basin
 };

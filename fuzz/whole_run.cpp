@@ -1,5 +1,7 @@
-// Fuzz target: the whole program on a mutated deck, in this process.  Every
-// input is a fresh run (run_program builds a new run object) on the bytes
+// Fuzz target: the whole program on a mutated deck, in this process.  An
+// input that begins with the byte 0xDF is a recipe for a well-formed deck
+// (see deck_builder.h); any other input is the deck itself.  Every input is
+// a fresh run (run_program builds a new run object) on the bytes
 // written as the deck file, the report going to a file beside it.  The run
 // must end normally or with a numbered report and its exit status; a fault
 // of the program itself (F69xx internal, an index outside a table) counts
@@ -12,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "deck_builder.h"
 #include "driver/run.h"
 
 namespace {
@@ -63,7 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Scratch& s = scratch();
   {
     std::ofstream deck(s.deck, std::ios::binary | std::ios::trunc);
-    deck.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (size > 0 && data[0] == 0xDF) {
+      df::fuzz::Bytes recipe(data + 1, size - 1);
+      deck << df::fuzz::DeckBuilder(recipe).build();
+    } else {
+      deck.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
   }
   ::unlink(s.report.c_str());
 

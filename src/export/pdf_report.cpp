@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "export/ascii_text.h"
 #include "export/quiet_fp.h"
 
 namespace df {
@@ -24,14 +25,6 @@ double column_font_size(cairo_t* cr) {
   cairo_text_extents_t m;
   cairo_text_extents(cr, "M", &m);
   return m.x_advance > 0.0 ? 12.0 * kPitch / m.x_advance : 12.0;
-}
-
-// Cairo takes UTF-8; a byte outside ASCII in a title prints as a query mark.
-std::string printable(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
-  return s;
 }
 
 }  // namespace
@@ -71,7 +64,7 @@ void PdfReport::put_record(std::string_view record) {
 // Each character at its own column, so that the columns stay true whatever
 // the font's own advance; blanks are left as paper.
 void PdfReport::draw(const Placement& p) {
-  const std::string text = printable(p.text);
+  const std::string text = printable_ascii(p.text);
   if (text.find_first_not_of(' ') == std::string::npos) return;
   const double y = p.line * kLineHeight - kBaselineLift;
   cairo_glyph_t* glyphs = nullptr;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "export/csv_results.h"
+#include "export/ascii_text.h"
 #include "export/quiet_fp.h"
 
 namespace df {
@@ -65,13 +66,6 @@ std::string number_label(double v) {
   return text;
 }
 
-std::string printable(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
-  return s;
-}
-
 class Canvas {
  public:
   Canvas() {
@@ -102,7 +96,7 @@ class Canvas {
   }
 
   void text(double x, double y, const std::string& s, double size, double align = 0.0) {
-    const std::string t = printable(s);
+    const std::string t = printable_ascii(s);
     cairo_set_font_size(cr_, size);
     cairo_text_extents_t e;
     cairo_text_extents(cr_, t.c_str(), &e);

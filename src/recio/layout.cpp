@@ -162,6 +162,40 @@ Layout::Layout(std::string_view text) : text_(text) {
   reuse_ = Parser(text, ops_, literals_).parse();
   for (std::size_t k = reuse_; k < ops_.size(); ++k)
     if (ops_[k].is_data()) reusable_ = true;
+  prepare_write_ops();
+}
+
+// Skipping n columns and then placing a field is the same as placing the
+// field after n pending blanks, and no walk can arrive between the two: a
+// walk only jumps to the first descriptor inside a group or to the re-use
+// point, a group's opening.  When the items run out at the field, the walk
+// stops there and the skip would have made only pending blanks, which are
+// dropped.
+void Layout::prepare_write_ops() {
+  std::vector<std::size_t> open;
+  std::int16_t groups = 0;
+  for (std::size_t k = 0; k < ops_.size(); ++k) {
+    if (k == reuse_) write_reuse_ = write_ops_.size();
+    Op op = ops_[k];
+    if (op.code == Op::Code::Skip && k + 1 < ops_.size() && ops_[k + 1].is_data() &&
+        k + 1 != reuse_) {
+      Op field = ops_[k + 1];
+      field.lead = op.width;
+      write_ops_.push_back(field);
+      ++k;
+      continue;
+    }
+    if (op.code == Op::Code::GroupBegin) {
+      if (open.empty()) op.group = groups++;
+      open.push_back(write_ops_.size());
+    } else if (op.code == Op::Code::GroupEnd) {
+      const std::size_t begin = open.back();
+      open.pop_back();
+      op.match = static_cast<std::uint16_t>(begin);
+      write_ops_[begin].match = static_cast<std::uint16_t>(write_ops_.size());
+    }
+    write_ops_.push_back(op);
+  }
 }
 
 }  // namespace df

@@ -35,6 +35,9 @@ struct Op {
   std::uint16_t match = 0;
   std::uint32_t lit_off = 0;
   std::uint32_t lit_len = 0;
+  // Only in the writer's form of a layout (Layout::write_ops):
+  std::uint16_t lead = 0;   // data: columns skipped (nX) right before the first field
+  std::int16_t group = -1;  // GroupBegin at the outermost level: its ordinal from 0
 
   bool is_data() const { return code == Code::Int || code == Code::Real || code == Code::Text; }
 };
@@ -59,10 +62,21 @@ class Layout {
   }
   // Whether any data descriptor stands at or after the re-use point.
   bool reusable() const { return reusable_; }
+
+  // The writer's form of the same layout, prepared once: an nX right before
+  // a data descriptor is folded into it as `lead`, so that "1X,F7.2" is one
+  // step of the walk, and every group at the outermost level carries its
+  // ordinal.  Group matches and write_reuse() index this list.
+  std::span<const Op> write_ops() const { return write_ops_; }
+  std::size_t write_reuse() const { return write_reuse_; }
   const std::string& text() const { return text_; }
 
  private:
+  void prepare_write_ops();
+
   std::vector<Op> ops_;
+  std::vector<Op> write_ops_;
+  std::size_t write_reuse_ = 0;
   std::string literals_;
   std::size_t reuse_ = 0;
   bool reusable_ = false;

@@ -63,7 +63,7 @@ class Record {
     if (at + n > kRecordCapacity)
       raise_writer_fault(layout_, "a record longer than " + std::to_string(kRecordCapacity) +
                                       " characters");
-    if (at > len_) std::memset(buf_ + len_, ' ', at - len_);
+    if (at > len_) blank_from_length_to(at);
     col_ = at + n;
     if (col_ > len_) len_ = col_;
     return buf_ + at;
@@ -81,80 +81,92 @@ class Record {
   }
 
  private:
+  static constexpr std::size_t kStore = 8;
+
+  // Nothing from the record's length on is part of the record yet, so the
+  // pending blanks go in whole 8-byte stores; the last may reach past `at`,
+  // into columns that what is placed next overwrites or that lie beyond the
+  // length.
+  void blank_from_length_to(std::size_t at) {
+    static constexpr char kBlanks[kStore] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    for (std::size_t k = len_; k < at; k += kStore) std::memcpy(buf_ + k, kBlanks, kStore);
+  }
+
   Unit& unit_;
   const Layout& layout_;
   std::size_t len_ = 0;
   std::size_t col_ = 0;
-  char buf_[kRecordCapacity];
+  char buf_[kRecordCapacity + kStore];
 };
 
+// The walk of one call, over the writer's form of the layout (where an nX
+// before a data descriptor is the field's `lead`).
 class Walker {
  public:
   Walker(Unit& unit, const Layout& layout, Items items, std::span<const int> group_counts)
-      : layout_(layout), items_(items), group_counts_(group_counts), record_(unit, layout) {}
+      : layout_(layout),
+        ops_(layout.write_ops().data()),
+        end_(layout.write_ops().size()),
+        items_(items),
+        group_counts_(group_counts),
+        record_(unit, layout) {}
 
   void run();
 
  private:
-  struct OpenGroup {
-    int left;  // runs still to go, the current one included
-  };
-
-  void enter_group(const Op& op);
-  void close_group(const Op& op);
+  std::size_t enter_group(std::size_t pc);
+  std::size_t close_group(std::size_t pc);
   bool take_items(const Op& op);  // false when the items ran out
   static char* write_text(char* p, std::size_t width, const Item& item);
-  void resume_for_reuse();
-  int top_level_groups_before(std::size_t index) const;
+  std::size_t resume_for_reuse();
   [[noreturn]] void raise_mismatch(const Op& op, const Item& item, std::size_t k) const;
   [[noreturn]] void raise_first_mismatch(const Op& op, const Item* items, std::size_t n) const;
 
   const Layout& layout_;
+  const Op* const ops_;
+  const std::size_t end_;
   Items items_;
   std::span<const int> group_counts_;
   Record record_;
-  std::size_t pc_ = 0;
   std::size_t next_item_ = 0;
   bool reused_ = false;
   std::size_t items_at_reuse_ = 0;
-  OpenGroup open_[kMaxGroupDepth];
+  int left_[kMaxGroupDepth];  // runs still to go of each open group, the current one included
   std::size_t depth_ = 0;
-  int top_group_ = -1;  // ordinal of the last top-level group entered
 };
 
 void Walker::run() {
-  const auto ops = layout_.ops();
+  std::size_t pc = 0;
   while (true) {
-    if (pc_ == ops.size()) {
+    if (pc == end_) {
       if (next_item_ == items_.size()) break;
-      resume_for_reuse();
+      pc = resume_for_reuse();
       continue;
     }
-    const Op& op = ops[pc_];
+    const Op& op = ops_[pc];
     switch (op.code) {
-      case Op::Code::Literal: {
-        const std::string_view text = layout_.literal(op);
-        if (!text.empty()) std::memcpy(record_.place(text.size()), text.data(), text.size());
-        ++pc_;
+      case Op::Code::Literal:
+        if (op.lit_len != 0)
+          std::memcpy(record_.place(op.lit_len), layout_.literal(op).data(), op.lit_len);
+        ++pc;
         break;
-      }
       case Op::Code::Skip:
         record_.skip(op.width);
-        ++pc_;
+        ++pc;
         break;
       case Op::Code::Tab:
         record_.tab(op.width);
-        ++pc_;
+        ++pc;
         break;
       case Op::Code::EndRecord:
         record_.end();
-        ++pc_;
+        ++pc;
         break;
       case Op::Code::GroupBegin:
-        enter_group(op);
+        pc = enter_group(pc);
         break;
       case Op::Code::GroupEnd:
-        close_group(op);
+        pc = close_group(pc);
         break;
       case Op::Code::Int:
       case Op::Code::Real:
@@ -165,51 +177,47 @@ void Walker::run() {
           record_.end();
           return;
         }
-        ++pc_;
+        ++pc;
         break;
     }
   }
   record_.end();
 }
 
-void Walker::enter_group(const Op& op) {
+std::size_t Walker::enter_group(std::size_t pc) {
+  const Op& op = ops_[pc];
   int count = op.count;
-  if (depth_ == 0) {
-    ++top_group_;
-    const auto k = static_cast<std::size_t>(top_group_);
+  if (op.group >= 0) {
+    const auto k = static_cast<std::size_t>(op.group);
     if (k < group_counts_.size() && group_counts_[k] >= 0) count = group_counts_[k];
   }
-  if (count == 0) {
-    pc_ = op.match + 1u;
-    return;
-  }
+  if (count == 0) return op.match + 1u;
   if (depth_ == kMaxGroupDepth)
     raise_writer_fault(layout_, "groups nested deeper than " + std::to_string(kMaxGroupDepth));
-  open_[depth_++] = OpenGroup{count};
-  ++pc_;
+  left_[depth_++] = count;
+  return pc + 1;
 }
 
-void Walker::close_group(const Op& op) {
-  OpenGroup& group = open_[depth_ - 1];
-  if (--group.left > 0) {
-    pc_ = op.match + 1u;
-  } else {
-    --depth_;
-    ++pc_;
-  }
+std::size_t Walker::close_group(std::size_t pc) {
+  if (--left_[depth_ - 1] > 0) return ops_[pc].match + 1u;
+  --depth_;
+  return pc + 1;
 }
 
 // A data descriptor takes up to its repeat count of items in one go: the
 // fields of rIw, rFw.d and rAw lie side by side, so they are placed as one
-// stretch of r * w columns, and each kind has its own loop.  Out of items,
-// the fields written so far stay and the walk stops (false); when no item is
-// left at all, nothing is placed, so the pending blanks go with the record.
+// stretch of r * w columns (after the lead blanks), and each kind has its
+// own loop.  Out of items, the fields written so far stay and the walk stops
+// (false); when no item is left at all, nothing is placed, so the pending
+// blanks (and the lead) go with the record.
 bool Walker::take_items(const Op& op) {
   const std::size_t left = items_.size() - next_item_;
   const std::size_t n = left < op.count ? left : op.count;
   if (n == 0) return false;
   const Item* const item = items_.data() + next_item_;
   const int width = op.width;
+  const int digits = op.digits;
+  record_.skip(op.lead);
   char* p = record_.place(n * op.width);
   switch (op.code) {
     case Op::Code::Int:
@@ -221,7 +229,7 @@ bool Walker::take_items(const Op& op) {
     case Op::Code::Real:
       for (std::size_t k = 0; k < n; ++k) {
         if (item[k].kind != Item::Kind::Real) raise_mismatch(op, item[k], k);
-        p = put_real(p, item[k].f, width, op.digits);
+        p = put_real(p, item[k].f, width, digits);
       }
       break;
     case Op::Code::Text:
@@ -239,7 +247,7 @@ bool Walker::take_items(const Op& op) {
       } else {
         for (std::size_t k = 0; k < n; ++k) {
           if (!is_text(item[k])) raise_mismatch(op, item[k], k);
-          p = write_text(p, width, item[k]);
+          p = write_text(p, static_cast<std::size_t>(width), item[k]);
         }
       }
       break;
@@ -266,27 +274,14 @@ char* Walker::write_text(char* p, std::size_t width, const Item& item) {
 // Items remain at the end of the layout: a new record, and the walk goes on
 // from the last top-level group with its full count (or from the start).
 // A pass that took no item would never end.
-void Walker::resume_for_reuse() {
+std::size_t Walker::resume_for_reuse() {
   const std::size_t left = items_.size() - next_item_;
   if (!layout_.reusable() || (reused_ && items_at_reuse_ == next_item_))
     raise_writer_fault(layout_, std::to_string(left) + " item(s) left over for a layout that cannot be re-used");
   reused_ = true;
   items_at_reuse_ = next_item_;
   record_.end();
-  pc_ = layout_.reuse();
-  top_group_ = top_level_groups_before(pc_) - 1;
-}
-
-int Walker::top_level_groups_before(std::size_t index) const {
-  const auto ops = layout_.ops();
-  int n = 0;
-  for (std::size_t k = 0; k < index; ++k) {
-    if (ops[k].code == Op::Code::GroupBegin) {
-      ++n;
-      k = ops[k].match;
-    }
-  }
-  return n;
+  return layout_.write_reuse();
 }
 
 void Walker::raise_first_mismatch(const Op& op, const Item* items, std::size_t n) const {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -163,6 +164,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 class StoppedRun : public ::testing::TestWithParam<int> {};
 
+// The program has taken every byte from the pipe and sleeps in its next read.
+void wait_until_waiting_for_cards(pid_t pid, int pipe) {
+  const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+  for (int k = 0; k < 1000; ++k) {
+    int unread = -1;
+    const std::string st = read_file(stat);
+    const std::size_t paren = st.rfind(')');
+    const bool sleeping = paren != std::string::npos && st.compare(paren, 3, ") S") == 0;
+    if (::ioctl(pipe, FIONREAD, &unread) == 0 && unread == 0 && sleeping) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
 // The deck comes through a pipe: the program has read and reported the
 // first basins and waits for the rest when the signal arrives.  The report
 // then holds exactly the records of those basins, complete: what a deck of
@@ -183,7 +198,7 @@ TEST_P(StoppedRun, KeepsEveryCompleteRecordInTheReport) {
   std::string text = job_header(kBasins + 1);
   for (int k = 1; k <= kBasins; ++k) text += basin(k);
   ASSERT_EQ(::write(deck, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  wait_until_waiting_for_cards(pid, deck);
   ::kill(pid, signal);
   const Child c = finish(dir, pid);
   ::close(deck);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,10 +25,23 @@ void DiskUnit::put_record(std::string_view record) {
   // A record that does not fit the rest of the buffer starts a new buffer,
   // so that what the file holds always ends at a record boundary (a record
   // longer than the whole buffer is still split).
-  if (used_ > 0 && used_ + record.size() + 2 > capacity_) write_out();
-  append(record);
-  append("\r\n");
-  pending_.complete.store(used_);
+  const std::size_t size = record.size() + 2;
+  if (used_ > 0 && used_ + size > capacity_) write_out();
+  if (used_ + size <= capacity_) {
+    // The common case, a record that fits: one copy and the line end.
+    char* at = buffer_.get() + used_;
+    std::memcpy(at, record.data(), record.size());
+    at[record.size()] = '\r';
+    at[record.size() + 1] = '\n';
+    used_ += size;
+    if (used_ == capacity_) write_out();
+  } else {
+    append(record);
+    append("\r\n");
+  }
+  // Release: the bytes are in the buffer before the signal handler can see
+  // them counted (the handler runs on this thread, so no fence is needed).
+  pending_.complete.store(used_, std::memory_order_release);
 }
 
 // Only a regular file can be cut; a device reached by a path (/dev/full,

@@ -1,6 +1,5 @@
 #include "recio/number_format.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -223,7 +222,7 @@ char* put_below_last_place(char* out, int width, int digits) {
   return fill(p, digits, '0');
 }
 
-// Blanks over the whole field, in a few fixed-size stores that overlap
+// Blanks over the first `width` columns of a field, in a few fixed-size stores that overlap
 // where the field is not a multiple of their size (a field is mostly 4 to 10
 // columns, too short for a call to memset to pay).
 void blank_field(char* out, int width) {
@@ -239,35 +238,33 @@ void blank_field(char* out, int width) {
   }
 }
 
-int decimal_digits_of(std::uint64_t n) {
-  int len = 1;
-  while (n >= 10) {
-    n /= 10;
-    ++len;
-  }
-  return len;
-}
-
 // `units` of the last decimal place as a field with `digits` digits after
 // the point: nothing before the point below one (".25", ".00"), except the
-// digit 0 of an F.0 field ("0.").  Written from the right end of the field.
-char* put_units(char* out, std::uint64_t units, bool minus, int width, int digits) {
-  const int shown = std::max(decimal_digits_of(units), digits);  // digits of the text
-  const int len = (minus ? 1 : 0) + shown + 1;
-  if (len > width) return fill(out, width, '*');
-  blank_field(out, width);
-  char* p = out + width;
+// digit 0 of an F.0 field ("0.").  The text is written from the right end of
+// the field; one that turns out too long for it becomes asterisks.  U is
+// 32 bits wide for the values of the tables, where that makes the divisions
+// by ten cheaper.
+template <class U>
+char* put_units(char* out, U units, bool minus, int width, int digits) {
+  const int sign = minus ? 1 : 0;
+  if (digits + 1 + sign > width) return fill(out, width, '*');
+  char* const end = out + width;
+  char* p = end;
   for (int k = 0; k < digits; ++k) {
     *--p = static_cast<char>('0' + units % 10);
     units /= 10;
   }
   *--p = '.';
-  for (int k = digits; k < shown; ++k) {
-    *--p = static_cast<char>('0' + units % 10);
-    units /= 10;
+  if (units != 0 || digits == 0) {
+    do {
+      if (p - out == sign) return fill(out, width, '*');
+      *--p = static_cast<char>('0' + units % 10);
+      units /= 10;
+    } while (units != 0);
   }
   if (minus) *--p = '-';
-  return out + width;
+  blank_field(out, static_cast<int>(p - out));
+  return end;
 }
 
 }  // namespace
@@ -374,7 +371,10 @@ char* put_real(char* out, float value, int width, int digits) {
   }
   const std::uint64_t units = (t / 10 + (t % 10 >= 5 ? 1 : 0)) * unit;
   // A value rounded to nothing (N negative included) shows no sign.
-  return put_units(out, units, std::signbit(value) && units != 0, width, digits);
+  const bool minus = std::signbit(value) && units != 0;
+  if (units <= UINT32_MAX)
+    return put_units(out, static_cast<std::uint32_t>(units), minus, width, digits);
+  return put_units(out, units, minus, width, digits);
 }
 
 }  // namespace df

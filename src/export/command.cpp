@@ -1,7 +1,9 @@
 #include "export/command.h"
 
+#if DF_HAVE_CAIRO
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "driver/options.h"
 #include "driver/run.h"
 #include "export/csv_results.h"
+#include "export/drawing.h"
 #include "export/pdf_report.h"
 #include "export/result_tee.h"
 #include "export/svg_charts.h"
@@ -29,8 +32,10 @@ struct DrawingCaches {
   DrawingCaches(const DrawingCaches&) = delete;
   DrawingCaches& operator=(const DrawingCaches&) = delete;
   ~DrawingCaches() {
+#if DF_HAVE_CAIRO
     cairo_debug_reset_static_data();
     FcFini();
+#endif
   }
 };
 
@@ -116,6 +121,7 @@ int run_command(Host host) {
   }
   if (o.help) {
     std::fputs(usage_text(), host.out);
+    if (!kDrawingBuilt) std::fputs(kNoDrawingNote, host.out);
     return 0;
   }
   if (o.version) {
@@ -124,6 +130,10 @@ int run_command(Host host) {
   }
   host.args = o.files;
   if (!o.exports()) return run_program(std::move(host));
+  if (!kDrawingBuilt && (!o.pdf.empty() || !o.charts.empty())) {
+    std::fputs(kNoDrawingMessage, host.err);
+    return kExportFailure;
+  }
   Exports exports(o, host.err);
   if (!exports.ready()) return kExportFailure;
   return run_program(std::move(host), exports);

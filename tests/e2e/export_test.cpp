@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "export/drawing.h"
 #include "program.h"
 
 namespace df::test {
@@ -40,6 +41,12 @@ Shell shell(const std::string& command) {
 // The check script's exit status 77: a tool it needs is not installed.
 constexpr int kToolMissing = 77;
 
+// The PDF and the charts are drawn with cairo, which a build may lack.
+#define SKIP_WITHOUT_DRAWING()                                                   \
+  do {                                                                           \
+    if (!kDrawingBuilt) GTEST_SKIP() << "this build has no PDF and chart drawing"; \
+  } while (0)
+
 #define EXPECT_CHECK(what, args)                                                           \
   do {                                                                                     \
     const Shell check = shell("python3 " + source("tests/export/check_exports.py") + " " + \
@@ -69,8 +76,10 @@ Exported run_both_ways(const std::string& deck) {
   Exported e;
   e.dir = temp_dir();
   e.plain = run_executable_args(e.dir, {source(deck), "plain.txt"});
-  e.with_options = run_executable_args(
-      e.dir, {"--csv", "r.csv", "--pdf", "r.pdf", "--charts", "charts", source(deck), "r.txt"});
+  std::vector<std::string> args = {"--csv", "r.csv"};
+  if (kDrawingBuilt) args.insert(args.end(), {"--pdf", "r.pdf", "--charts", "charts"});
+  args.insert(args.end(), {source(deck), "r.txt"});
+  e.with_options = run_executable_args(e.dir, args);
   e.plain_report = read_file(e.dir + "/plain.txt");
   e.report = read_file(e.dir + "/r.txt");
   return e;
@@ -93,6 +102,7 @@ TEST_P(EveryDeck, CsvFloodsAndPeaksRoundToTheReportsTables) {
 }
 
 TEST_P(EveryDeck, PdfSheetsHoldTheReportsText) {
+  SKIP_WITHOUT_DRAWING();
   const Exported e = run_both_ways(GetParam());
   EXPECT_CHECK("pdf", e.dir + "/r.txt " + e.dir + "/r.pdf");
 }
@@ -102,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Exports, EveryDeck, testing::ValuesIn(kDecks), [](const
 });
 
 TEST(Charts, OneChartPerBasinNamedByJobAndBasin) {
+  SKIP_WITHOUT_DRAWING();
   const Exported e = run_both_ways("examples/sample.dat");
   std::vector<std::string> names;
   for (const auto& f : fs::directory_iterator(e.dir + "/charts"))
@@ -114,6 +125,7 @@ TEST(Charts, OneChartPerBasinNamedByJobAndBasin) {
 class HydrographChart : public testing::TestWithParam<const char*> {};
 
 TEST_P(HydrographChart, RendersInABrowserAndItsLinesAreTheCsvs) {
+  SKIP_WITHOUT_DRAWING();
   const Exported e = run_both_ways("examples/sample.dat");
   EXPECT_CHECK("chart", e.dir + "/charts/" + GetParam() + " " + e.dir + "/r.csv " + e.dir +
                             "/shot.png");
@@ -157,6 +169,35 @@ TEST(CommandLine, AWrongOptionIsRefusedBeforeAnythingIsRead) {
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(fs::exists(dir + "/r.txt"));
 }
+
+#if !DF_HAVE_CAIRO
+class WithoutDrawing : public testing::TestWithParam<const char*> {};
+
+TEST_P(WithoutDrawing, TheDrawnExportIsRefusedBeforeAnythingIsReadOrWritten) {
+  const std::string dir = temp_dir();
+  const auto r =
+      run_executable_args(dir, {GetParam(), "out", "--csv", "r.csv", source("examples/sample.dat"),
+                                "r.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "designflood: this build has no PDF and chart drawing (cairo was not found when it was "
+            "built)\n");
+  EXPECT_EQ(r.out, "");
+  for (const char* name : {"out", "r.csv", "r.txt"})
+    EXPECT_FALSE(fs::exists(dir + "/" + name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, WithoutDrawing, testing::Values("--pdf", "--charts"),
+                         [](const auto& info) { return std::string(info.param + 2); });
+
+TEST(CommandLine, HelpSaysThatThisBuildHasNoDrawing) {
+  const auto help = run_executable_args(temp_dir(), {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--pdf FILE"), std::string::npos);
+  EXPECT_NE(help.out.find("--charts DIR"), std::string::npos);
+  EXPECT_NE(help.out.find("--pdf and --charts are unavailable"), std::string::npos) << help.out;
+}
+#endif
 
 TEST(CommandLine, ADeckNamedLikeAnOptionIsGivenAsDotSlashOrAfterDashDash) {
   const std::string dir = temp_dir();

@@ -1,13 +1,19 @@
 // Fuzz target: the card reader over a deck of any bytes, with every input
 // layout of the deck and any number of items.  A card that does not read
 // must end in a report (a RunError), never in a crash, a read outside the
-// line, or a value that is not a number.
+// line, or a value that is not a number.  The deck file (read in chunks of
+// any size) must cut the bytes into the same cards as the deck in memory
+// that the routine tests use.
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "fuzz_input.h"
+#include "recio/deck_file.h"
 #include "recio/error.h"
 #include "recio/reader.h"
 
@@ -34,6 +40,33 @@ struct Slots {
   df::Target targets[kMaxItems];
 };
 
+// Every card of both decks, and where each ends; a difference is a finding.
+void compare_cards(std::string_view text, std::size_t chunk) {
+  const int fd = ::memfd_create("deck", 0);
+  if (fd < 0) return;
+  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
+  ::lseek(fd, 0, SEEK_SET);
+  df::DeckFile file([fd] { return df::DeckInput{"deck.dat", df::Fd(fd), nullptr}; }, chunk);
+  df::TextDeck memory{std::string(text)};
+  for (;;) {
+    std::string from_file, from_memory;
+    bool file_ended = false, memory_ended = false;
+    try {
+      from_file = std::string(file.next_card());
+    } catch (const df::RunError&) {
+      file_ended = true;
+    }
+    try {
+      from_memory = std::string(memory.next_card());
+    } catch (const df::RunError&) {
+      memory_ended = true;
+    }
+    if (file_ended != memory_ended || from_file != from_memory) std::abort();
+    if (file_ended) return;
+    if (file.line_number() != memory.line_number()) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -50,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       default: s.targets[k] = df::Target(&s.words[k]); break;
     }
   }
+  const std::size_t chunk = 1 + in.byte() % 16;
+  compare_cards(in.rest(), chunk);
   df::TextDeck deck{std::string(in.rest())};
   try {
     for (int call = 0; call < kMaxCalls; ++call) {

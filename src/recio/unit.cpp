@@ -13,7 +13,8 @@ std::string_view TextDeck::next_card() {
   std::size_t stop = end == std::string::npos ? text_.size() : end;
   const std::size_t start = pos_;
   pos_ = end == std::string::npos ? text_.size() : end + 1;
-  if (stop > start && text_[stop - 1] == '\r') --stop;
+  // Only a CR before an LF belongs to the line end, as in the deck file.
+  if (end != std::string::npos && stop > start && text_[stop - 1] == '\r') --stop;
   ++line_;
   return std::string_view(text_).substr(start, stop - start);
 }

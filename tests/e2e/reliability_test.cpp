@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "program.h"
+#include "recio/deck_file.h"
+#include "recio/error.h"
 
 namespace df::test {
 namespace {
@@ -81,6 +83,44 @@ std::string full_report(const std::string& deck) {
   const ProgramResult r = run_executable(deck);
   EXPECT_EQ(r.status, 0);
   return r.report;
+}
+
+// ---- the deck cut into cards ----
+
+// The cards of `text` as a deck reads them, up to its end-of-file report.
+template <class Deck>
+std::vector<std::string> cards_of(Deck& deck) {
+  std::vector<std::string> cards;
+  try {
+    for (;;) cards.emplace_back(deck.next_card());
+  } catch (const RunError&) {
+  }
+  return cards;
+}
+
+std::vector<std::string> file_cards(const std::string& text, std::size_t chunk) {
+  const std::string path = temp_dir() + "/deck.dat";
+  write_file(path, text);
+  DeckFile deck([&] { return DeckInput{path, Fd(::open(path.c_str(), O_RDONLY)), nullptr}; },
+                chunk);
+  return cards_of(deck);
+}
+
+// The deck in memory of the routine tests cuts a deck into the same cards
+// as the deck file, whatever the chunks the file is read in.  Found by the
+// card-reader fuzzer: a last line ending in a CR without its LF kept the CR
+// in the file and lost it in memory.
+TEST(DeckCards, MemoryAndFileCutTheSameCards) {
+  for (const std::string& text :
+       {std::string("    3\r"), std::string("a\r\nb\r"), std::string("\r\r\n\r"),
+        std::string("a\n\nb"), std::string("\r\n"), std::string("")}) {
+    TextDeck memory{text};
+    const std::vector<std::string> expected = cards_of(memory);
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, DeckFile::kChunk})
+      EXPECT_EQ(file_cards(text, chunk), expected) << "chunk " << chunk;
+  }
+  TextDeck final_cr{std::string("    3\r")};
+  EXPECT_EQ(final_cr.next_card(), "    3\r");  // a CR belongs to the line end only before LF
 }
 
 // ---- a report that cannot be written ----

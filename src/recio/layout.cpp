@@ -191,11 +191,32 @@ void Layout::prepare_write_ops() {
     } else if (op.code == Op::Code::GroupEnd) {
       const std::size_t begin = open.back();
       open.pop_back();
+      if (open.empty() && write_ops_.size() == begin + 2 && write_ops_[begin + 1].is_data() &&
+          write_ops_[begin + 1].count == 1) {
+        fold_one_field_group(begin);
+        continue;
+      }
       op.match = static_cast<std::uint16_t>(begin);
       write_ops_[begin].match = static_cast<std::uint16_t>(write_ops_.size());
     }
     write_ops_.push_back(op);
   }
+}
+
+// n(lead, field) runs the field n times, each after its lead; when the items
+// run out at a field, its lead was only pending blanks, dropped with the
+// stop.  So the group is one data descriptor of n fields with the lead before
+// each, in the group's place (a re-use that resumes at the group resumes at
+// it), and with the group's ordinal, so that a call can change its count.
+// Only groups at the outermost level are folded (the tables' rows); nested
+// ones keep their place in the writer's limit on nesting.
+void Layout::fold_one_field_group(std::size_t begin) {
+  Op field = write_ops_[begin + 1];
+  field.count = write_ops_[begin].count;
+  field.group = write_ops_[begin].group;
+  field.each = true;
+  write_ops_.pop_back();
+  write_ops_.back() = field;
 }
 
 }  // namespace df

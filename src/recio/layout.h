@@ -37,7 +37,8 @@ struct Op {
   std::uint32_t lit_len = 0;
   // Only in the writer's form of a layout (Layout::write_ops):
   std::uint16_t lead = 0;   // data: columns skipped (nX) right before the first field
-  std::int16_t group = -1;  // GroupBegin at the outermost level: its ordinal from 0
+  bool each = false;        // data: the lead comes before every field
+  std::int16_t group = -1;  // group at the outermost level: its ordinal from 0
 
   bool is_data() const { return code == Code::Int || code == Code::Real || code == Code::Text; }
 };
@@ -65,14 +66,18 @@ class Layout {
 
   // The writer's form of the same layout, prepared once: an nX right before
   // a data descriptor is folded into it as `lead`, so that "1X,F7.2" is one
-  // step of the walk, and every group at the outermost level carries its
-  // ordinal.  Group matches and write_reuse() index this list.
+  // step of the walk; a group of one such field at the outermost level,
+  // "12(1X,F7.2)", is folded into one data descriptor of 12 fields with the
+  // lead before each; and
+  // every group at the outermost level (folded or not) carries its ordinal.
+  // Group matches and write_reuse() index this list.
   std::span<const Op> write_ops() const { return write_ops_; }
   std::size_t write_reuse() const { return write_reuse_; }
   const std::string& text() const { return text_; }
 
  private:
   void prepare_write_ops();
+  void fold_one_field_group(std::size_t begin);
 
   std::vector<Op> ops_;
   std::vector<Op> write_ops_;

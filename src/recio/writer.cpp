@@ -116,11 +116,14 @@ class Walker {
  private:
   std::size_t enter_group(std::size_t pc);
   std::size_t close_group(std::size_t pc);
+  std::size_t runs_of(const Op& op) const;
   bool take_items(const Op& op);  // false when the items ran out
+  void write_fields(const Op& op, const Item* item, std::size_t n, std::size_t first);
   static char* write_text(char* p, std::size_t width, const Item& item);
   std::size_t resume_for_reuse();
   [[noreturn]] void raise_mismatch(const Op& op, const Item& item, std::size_t k) const;
-  [[noreturn]] void raise_first_mismatch(const Op& op, const Item* items, std::size_t n) const;
+  [[noreturn]] void raise_first_mismatch(const Op& op, const Item* items, std::size_t n,
+                                         std::size_t first) const;
 
   const Layout& layout_;
   const Op* const ops_;
@@ -131,7 +134,7 @@ class Walker {
   std::size_t next_item_ = 0;
   bool reused_ = false;
   std::size_t items_at_reuse_ = 0;
-  int left_[kMaxGroupDepth];  // runs still to go of each open group, the current one included
+  std::size_t left_[kMaxGroupDepth];  // runs still to go of each open group, the current one included
   std::size_t depth_ = 0;
 };
 
@@ -186,11 +189,7 @@ void Walker::run() {
 
 std::size_t Walker::enter_group(std::size_t pc) {
   const Op& op = ops_[pc];
-  int count = op.count;
-  if (op.group >= 0) {
-    const auto k = static_cast<std::size_t>(op.group);
-    if (k < group_counts_.size() && group_counts_[k] >= 0) count = group_counts_[k];
-  }
+  const std::size_t count = runs_of(op);
   if (count == 0) return op.match + 1u;
   if (depth_ == kMaxGroupDepth)
     raise_writer_fault(layout_, "groups nested deeper than " + std::to_string(kMaxGroupDepth));
@@ -204,31 +203,58 @@ std::size_t Walker::close_group(std::size_t pc) {
   return pc + 1;
 }
 
-// A data descriptor takes up to its repeat count of items in one go: the
-// fields of rIw, rFw.d and rAw lie side by side, so they are placed as one
-// stretch of r * w columns (after the lead blanks), and each kind has its
-// own loop.  Out of items, the fields written so far stay and the walk stops
-// (false); when no item is left at all, nothing is placed, so the pending
-// blanks (and the lead) go with the record.
+// How many times a group (or a folded group's field) runs in this call: its
+// own count, unless the call gives one for its ordinal.
+std::size_t Walker::runs_of(const Op& op) const {
+  if (op.group >= 0) {
+    const auto k = static_cast<std::size_t>(op.group);
+    if (k < group_counts_.size() && group_counts_[k] >= 0)
+      return static_cast<std::size_t>(group_counts_[k]);
+  }
+  return op.count;
+}
+
+// A data descriptor takes up to its repeat count of items in one go.  Out of
+// items, the fields written so far stay and the walk stops (false); when no
+// item is left at all, nothing is placed, so the pending blanks (and the
+// lead) go with the record.
 bool Walker::take_items(const Op& op) {
+  const std::size_t count = runs_of(op);
+  if (count == 0) return true;  // a folded group left out
   const std::size_t left = items_.size() - next_item_;
-  const std::size_t n = left < op.count ? left : op.count;
+  const std::size_t n = left < count ? left : count;
   if (n == 0) return false;
   const Item* const item = items_.data() + next_item_;
+  if (op.each) {
+    for (std::size_t k = 0; k < n; ++k) {
+      record_.skip(op.lead);
+      write_fields(op, item + k, 1, k);
+    }
+  } else {
+    record_.skip(op.lead);
+    write_fields(op, item, n, 0);
+  }
+  next_item_ += n;
+  return n == count;
+}
+
+// The fields of rIw, rFw.d and rAw lie side by side, so n of them are placed
+// as one stretch of n * w columns, and each kind has its own loop.  `first`
+// is the place of item[0] among the items that the descriptor takes.
+void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::size_t first) {
   const int width = op.width;
   const int digits = op.digits;
-  record_.skip(op.lead);
   char* p = record_.place(n * op.width);
   switch (op.code) {
     case Op::Code::Int:
       for (std::size_t k = 0; k < n; ++k) {
-        if (item[k].kind != Item::Kind::Int) raise_mismatch(op, item[k], k);
+        if (item[k].kind != Item::Kind::Int) raise_mismatch(op, item[k], first + k);
         p = put_int(p, item[k].i, width);
       }
       break;
     case Op::Code::Real:
       for (std::size_t k = 0; k < n; ++k) {
-        if (item[k].kind != Item::Kind::Real) raise_mismatch(op, item[k], k);
+        if (item[k].kind != Item::Kind::Real) raise_mismatch(op, item[k], first + k);
         p = put_real(p, item[k].f, width, digits);
       }
       break;
@@ -243,10 +269,10 @@ bool Walker::take_items(const Op& op) {
           all_text &= is_text(item[k]);
           p[k] = item[k].w[0];
         }
-        if (!all_text) raise_first_mismatch(op, item, n);
+        if (!all_text) raise_first_mismatch(op, item, n, first);
       } else {
         for (std::size_t k = 0; k < n; ++k) {
-          if (!is_text(item[k])) raise_mismatch(op, item[k], k);
+          if (!is_text(item[k])) raise_mismatch(op, item[k], first + k);
           p = write_text(p, static_cast<std::size_t>(width), item[k]);
         }
       }
@@ -254,8 +280,6 @@ bool Walker::take_items(const Op& op) {
     default:
       break;
   }
-  next_item_ += n;
-  return n == op.count;
 }
 
 // A4 places a text word, A1 a character; a wider field would begin with
@@ -284,10 +308,11 @@ std::size_t Walker::resume_for_reuse() {
   return layout_.write_reuse();
 }
 
-void Walker::raise_first_mismatch(const Op& op, const Item* items, std::size_t n) const {
+void Walker::raise_first_mismatch(const Op& op, const Item* items, std::size_t n,
+                                  std::size_t first) const {
   std::size_t k = 0;
   while (k + 1 < n && is_text(items[k])) ++k;
-  raise_mismatch(op, items[k], k);
+  raise_mismatch(op, items[k], first + k);
 }
 
 // `k` counts from the first item that the descriptor takes; the report

@@ -27,34 +27,40 @@ TEST(LayoutParse, DescriptorsAndGroups) {
   EXPECT_TRUE(l.reusable());
 }
 
-TEST(LayoutParse, WriterFormFoldsSkipsIntoFields) {
+TEST(LayoutParse, WriterFormFoldsSkipsAndOneFieldGroups) {
   const Layout l("1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)");
   const auto ops = l.write_ops();
-  ASSERT_EQ(ops.size(), 9u);
+  ASSERT_EQ(ops.size(), 5u);
   EXPECT_EQ(ops[0].code, Code::Real);
   EXPECT_EQ(ops[0].lead, 1);
   EXPECT_EQ(ops[0].width, 5);
+  EXPECT_FALSE(ops[0].each);
   EXPECT_EQ(ops[1].lead, 1);
-  EXPECT_EQ(ops[2].code, Code::GroupBegin);
+  // 12(1X,F7.2): twelve fields, one blank before each.
+  EXPECT_EQ(ops[2].code, Code::Real);
+  EXPECT_EQ(ops[2].count, 12);
+  EXPECT_EQ(ops[2].width, 7);
+  EXPECT_EQ(ops[2].lead, 1);
+  EXPECT_TRUE(ops[2].each);
   EXPECT_EQ(ops[2].group, 0);
-  EXPECT_EQ(ops[2].match, 4);
-  EXPECT_EQ(ops[3].code, Code::Real);
-  EXPECT_EQ(ops[3].lead, 1);
-  EXPECT_EQ(ops[4].code, Code::GroupEnd);
-  EXPECT_EQ(ops[4].match, 2);
-  EXPECT_EQ(ops[5].code, Code::Tab);
-  EXPECT_EQ(ops[6].group, 1);
-  EXPECT_EQ(ops[6].match, 8);
-  EXPECT_EQ(l.write_reuse(), 6u);
-  // A skip before anything but a field stays a skip; nested groups have no
-  // ordinal.
+  EXPECT_EQ(ops[3].code, Code::Tab);
+  EXPECT_EQ(ops[4].count, 2);
+  EXPECT_EQ(ops[4].group, 1);
+  EXPECT_EQ(l.write_reuse(), 4u);
+  // A skip before anything but a field stays a skip; a nested group of one
+  // field is not folded and has no ordinal; a group of two steps stays a
+  // group.
   const Layout m("2X,3(4X,2(I3)),5X");
   const auto w = m.write_ops();
   ASSERT_EQ(w.size(), 8u);
   EXPECT_EQ(w[0].code, Code::Skip);
+  EXPECT_EQ(w[1].code, Code::GroupBegin);
   EXPECT_EQ(w[1].group, 0);
+  EXPECT_EQ(w[1].match, 6);
   EXPECT_EQ(w[2].code, Code::Skip);
+  EXPECT_EQ(w[3].code, Code::GroupBegin);
   EXPECT_EQ(w[3].group, -1);
+  EXPECT_EQ(w[4].code, Code::Int);
   EXPECT_EQ(w[4].lead, 0);
   EXPECT_EQ(w[7].code, Code::Skip);
 }

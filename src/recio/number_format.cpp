@@ -233,10 +233,25 @@ void blank_field(char* out, int width) {
   } else if (width >= 4) {
     std::memcpy(out, kBlanks, 4);
     std::memcpy(out + width - 4, kBlanks, 4);
-  } else {
-    for (int k = 0; k < width; ++k) out[k] = ' ';
+  } else if (width >= 2) {
+    std::memcpy(out, kBlanks, 2);
+    std::memcpy(out + width - 2, kBlanks, 2);
+  } else if (width == 1) {
+    *out = ' ';
   }
 }
+
+// "00" to "99", for the digits after the point two at a time.
+constexpr std::array<char, 200> make_digit_pairs() {
+  std::array<char, 200> pairs{};
+  for (int k = 0; k < 100; ++k) {
+    pairs[2 * k] = static_cast<char>('0' + k / 10);
+    pairs[2 * k + 1] = static_cast<char>('0' + k % 10);
+  }
+  return pairs;
+}
+
+constexpr auto kDigitPairs = make_digit_pairs();
 
 // `units` of the last decimal place as a field with `digits` digits after
 // the point: nothing before the point below one (".25", ".00"), except the
@@ -250,7 +265,13 @@ char* put_units(char* out, U units, bool minus, int width, int digits) {
   if (digits + 1 + sign > width) return fill(out, width, '*');
   char* const end = out + width;
   char* p = end;
-  for (int k = 0; k < digits; ++k) {
+  int k = 0;
+  for (; k + 2 <= digits; k += 2) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * static_cast<std::size_t>(units % 100)], 2);
+    units /= 100;
+  }
+  if (k < digits) {
     *--p = static_cast<char>('0' + units % 10);
     units /= 10;
   }

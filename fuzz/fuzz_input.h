@@ -75,6 +75,8 @@ class LayoutKinds {
     collect_kinds(layout, layout.reuse(), layout.ops().size(), again_);
   }
   bool empty() const { return first_.empty(); }
+  // How many items one walk of the whole layout takes.
+  std::size_t first_walk() const { return first_.size(); }
   char at(std::size_t k) const {
     if (k < first_.size()) return first_[k];
     if (again_.empty()) return first_.empty() ? 'I' : first_.back();

@@ -5,8 +5,17 @@
 // parses, write items through it.  A layout that does not parse is a
 // LayoutError; a write the layout cannot take is a report (a RunError);
 // nothing may crash or build a record longer than the writer's buffer.
+// A report layout given what the program gives it (the right kinds, no more
+// items than it takes in one walk) must write without a report and within
+// the 132 columns of the printer.  A third kind of input writes one value
+// through one Iw or Fw.d field and checks the field against the value
+// itself: the integer exactly, the real within the rounding of the last
+// decimal place or of the seventh significant digit.
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "fuzz_input.h"
@@ -34,11 +43,17 @@ constexpr std::size_t kRecordCapacity = 1024;
 constexpr std::size_t kMaxItems = 400;
 constexpr std::size_t kMaxLayoutText = 96;
 
+constexpr std::size_t kPrinterColumns = 132;
+
 class CheckedUnit : public df::Unit {
  public:
   void put_record(std::string_view record) override {
     if (record.size() > kRecordCapacity) std::abort();
+    longest = std::max(longest, record.size());
+    last.assign(record);
   }
+  std::size_t longest = 0;
+  std::string last;
 };
 
 df::Item item_of_kind(char kind, df::fuzz::Bytes& in) {
@@ -54,7 +69,7 @@ df::Item item_of_kind(char kind, df::fuzz::Bytes& in) {
   }
 }
 
-void write_items(const Layout& layout, df::fuzz::Bytes& in) {
+void write_items(const Layout& layout, df::fuzz::Bytes& in, bool of_the_report) {
   const df::fuzz::LayoutKinds kinds(layout);
   const std::size_t count = in.byte() % 2 ? in.byte() % kMaxItems : in.byte() % 24;
   const bool wrong_kind = in.byte() == 0xFF;
@@ -69,6 +84,8 @@ void write_items(const Layout& layout, df::fuzz::Bytes& in) {
     if (wrong_kind && k == count / 2) kind = kind == 'I' ? 'F' : 'I';
     items.push_back(item_of_kind(kind, in));
   }
+  // What the program itself hands a layout of its report.
+  const bool as_the_program_does = of_the_report && !groups && !wrong_kind && count <= kinds.first_walk();
   CheckedUnit unit;
   try {
     if (groups)
@@ -76,24 +93,80 @@ void write_items(const Layout& layout, df::fuzz::Bytes& in) {
     else
       df::LAYOUT_WRITE(unit, layout, items);
   } catch (const df::RunError& error) {
+    if (as_the_program_does) std::abort();
     if (error.status != 1 || error.text.rfind("\r\nrun-time error F", 0) != 0) std::abort();
   }
+  if (as_the_program_does && unit.longest > kPrinterColumns) std::abort();
+}
+
+// Iw: the decimal digits, right-justified, or w asterisks.
+void check_integer_field(df::fuzz::Bytes& in) {
+  const int w = 1 + in.byte() % 14;
+  const auto v = static_cast<std::int32_t>(in.word());
+  CheckedUnit unit;
+  df::LAYOUT_WRITE(unit, Layout("I" + std::to_string(w)), {df::Item(v)});
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%*d", w, static_cast<int>(v));
+  const std::string want = std::string(expected).size() > static_cast<std::size_t>(w)
+                               ? std::string(static_cast<std::size_t>(w), '*')
+                               : std::string(expected);
+  if (unit.last != want) std::abort();
+}
+
+// Fw.d: w characters; asterisks only when the value needs more than w
+// characters; otherwise a number within the rounding of the field.
+void check_real_field(df::fuzz::Bytes& in) {
+  const int w = 1 + in.byte() % 40;
+  const int d = in.byte() % std::min(w, 21);
+  const float v = in.finite_real();
+  CheckedUnit unit;
+  df::LAYOUT_WRITE(unit, Layout("F" + std::to_string(w) + "." + std::to_string(d)), {df::Item(v)});
+  const std::string& field = unit.last;
+  // The record drops leading blanks only when the whole field is blank,
+  // which never happens: a field holds at least a decimal point.
+  if (field.size() != static_cast<std::size_t>(w)) std::abort();
+  const double value = v;
+  // Characters the value needs at the least: sign, integer digits, point, d decimals.
+  const double integer_part = std::floor(std::fabs(value));
+  const int integer_digits = integer_part >= 1.0 ? static_cast<int>(std::log10(integer_part)) + 1 : 0;
+  if (field.find_first_not_of('*') == std::string::npos) {
+    // A field that overflowed: the shortest text (rounding up may add a digit) did not fit.
+    if (integer_digits + d + 1 + (value < 0 ? 1 : 0) + 1 <= w) std::abort();
+    return;
+  }
+  char* end = nullptr;
+  const double shown = std::strtod(field.c_str(), &end);
+  if (end == field.c_str()) {
+    // Only ".", "-." are not numbers for strtod: no digit at all.
+    if (field.find_first_of("0123456789") != std::string::npos) std::abort();
+  }
+  const double tolerance = 0.5 * std::pow(10.0, -d) + std::fabs(value) * 1.0e-6;
+  if (std::fabs(shown - value) > tolerance * (1.0 + 1.0e-9)) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   df::fuzz::Bytes in(data, size);
-  if (in.byte() % 2 == 0) {
+  const std::uint8_t mode = in.byte() % 4;
+  if (mode == 0) {
     const Layout& layout = report_layouts()[in.word() % report_layouts().size()];
-    write_items(layout, in);
+    write_items(layout, in, true);
+    return 0;
+  }
+  if (mode == 2) {
+    check_integer_field(in);
+    return 0;
+  }
+  if (mode == 3) {
+    check_real_field(in);
     return 0;
   }
   std::string text;
   for (std::size_t k = in.byte() % kMaxLayoutText; k > 0; --k) text += static_cast<char>(in.byte());
   try {
     const Layout layout(text);
-    write_items(layout, in);
+    write_items(layout, in, false);
   } catch (const df::LayoutError&) {
   }
   return 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct OptionCase {
   bool help, version;
   std::string error;
 };
+
+// Shown by the test runner in place of the case's raw bytes.
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.what; }
 
 const OptionCase kCases[] = {
     {"no options: the names as before", {"deck.dat", "report.txt"}, {"deck.dat", "report.txt"},

@@ -118,12 +118,11 @@ class Walker {
   std::size_t close_group(std::size_t pc);
   std::size_t runs_of(const Op& op) const;
   bool take_items(const Op& op);  // false when the items ran out
-  void write_fields(const Op& op, const Item* item, std::size_t n, std::size_t first);
+  void write_fields(const Op& op, const Item* item, std::size_t n, std::size_t gap);
   static char* write_text(char* p, std::size_t width, const Item& item);
   std::size_t resume_for_reuse();
   [[noreturn]] void raise_mismatch(const Op& op, const Item& item, std::size_t k) const;
-  [[noreturn]] void raise_first_mismatch(const Op& op, const Item* items, std::size_t n,
-                                         std::size_t first) const;
+  [[noreturn]] void raise_first_mismatch(const Op& op, const Item* items, std::size_t n) const;
 
   const Layout& layout_;
   const Op* const ops_;
@@ -224,42 +223,43 @@ bool Walker::take_items(const Op& op) {
   const std::size_t left = items_.size() - next_item_;
   const std::size_t n = left < count ? left : count;
   if (n == 0) return false;
-  const Item* const item = items_.data() + next_item_;
-  if (op.each) {
-    for (std::size_t k = 0; k < n; ++k) {
-      record_.skip(op.lead);
-      write_fields(op, item + k, 1, k);
-    }
-  } else {
-    record_.skip(op.lead);
-    write_fields(op, item, n, 0);
-  }
+  // The lead before the first field is a skip like any other; before each
+  // further field of a folded group it lies between placed characters, so
+  // it is plain blanks.
+  record_.skip(op.lead);
+  write_fields(op, items_.data() + next_item_, n, op.each ? op.lead : 0);
   next_item_ += n;
   return n == count;
 }
 
-// The fields of rIw, rFw.d and rAw lie side by side, so n of them are placed
-// as one stretch of n * w columns, and each kind has its own loop.  `first`
-// is the place of item[0] among the items that the descriptor takes.
-void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::size_t first) {
+// The fields of rIw, rFw.d and rAw lie side by side (with `gap` blanks
+// between them in a folded group), so n of them are placed as one stretch,
+// and each kind has its own loop.
+void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::size_t gap) {
   const int width = op.width;
   const int digits = op.digits;
-  char* p = record_.place(n * op.width);
+  char* p = record_.place(n * (gap + op.width) - gap);
+  const auto blanks = [gap](char* at) {
+    for (std::size_t g = 0; g < gap; ++g) at[g] = ' ';
+    return at + gap;
+  };
   switch (op.code) {
     case Op::Code::Int:
       for (std::size_t k = 0; k < n; ++k) {
-        if (item[k].kind != Item::Kind::Int) raise_mismatch(op, item[k], first + k);
+        if (item[k].kind != Item::Kind::Int) raise_mismatch(op, item[k], k);
+        if (k != 0) p = blanks(p);
         p = put_int(p, item[k].i, width);
       }
       break;
     case Op::Code::Real:
       for (std::size_t k = 0; k < n; ++k) {
-        if (item[k].kind != Item::Kind::Real) raise_mismatch(op, item[k], first + k);
+        if (item[k].kind != Item::Kind::Real) raise_mismatch(op, item[k], k);
+        if (k != 0) p = blanks(p);
         p = put_real(p, item[k].f, width, digits);
       }
       break;
     case Op::Code::Text:
-      if (width == 1) {
+      if (width == 1 && gap == 0) {
         // The lines of the charts, 106 cells each: A1 takes the first (for a
         // character the only) character of a text item.  The kinds are
         // checked after the copy, without a branch per cell; a wrong kind
@@ -269,10 +269,11 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
           all_text &= is_text(item[k]);
           p[k] = item[k].w[0];
         }
-        if (!all_text) raise_first_mismatch(op, item, n, first);
+        if (!all_text) raise_first_mismatch(op, item, n);
       } else {
         for (std::size_t k = 0; k < n; ++k) {
-          if (!is_text(item[k])) raise_mismatch(op, item[k], first + k);
+          if (!is_text(item[k])) raise_mismatch(op, item[k], k);
+          if (k != 0) p = blanks(p);
           p = write_text(p, static_cast<std::size_t>(width), item[k]);
         }
       }
@@ -308,11 +309,10 @@ std::size_t Walker::resume_for_reuse() {
   return layout_.write_reuse();
 }
 
-void Walker::raise_first_mismatch(const Op& op, const Item* items, std::size_t n,
-                                  std::size_t first) const {
+void Walker::raise_first_mismatch(const Op& op, const Item* items, std::size_t n) const {
   std::size_t k = 0;
   while (k + 1 < n && is_text(items[k])) ++k;
-  raise_mismatch(op, items[k], first + k);
+  raise_mismatch(op, items[k], k);
 }
 
 // `k` counts from the first item that the descriptor takes; the report

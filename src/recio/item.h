@@ -55,9 +55,13 @@ class ItemList {
 
 template <std::size_t N>
 void ItemList<N>::push(const Item& item) {
-  if (size_ == N) raise_item_list_full(N);
-  new (store_ + size_ * sizeof(Item)) Item(item);
-  ++size_;
+  // The count is read once and written once: the item goes into raw bytes,
+  // which may alias size_, so ++size_ after the store would reload it (the
+  // chart lines push 107 items each).
+  const std::size_t n = size_;
+  if (n == N) raise_item_list_full(N);
+  new (store_ + n * sizeof(Item)) Item(item);
+  size_ = n + 1;
 }
 
 // What a card field is read into.

@@ -240,7 +240,8 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
   const int digits = op.digits;
   char* p = record_.place(n * (gap + op.width) - gap);
   const auto blanks = [gap](char* at) {
-    for (std::size_t g = 0; g < gap; ++g) at[g] = ' ';
+    if (gap == 1) *at = ' ';  // the 1X of the tables, without a call
+    else std::memset(at, ' ', gap);
     return at + gap;
   };
   switch (op.code) {

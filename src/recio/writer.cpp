@@ -34,10 +34,14 @@ const char* kind_name(Item::Kind kind) {
   return "an item";
 }
 
-static_assert(Item::Kind::Int < Item::Kind::Text && Item::Kind::Real < Item::Kind::Text &&
-                  Item::Kind::Text < Item::Kind::Char,
-              "the text kinds come last");
-bool is_text(const Item& item) { return item.kind >= Item::Kind::Text; }
+// The two kinds that Aw writes are the two with this bit set.
+constexpr unsigned kTextBit = 2;
+static_assert(static_cast<unsigned>(Item::Kind::Int) == 0 &&
+                  static_cast<unsigned>(Item::Kind::Real) == 1 &&
+                  static_cast<unsigned>(Item::Kind::Text) == 2 &&
+                  static_cast<unsigned>(Item::Kind::Char) == 3,
+              "the text kinds are the ones with kTextBit");
+bool is_text(const Item& item) { return (static_cast<unsigned>(item.kind) & kTextBit) != 0; }
 
 std::string descriptor_name(const Op& op) {
   const char letter = op.code == Op::Code::Int ? 'I' : op.code == Op::Code::Real ? 'F' : 'A';
@@ -263,14 +267,16 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
       if (width == 1 && gap == 0) {
         // The lines of the charts, 106 cells each: A1 takes the first (for a
         // character the only) character of a text item.  The kinds are
-        // checked after the copy, without a branch per cell; a wrong kind
-        // ends the run before the record goes anywhere.
-        bool all_text = true;
+        // checked after the copy, without a branch per cell: the text kinds
+        // are those with bit 1 set, so the AND of all the kinds keeps it
+        // when every cell is text.  A wrong kind ends the run before the
+        // record goes anywhere.
+        unsigned kinds = kTextBit;
         for (std::size_t k = 0; k < n; ++k) {
-          all_text &= is_text(item[k]);
+          kinds &= static_cast<unsigned>(item[k].kind);
           p[k] = item[k].w[0];
         }
-        if (!all_text) raise_first_mismatch(op, item, n);
+        if ((kinds & kTextBit) == 0) raise_first_mismatch(op, item, n);
       } else {
         for (std::size_t k = 0; k < n; ++k) {
           if (!is_text(item[k])) raise_mismatch(op, item[k], k);

@@ -41,6 +41,21 @@ constexpr auto kPow5 = make_pow5();
 constexpr auto kPow10 = make_pow10();
 constexpr auto kMantissaLimit = make_mantissa_limit();
 
+// A finite float's magnitude as mantissa * 2^exp2, exactly (a subnormal has
+// no implicit bit; zero has mantissa 0).
+struct Binary {
+  std::uint32_t mantissa;
+  int exp2;
+};
+
+Binary binary_of(float magnitude) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude) & 0x7fffffffu;
+  const int biased = static_cast<int>(bits >> 23);
+  const std::uint32_t fraction = bits & 0x7fffffu;
+  if (biased == 0) return {fraction, -149};
+  return {fraction | 0x800000u, biased - 150};
+}
+
 // Digits of n > 0: the bit length gives the count or one more (1233/4096
 // is just below log10(2)), and one comparison settles it.
 int decimal_length(u128 n) {
@@ -100,14 +115,7 @@ bool leading_digits_of_fraction(std::uint32_t mantissa, int k, Decimal& out) {
 
 bool decimal_fast(float magnitude, Decimal& out) {
   out = Decimal{};
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude) & 0x7fffffffu;
-  const int biased = static_cast<int>(bits >> 23);
-  std::uint32_t mantissa = bits & 0x7fffffu;
-  int exp2 = -149;
-  if (biased != 0) {
-    mantissa |= 0x800000u;
-    exp2 = biased - 150;
-  }
+  auto [mantissa, exp2] = binary_of(magnitude);
   if (mantissa == 0) return true;
   const int tz = std::countr_zero(mantissa);
   mantissa >>= tz;
@@ -293,14 +301,7 @@ char* put_units(char* out, U units, bool minus, int width, int digits) {
 namespace number_detail {
 
 bool scaled_floor(float magnitude, int power, std::uint64_t& out) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude) & 0x7fffffffu;
-  const int biased = static_cast<int>(bits >> 23);
-  std::uint32_t mantissa = bits & 0x7fffffu;
-  int exp2 = -149;
-  if (biased != 0) {
-    mantissa |= 0x800000u;
-    exp2 = biased - 150;
-  }
+  const auto [mantissa, exp2] = binary_of(magnitude);
   // magnitude * 10^power = mantissa * 10^power * 2^exp2 exactly; the
   // product is below 2^24 * 10^19 < 2^88, and a right shift is the floor.
   const u128 n = static_cast<u128>(mantissa) * kPow10[power];

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace df {
 namespace {
 
@@ -27,42 +30,52 @@ TEST(LayoutParse, DescriptorsAndGroups) {
   EXPECT_TRUE(l.reusable());
 }
 
+// One step of the writer's form in a few characters: the descriptor, its
+// count, "+n" for a lead of n blanks ("+n each" before every field), "#k"
+// for a top-level group's ordinal, "->m" for a group's match.
+std::string step(const Op& op) {
+  std::string s;
+  switch (op.code) {
+    case Code::Literal: return "'lit'";
+    case Code::Skip: return std::to_string(op.width) + "X";
+    case Code::Tab: return "T" + std::to_string(op.width);
+    case Code::EndRecord: return "/";
+    case Code::GroupBegin: s = std::to_string(op.count) + "(->" + std::to_string(op.match); break;
+    case Code::GroupEnd: return ")->" + std::to_string(op.match);
+    case Code::Int: s = std::to_string(op.count) + "I" + std::to_string(op.width); break;
+    case Code::Real:
+      s = std::to_string(op.count) + "F" + std::to_string(op.width) + "." + std::to_string(op.digits);
+      break;
+    case Code::Text: s = std::to_string(op.count) + "A" + std::to_string(op.width); break;
+  }
+  if (op.lead != 0) s += "+" + std::to_string(op.lead);
+  if (op.each) s += " each";
+  if (op.group >= 0) s += " #" + std::to_string(op.group);
+  return s;
+}
+
+std::vector<std::string> steps(const Layout& l) {
+  std::vector<std::string> out;
+  for (const Op& op : l.write_ops()) out.push_back(step(op));
+  return out;
+}
+
 TEST(LayoutParse, WriterFormFoldsSkipsAndOneFieldGroups) {
+  // The skips before fields become leads; 12(1X,F7.2) is twelve fields with
+  // a blank before each; re-use resumes at the last top-level group.
   const Layout l("1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)");
-  const auto ops = l.write_ops();
-  ASSERT_EQ(ops.size(), 5u);
-  EXPECT_EQ(ops[0].code, Code::Real);
-  EXPECT_EQ(ops[0].lead, 1);
-  EXPECT_EQ(ops[0].width, 5);
-  EXPECT_FALSE(ops[0].each);
-  EXPECT_EQ(ops[1].lead, 1);
-  // 12(1X,F7.2): twelve fields, one blank before each.
-  EXPECT_EQ(ops[2].code, Code::Real);
-  EXPECT_EQ(ops[2].count, 12);
-  EXPECT_EQ(ops[2].width, 7);
-  EXPECT_EQ(ops[2].lead, 1);
-  EXPECT_TRUE(ops[2].each);
-  EXPECT_EQ(ops[2].group, 0);
-  EXPECT_EQ(ops[3].code, Code::Tab);
-  EXPECT_EQ(ops[4].count, 2);
-  EXPECT_EQ(ops[4].group, 1);
+  EXPECT_EQ(steps(l), (std::vector<std::string>{"1F5.1+1", "1F8.4+1", "12F7.2+1 each #0", "T112",
+                                                "2F8.2+1 each #1"}));
   EXPECT_EQ(l.write_reuse(), 4u);
   // A skip before anything but a field stays a skip; a nested group of one
   // field is not folded and has no ordinal; a group of two steps stays a
   // group.
-  const Layout m("2X,3(4X,2(I3)),5X");
-  const auto w = m.write_ops();
-  ASSERT_EQ(w.size(), 8u);
-  EXPECT_EQ(w[0].code, Code::Skip);
-  EXPECT_EQ(w[1].code, Code::GroupBegin);
-  EXPECT_EQ(w[1].group, 0);
-  EXPECT_EQ(w[1].match, 6);
-  EXPECT_EQ(w[2].code, Code::Skip);
-  EXPECT_EQ(w[3].code, Code::GroupBegin);
-  EXPECT_EQ(w[3].group, -1);
-  EXPECT_EQ(w[4].code, Code::Int);
-  EXPECT_EQ(w[4].lead, 0);
-  EXPECT_EQ(w[7].code, Code::Skip);
+  EXPECT_EQ(steps(Layout("2X,3(4X,2(I3)),5X")),
+            (std::vector<std::string>{"2X", "3(->6 #0", "4X", "2(->5", "1I3", ")->3", ")->1", "5X"}));
+  // A folded group keeps its place as the re-use point.
+  const Layout m("'A',3(1X,I2),/,4(2X,A1)");
+  EXPECT_EQ(steps(m), (std::vector<std::string>{"'lit'", "3I2+1 each #0", "/", "4A1+2 each #1"}));
+  EXPECT_EQ(m.write_reuse(), 3u);
 }
 
 TEST(LayoutParse, LiteralsWithDoubledApostrophe) {

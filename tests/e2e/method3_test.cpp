@@ -102,5 +102,58 @@ TEST(Method3Deck, TwoJobsGiveTheWholeReport) {
   EXPECT_EQ(r.report, report);
 }
 
+
+// Twelve return periods fill every row; none leaves only the headings.
+TEST(Method3Deck, TwelveReturnPeriodsAndNone) {
+  const std::vector<std::pair<std::string, std::string>> years = {
+      {"    1", "   80.00"}, {"    2", "  100.00"}, {"    3", "  120.50"}, {"    5", "  150.00"},
+      {"   10", "  175.25"}, {"   20", "  200.00"}, {"   25", "  225.00"}, {"   30", "  250.00"},
+      {"   50", "  300.00"}, {"   80", "  350.00"}, {"  100", "  400.00"}, {"  200", "  500.00"}};
+  const std::vector<std::vector<std::string>> peaks = {
+      {"    151.49", "    168.33", "    185.16", "    201.99", "    218.82"},
+      {"    159.26", "    176.96", "    194.65", "    212.35", "    230.05"},
+      {"    167.23", "    185.81", "    204.39", "    222.97", "    241.55"},
+      {"    178.68", "    198.54", "    218.39", "    238.25", "    258.10"},
+      {"    188.49", "    209.44", "    230.38", "    251.32", "    272.27"},
+      {"    198.11", "    220.12", "    242.13", "    264.14", "    286.15"},
+      {"    207.82", "    230.91", "    254.00", "    277.09", "    300.18"},
+      {"    217.53", "    241.70", "    265.87", "    290.04", "    314.21"},
+      {"    236.95", "    263.28", "    289.61", "    315.94", "    342.26"},
+      {"    256.37", "    284.86", "    313.35", "    341.83", "    370.32"},
+      {"    275.80", "    306.44", "    337.08", "    367.73", "    398.37"},
+      {"    314.64", "    349.60", "    384.56", "    419.52", "    454.48"}};
+  std::string deck = "    1\n   12\n";
+  std::vector<std::string> want;
+  job_header(want);
+  std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+  for (std::size_t i = 0; i < years.size(); ++i) {
+    deck += years[i].first + "  " + years[i].second + "\n";
+    rainfall_line(want, years[i].first, years[i].second);
+    rows.push_back({years[i].first, peaks[i]});
+  }
+  deck += "    1    3\nBASIN\n       7.5      18.0\n";
+  basin_title(want, "BASIN");
+  kajiyama(want, "    7.500", "   18.000", rows);
+  std::string report;
+  for (const auto& rec : want) report += rec + "\r\n";
+  const ProgramResult twelve = run_executable(deck);
+  EXPECT_EQ(twelve.status, 0) << twelve.err;
+  EXPECT_EQ(twelve.report, report);
+
+  // NYEAR = 0: no rainfall card, and the peak table has its headings only.
+  want.clear();
+  for (int job = 0; job < 2; ++job) {
+    job_header(want);
+    basin_title(want, "BASIN");
+    kajiyama(want, "    7.500", "   18.000", {});
+  }
+  report.clear();
+  for (const auto& rec : want) report += rec + "\r\n";
+  const ProgramResult none = run_executable("    2\n    0\n    1    3\nBASIN\n       7.5      18.0\n"
+                                            "    1    3\nBASIN\n       7.5      18.0\n");
+  EXPECT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(none.report, report);
+}
+
 }  // namespace
 }  // namespace df::test

@@ -1,10 +1,5 @@
 #include "export/command.h"
 
-#if DF_HAVE_CAIRO
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-#endif
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,9 +10,8 @@
 #include "driver/run.h"
 #include "export/csv_results.h"
 #include "export/drawing.h"
-#include "export/pdf_report.h"
+#include "export/drawing_loader.h"
 #include "export/result_tee.h"
-#include "export/svg_charts.h"
 
 namespace df {
 namespace {
@@ -25,23 +19,23 @@ namespace {
 // A wrong command line or an export that could not be written.
 constexpr int kExportFailure = 2;
 
-// The caches that cairo and fontconfig keep for the whole process, given
-// back once every drawing is finished, so that a leak checker sees none.
+// The caches of the drawing module given back once every drawing is
+// finished.
 struct DrawingCaches {
-  DrawingCaches() = default;
+  explicit DrawingCaches(const df_drawing_api* api) : api(api) {}
   DrawingCaches(const DrawingCaches&) = delete;
   DrawingCaches& operator=(const DrawingCaches&) = delete;
   ~DrawingCaches() {
-#if DF_HAVE_CAIRO
-    cairo_debug_reset_static_data();
-    FcFini();
-#endif
+    if (api) api->release_caches();
   }
+  const df_drawing_api* api;
 };
 
 class Exports : public RunCompanion {
  public:
-  Exports(const Options& o, std::FILE* err) : err_(err) {
+  // `drawing` is null when neither --pdf nor --charts is given.
+  Exports(const Options& o, const df_drawing_api* drawing, std::FILE* err)
+      : caches_(drawing), err_(err) {
     if (!o.csv.empty()) open_csv(o.csv);
     if (!o.pdf.empty()) open_pdf(o.pdf);
     if (!o.charts.empty()) open_charts(o.charts);
@@ -84,7 +78,7 @@ class Exports : public RunCompanion {
 
   void open_pdf(const std::string& path) {
     pdf_path_ = path;
-    pdf_ = std::make_unique<PdfReport>(path);
+    pdf_.reset(caches_.api->pdf_report(path.c_str()));
     if (!pdf_->ok()) fail("cannot create the PDF file " + path);
   }
 
@@ -96,7 +90,7 @@ class Exports : public RunCompanion {
       fail("cannot make the chart folder " + dir);
       return;
     }
-    charts_ = std::make_unique<SvgCharts>(dir);
+    charts_.reset(caches_.api->svg_charts(dir.c_str()));
     results_.add(*charts_);
   }
 
@@ -106,8 +100,8 @@ class Exports : public RunCompanion {
   ResultTee results_;
   std::string csv_path_, pdf_path_, charts_path_;
   std::unique_ptr<CsvResults> csv_;
-  std::unique_ptr<PdfReport> pdf_;
-  std::unique_ptr<SvgCharts> charts_;
+  std::unique_ptr<DrawnReport> pdf_;
+  std::unique_ptr<DrawnCharts> charts_;
 };
 
 }  // namespace
@@ -130,11 +124,20 @@ int run_command(Host host) {
   }
   host.args = o.files;
   if (!o.exports()) return run_program(std::move(host));
-  if (!kDrawingBuilt && (!o.pdf.empty() || !o.charts.empty())) {
-    std::fputs(kNoDrawingMessage, host.err);
-    return kExportFailure;
+  const df_drawing_api* drawing = nullptr;
+  if (!o.pdf.empty() || !o.charts.empty()) {
+    if (!kDrawingBuilt) {
+      std::fputs(kNoDrawingMessage, host.err);
+      return kExportFailure;
+    }
+    std::string why;
+    drawing = load_drawing(why);
+    if (!drawing) {
+      std::fprintf(host.err, "%s (%s)\n", kNoDrawingLead, why.c_str());
+      return kExportFailure;
+    }
   }
-  Exports exports(o, host.err);
+  Exports exports(o, drawing, host.err);
   if (!exports.ready()) return kExportFailure;
   return run_program(std::move(host), exports);
 }

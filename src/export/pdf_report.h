@@ -7,27 +7,26 @@
 
 #include <string>
 
+#include "export/drawing_api.h"
 #include "export/printer_paper.h"
-#include "recio/unit.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo cairo_t;
 
 namespace df {
 
-class PdfReport : public Unit {
+class PdfReport final : public DrawnReport {
  public:
   explicit PdfReport(const std::string& path);
   ~PdfReport() override;
   PdfReport(const PdfReport&) = delete;
   PdfReport& operator=(const PdfReport&) = delete;
 
-  bool ok() const;
+  bool ok() const override;
   // The report that every record goes on to.
-  void pass_to(Unit& report) { report_ = &report; }
+  void pass_to(Unit& report) override { report_ = &report; }
   void put_record(std::string_view record) override;
-  // Ends the last sheet and writes the file; false when it could not be.
-  bool finish();
+  bool finish() override;
 
  private:
   void draw(const Placement& p);

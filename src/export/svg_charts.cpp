@@ -310,7 +310,7 @@ std::string chart_svg(const BasinResults& b) {
 }
 
 void SvgCharts::basin_end() {
-  const BasinResults& b = current();
+  const BasinResults& b = gathered_.current();
   const std::string svg = chart_svg(b);
   const std::string path = dir_ + "/" + chart_name(b.job, b.basin);
   std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "export/basin_results.h"
+#include "export/drawing_api.h"
 
 namespace df {
 
@@ -19,13 +20,32 @@ std::string chart_name(std::int32_t job, std::int32_t basin);
 // The SVG text of a basin's chart.
 std::string chart_svg(const BasinResults& b);
 
-class SvgCharts : public BasinGatherer {
+class SvgCharts final : public DrawnCharts {
  public:
   explicit SvgCharts(std::string dir) : dir_(std::move(dir)) {}
-  bool ok() const { return ok_; }
+  bool ok() const override { return ok_; }
+
+  void basin(std::int32_t job, std::int32_t basin, std::int32_t method,
+             const Array<Word, 20>& title) override {
+    gathered_.basin(job, basin, method, title);
+  }
+  void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainTable& REFF,
+                          std::int32_t NRAIN, const real& TSTEP) override {
+    gathered_.effective_rainfall(NYEAR, IYEAR, REFF, NRAIN, TSTEP);
+  }
+  void flood(std::int32_t years, const Ordinates& TUH, const Flood& QFL) override {
+    gathered_.flood(years, TUH, QFL);
+  }
+  void kajiyama_peak(std::int32_t years, const real& CK, const real& QPK) override {
+    gathered_.kajiyama_peak(years, CK, QPK);
+  }
+  void rational_peak(std::int32_t years, const real& C, const real& QR) override {
+    gathered_.rational_peak(years, C, QR);
+  }
   void basin_end() override;
 
  private:
+  BasinGatherer gathered_;
   std::string dir_;
   bool ok_ = true;
 };

@@ -199,6 +199,30 @@ TEST(CommandLine, HelpSaysThatThisBuildHasNoDrawing) {
 }
 #endif
 
+#if DF_HAVE_CAIRO
+// The drawing module is found from the program's own folder: a program
+// without it beside refuses to draw, even when the current folder holds one.
+TEST(CommandLine, AProgramWithoutItsDrawingModuleRefusesToDrawBeforeAnythingIsWritten) {
+  const std::string dir = temp_dir();
+  fs::create_directory(dir + "/bin");
+  fs::copy_file(DF_EXE, dir + "/bin/designflood");
+  fs::copy_file(fs::path(DF_EXE).parent_path() / "designflood-draw.so",
+                dir + "/designflood-draw.so");
+  for (const char* option : {"--pdf", "--charts"}) {
+    const Shell r = shell("cd " + dir + " && bin/designflood " + option + " out --csv r.csv " +
+                          source("examples/sample.dat") + " r.txt");
+    EXPECT_EQ(r.status, 2) << option;
+    EXPECT_EQ(r.out.rfind("designflood: this build has no PDF and chart drawing (designflood-draw.so "
+                          "was not found beside the program nor in its lib/designflood)\n",
+                          0),
+              0u)
+        << r.out;
+    for (const char* name : {"out", "r.csv", "r.txt"})
+      EXPECT_FALSE(fs::exists(dir + "/" + name)) << name;
+  }
+}
+#endif
+
 TEST(CommandLine, ADeckNamedLikeAnOptionIsGivenAsDotSlashOrAfterDashDash) {
   const std::string dir = temp_dir();
   fs::copy_file(source("examples/batch/decks/kajiyama.dat"), dir + "/--deck");

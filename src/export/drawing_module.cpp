@@ -1,0 +1,27 @@
+// The entry of designflood-draw.so: the factories of the PDF report and the
+// charts.  Only df_drawing_v1 is visible outside the module.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include "export/drawing_api.h"
+#include "export/pdf_report.h"
+#include "export/svg_charts.h"
+
+namespace {
+
+df::DrawnReport* make_pdf_report(const char* path) { return new df::PdfReport(path); }
+
+df::DrawnCharts* make_svg_charts(const char* dir) { return new df::SvgCharts(dir); }
+
+void release_caches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+constexpr df_drawing_api kApi{make_pdf_report, make_svg_charts, release_caches};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const df_drawing_api* df_drawing_v1() {
+  return &kApi;
+}

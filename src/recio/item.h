@@ -1,6 +1,7 @@
 // The items that a layout writes or reads: integers, reals, 4-character text
-// words (a quarter of an 80-character title) and single characters (one cell
-// of a chart line).
+// words (a quarter of an 80-character title), single characters (one cell
+// of a chart line) and runs of characters (a row of a chart's grid, handed
+// on in one item instead of one item a cell).
 #pragma once
 
 #include <cstddef>
@@ -17,20 +18,31 @@ struct Word {
   char c[4] = {' ', ' ', ' ', ' '};
 };
 
+// `length` characters from `first` on, written as if each were an item of
+// its own: every A1 repetition takes the next character, and a run may go on
+// over several descriptors or a re-use of the layout.
+struct CharRun {
+  const char* first;
+  std::uint32_t length;
+};
+
 struct Item {
-  enum class Kind : std::uint8_t { Int, Real, Text, Char };
+  enum class Kind : std::uint8_t { Int, Real, Text, Char, Chars };
   Kind kind;
+  std::uint32_t length;  // of a run; 1 for every other kind
   union {
     std::int32_t i;
     float f;
     char w[4];
+    const char* run;
   };
 
-  Item(std::int32_t v) : kind(Kind::Int), i(v) {}
-  Item(float v) : kind(Kind::Real), f(v) {}
-  Item(real v) : kind(Kind::Real), f(v.v) {}
-  Item(const Word& v) : kind(Kind::Text) { for (int k = 0; k < 4; ++k) w[k] = v.c[k]; }
-  Item(char v) : kind(Kind::Char) { w[0] = v; }
+  Item(std::int32_t v) : kind(Kind::Int), length(1), i(v) {}
+  Item(float v) : kind(Kind::Real), length(1), f(v) {}
+  Item(real v) : kind(Kind::Real), length(1), f(v.v) {}
+  Item(const Word& v) : kind(Kind::Text), length(1) { for (int k = 0; k < 4; ++k) w[k] = v.c[k]; }
+  Item(char v) : kind(Kind::Char), length(1) { w[0] = v; }
+  Item(CharRun v) : kind(Kind::Chars), length(v.length), run(v.first) {}
   Item(double) = delete;  // the report shows stored single-precision values
 };
 

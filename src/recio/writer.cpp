@@ -30,6 +30,7 @@ const char* kind_name(Item::Kind kind) {
     case Item::Kind::Real: return "a real";
     case Item::Kind::Text: return "a text word";
     case Item::Kind::Char: return "a character";
+    case Item::Kind::Chars: return "a run of characters";
   }
   return "an item";
 }
@@ -122,7 +123,12 @@ class Walker {
   std::size_t close_group(std::size_t pc);
   std::size_t runs_of(const Op& op) const;
   bool take_items(const Op& op);  // false when the items ran out
-  void write_fields(const Op& op, const Item* item, std::size_t n, std::size_t gap);
+  std::size_t single_items(std::size_t most) const;
+  void write_run(const Op& op, std::size_t n, std::size_t gap, bool gap_first);
+  void write_fields(const Op& op, const Item* item, std::size_t n, std::size_t gap,
+                    bool gap_first);
+  void pass_empty_runs();
+  std::size_t items_left() const;
   static char* write_text(char* p, std::size_t width, const Item& item);
   std::size_t resume_for_reuse();
   [[noreturn]] void raise_mismatch(const Op& op, const Item& item, std::size_t k) const;
@@ -135,6 +141,8 @@ class Walker {
   std::span<const int> group_counts_;
   Record record_;
   std::size_t next_item_ = 0;
+  std::size_t run_at_ = 0;  // characters of the run at next_item_ already taken
+  std::size_t taken_ = 0;   // items taken so far, each character of a run one item
   bool reused_ = false;
   std::size_t items_at_reuse_ = 0;
   std::size_t left_[kMaxGroupDepth];  // runs still to go of each open group, the current one included
@@ -143,6 +151,7 @@ class Walker {
 
 void Walker::run() {
   std::size_t pc = 0;
+  pass_empty_runs();
   while (true) {
     if (pc == end_) {
       if (next_item_ == items_.size()) break;
@@ -224,30 +233,96 @@ std::size_t Walker::runs_of(const Op& op) const {
 bool Walker::take_items(const Op& op) {
   const std::size_t count = runs_of(op);
   if (count == 0) return true;  // a folded group left out
-  const std::size_t left = items_.size() - next_item_;
-  const std::size_t n = left < count ? left : count;
-  if (n == 0) return false;
+  if (next_item_ == items_.size()) return false;
   // The lead before the first field is a skip like any other; before each
   // further field of a folded group it lies between placed characters, so
   // it is plain blanks.
   record_.skip(op.lead);
-  write_fields(op, items_.data() + next_item_, n, op.each ? op.lead : 0);
-  next_item_ += n;
-  return n == count;
+  const std::size_t gap = op.each ? op.lead : 0;
+  std::size_t wanted = count;
+  // The fields go in stretches: single items up to the next run, or the
+  // characters of a run.
+  while (wanted != 0 && next_item_ != items_.size()) {
+    const bool gap_first = wanted != count;
+    const Item& item = items_[next_item_];
+    if (item.kind == Item::Kind::Chars) {
+      const std::size_t left = item.length - run_at_;
+      const std::size_t n = left < wanted ? left : wanted;
+      write_run(op, n, gap, gap_first);
+      wanted -= n;
+      run_at_ += n;
+      if (run_at_ == item.length) {
+        run_at_ = 0;
+        ++next_item_;
+      }
+    } else {
+      const std::size_t n = single_items(wanted);
+      write_fields(op, &item, n, gap, gap_first);
+      taken_ += n;
+      wanted -= n;
+      next_item_ += n;
+    }
+    pass_empty_runs();
+  }
+  return wanted == 0;
+}
+
+// How many items from next_item_ on, at most `most`, come before a run.
+std::size_t Walker::single_items(std::size_t most) const {
+  const std::size_t left = items_.size() - next_item_;
+  const std::size_t limit = left < most ? left : most;
+  const Item* item = items_.data() + next_item_;
+  std::size_t n = 0;
+  while (n != limit && item[n].kind != Item::Kind::Chars) ++n;
+  return n;
+}
+
+// A run of no characters stands for no item at all.
+void Walker::pass_empty_runs() {
+  while (next_item_ != items_.size() && items_[next_item_].kind == Item::Kind::Chars &&
+         items_[next_item_].length == 0)
+    ++next_item_;
+}
+
+// n characters of the current run: A1 fields side by side take them in one
+// copy; any other descriptor is given them one at a time, as the single
+// characters that they stand for.
+void Walker::write_run(const Op& op, std::size_t n, std::size_t gap, bool gap_first) {
+  const char* c = items_[next_item_].run + run_at_;
+  if (op.code == Op::Code::Text && op.width == 1 && gap == 0) {
+    std::memcpy(record_.place(n), c, n);
+    taken_ += n;
+    return;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    const Item one(c[k]);
+    write_fields(op, &one, 1, gap, gap_first || k != 0);
+    ++taken_;
+  }
+}
+
+// Items not yet taken, each character of a run one item.
+std::size_t Walker::items_left() const {
+  std::size_t left = 0;
+  for (std::size_t k = next_item_; k < items_.size(); ++k) left += items_[k].length;
+  return left - run_at_;
 }
 
 // The fields of rIw, rFw.d and rAw lie side by side (with `gap` blanks
-// between them in a folded group), so n of them are placed as one stretch,
+// between them in a folded group, and before the first when it follows
+// fields of the same descriptor), so n of them are placed as one stretch,
 // and each kind has its own loop.
-void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::size_t gap) {
+void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::size_t gap,
+                          bool gap_first) {
   const int width = op.width;
   const int digits = op.digits;
-  char* p = record_.place(n * (gap + op.width) - gap);
+  char* p = record_.place(n * (gap + op.width) - (gap_first ? 0 : gap));
   const auto blanks = [gap](char* at) {
     if (gap == 1) *at = ' ';  // the 1X of the tables, without a call
     else std::memset(at, ' ', gap);
     return at + gap;
   };
+  if (gap_first) p = blanks(p);
   switch (op.code) {
     case Op::Code::Int:
       for (std::size_t k = 0; k < n; ++k) {
@@ -307,11 +382,11 @@ char* Walker::write_text(char* p, std::size_t width, const Item& item) {
 // from the last top-level group with its full count (or from the start).
 // A pass that took no item would never end.
 std::size_t Walker::resume_for_reuse() {
-  const std::size_t left = items_.size() - next_item_;
-  if (!layout_.reusable() || (reused_ && items_at_reuse_ == next_item_))
-    raise_writer_fault(layout_, std::to_string(left) + " item(s) left over for a layout that cannot be re-used");
+  if (!layout_.reusable() || (reused_ && items_at_reuse_ == taken_))
+    raise_writer_fault(layout_, std::to_string(items_left()) +
+                                    " item(s) left over for a layout that cannot be re-used");
   reused_ = true;
-  items_at_reuse_ = next_item_;
+  items_at_reuse_ = taken_;
   record_.end();
   return layout_.write_reuse();
 }
@@ -325,7 +400,7 @@ void Walker::raise_first_mismatch(const Op& op, const Item* items, std::size_t n
 // `k` counts from the first item that the descriptor takes; the report
 // counts items from 1.
 void Walker::raise_mismatch(const Op& op, const Item& item, std::size_t k) const {
-  raise_writer_fault(layout_, "item " + std::to_string(next_item_ + k + 1) + " is " +
+  raise_writer_fault(layout_, "item " + std::to_string(taken_ + k + 1) + " is " +
                                   kind_name(item.kind) + ", which " + descriptor_name(op) +
                                   " cannot write");
 }

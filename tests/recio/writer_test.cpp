@@ -174,6 +174,48 @@ TEST(LayoutWrite, ItemsBuiltInALoop) {
   EXPECT_EQ(log.records, (std::vector<std::string>{"   1  4  9 16"}));
 }
 
+// A run of characters stands for as many single characters: the same records
+// as with the characters given one by one.
+Item chars(const char* text) {
+  return Item(CharRun{text, static_cast<std::uint32_t>(std::char_traits<char>::length(text))});
+}
+
+std::vector<Item> one_by_one(const std::vector<Item>& items) {
+  std::vector<Item> singles;
+  for (const Item& item : items) {
+    if (item.kind != Item::Kind::Chars) {
+      singles.push_back(item);
+      continue;
+    }
+    for (std::uint32_t k = 0; k < item.length; ++k) singles.emplace_back(item.run[k]);
+  }
+  return singles;
+}
+
+TEST(LayoutWriteRuns, TheSameRecordsAsTheCharactersOneByOne) {
+  const std::string cells(106, '*');
+  const WriteCase cases[] = {
+      {"3X,5A1,2X,5A1", {chars("ABCDEFGHIJ")}, {"   ABCDE  FGHIJ"}, "split over two descriptors"},
+      {"'|',4A1", {chars("ABCDEFGHIJ")}, {"|ABCD", "|EFGH", "|IJ"},
+       "longer than the A1 count: the layout re-used, the last record cut short"},
+      {"1X,2(3A1,'/')", {chars("abcdefgh")}, {" abc/def/", "gh"},
+       "re-used from its last top-level group"},
+      {"I3,6A1,F5.1", {7, 'x', chars("abcd"), 'y', 2.5f}, {"  7xabcdy  2.5"},
+       "between single items"},
+      {"2A1,3A1", {chars("ab"), chars("cde")}, {"abcde"}, "two runs, each a descriptor"},
+      {"5A1", {chars("ab"), chars("cd"), 'e'}, {"abcde"}, "two runs and a character in one descriptor"},
+      {"3(1X,A2)", {chars("PQR")}, {"  P  Q  R"}, "each character right-justified in A2"},
+      {"2A1", {chars(""), 'a', chars(""), 'b', chars("")}, {"ab"}, "empty runs are no items"},
+      {"'X',/,I2", {chars("")}, {"X", ""}, "only an empty run: out of items at I2"},
+      {"17X,106A1", {chars(cells.c_str())}, {sp(17) + cells},
+       "a line of the flood hydrograph's plot"},
+  };
+  for (const WriteCase& c : cases) {
+    EXPECT_EQ(write(c.layout, c.items), c.records) << c.layout << ": " << c.why;
+    EXPECT_EQ(write(c.layout, one_by_one(c.items)), c.records) << c.layout << ": " << c.why;
+  }
+}
+
 // NRAIN = 2: the rainfall group of the row takes two values and the walk goes
 // on after it, so the totals stand at 112.
 TEST(LayoutWriteGroups, RainRowWithTwoSteps) {
@@ -276,6 +318,19 @@ TEST(LayoutWriteFaults, ReportedNotCrashed) {
        "groups nested deeper than 16", {}},
   };
   for (const FaultCase& c : cases) expect_fault(c);
+}
+
+TEST(LayoutWriteFaults, ACharacterOfARunIsCountedAsAnItem) {
+  const FaultCase cases[] = {
+      {"I1", {chars("xy")}, "item 1 is a character, which I1 cannot write", {}},
+      {"'A',/,2A1,I1", {chars("abc")}, "item 3 is a character, which I1 cannot write", {"A"}},
+      {"'ONLY TEXT'", {1, chars("abc")}, "4 item(s) left over for a layout that cannot be re-used",
+       {}},
+  };
+  for (const FaultCase& c : cases) {
+    expect_fault(c);
+    expect_fault({c.layout, one_by_one(c.items), c.description, c.kept});
+  }
 }
 
 TEST(LayoutWriteFaults, ALeftOutGroupCannotBeReusedForever) {

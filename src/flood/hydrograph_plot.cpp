@@ -58,9 +58,9 @@ const Layout& caption_layout(std::int32_t I) {
 }
 
 void write_line(Run& run, std::int32_t I, const Layout& layout, const real* label) {
-  ItemList<kColumns + 1> cells;
+  ItemList<2> cells;
   if (label) cells.push(*label);
-  for (std::int32_t M = 1; M <= kColumns; ++M) cells.push(run.PLOTGRID(I, M));
+  cells.push(row_cells(run.PLOTGRID, I, kColumns));
   LAYOUT_WRITE(run.out(), layout, cells);
 }
 

@@ -121,7 +121,7 @@ bool shows_level(std::int32_t R, const Chart& chart) {
 }
 
 void write_grid_row(Run& run, std::int32_t R, const Chart& chart) {
-  ItemList<1 + kMaxSteps + kColumnsBesideBars> items;
+  ItemList<2> items;
   const Layout* layout = &kGridRow;
   if (R <= 3) {
     layout = kAxisTitle[R - 1];
@@ -129,7 +129,7 @@ void write_grid_row(Run& run, std::int32_t R, const Chart& chart) {
     layout = &kLevelRow;
     items.push(2 * (chart.NROW - R));
   }
-  for (std::int32_t M = 1; M <= chart.NCOL; ++M) items.push(run.PLOTGRID(R, M));
+  items.push(row_cells(run.PLOTGRID, R, chart.NCOL));
   LAYOUT_WRITE(run.out(), *layout, items);
 }
 

@@ -10,6 +10,7 @@
 #include <new>
 #include <span>
 
+#include "recio/array.h"
 #include "recio/real.h"
 
 namespace df {
@@ -47,6 +48,17 @@ struct Item {
 };
 
 using Items = std::span<const Item>;
+
+// Cells 1 to n of row i of a character table (a chart's grid), which lie
+// side by side, as one run; the last cell is checked against the table as
+// the first is.
+template <std::size_t R, std::size_t C>
+CharRun row_cells(const Table<char, R, C>& table, std::ptrdiff_t i, std::ptrdiff_t n) {
+  const char* first = &table(i, 1);
+  if (n <= 0) return {first, 0};
+  static_cast<void>(table(i, n));
+  return {first, static_cast<std::uint32_t>(n)};
+}
 
 // A short list of items built in a loop (a row of a table, the cells of a
 // chart line), on the stack.  Pushing past the capacity is a program fault.

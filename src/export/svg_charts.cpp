@@ -251,9 +251,9 @@ std::string hydrograph_chart(const BasinResults& b) {
       cairo_line_to(c.cr(), x.at(s.time[j]), q.at(s.value[j]));
     cairo_stroke(c.cr());
     legend(c, k, std::to_string(s.years) + "-yr flood", false);
-    series += (k ? "," : "") + std::string("{\"years\":") + std::to_string(s.years) + "}";
+    series.append(k ? "," : "").append("{\"years\":").append(std::to_string(s.years)).append("}");
   }
-  return c.finish("{" + basin_json(b, "hydrograph") + "," + axis_json("x", x) + "," +
+  return c.finish(std::string("{") + basin_json(b, "hydrograph") + "," + axis_json("x", x) + "," +
                   axis_json("y", q) + ",\"series\":[" + series + "]}");
 }
 
@@ -294,7 +294,7 @@ std::string peak_chart(const BasinResults& b) {
   value_ticks(c, q, 0.0, q_top, kLeft, -1.0, "peak discharge (m3/s)");
   for (std::size_t k = 0; k < coefficients.size(); ++k)
     legend(c, k, "C = " + shortest_text(coefficients[k]), true);
-  return c.finish("{" + basin_json(b, "peaks") + "," + axis_json("y", q) + "}");
+  return c.finish(std::string("{") + basin_json(b, "peaks") + "," + axis_json("y", q) + "}");
 }
 
 }  // namespace

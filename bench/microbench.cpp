@@ -75,26 +75,41 @@ void BM_ConvolutionRow(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvolutionRow);
 
-// A grid line of a plot or chart: frame, blanks and one or two points,
-// after the line's label when it has one.
-template <std::size_t N>
-df::ItemList<N> grid_items(std::size_t cells, int row, const df::Item* label = nullptr) {
-  df::ItemList<N> items;
+// The grid of a plot or chart, drawn once as the program draws it before
+// writing it: frame, blanks and one or two points a row.  Each line is then
+// handed to the writer as the program hands it on, the line's label (when it
+// has one) and the grid's row as one run of characters.
+constexpr std::size_t kGridRows = 100;
+using Grid = std::array<std::array<char, 106>, kGridRows>;
+
+Grid grid(std::size_t cells) {
+  Grid g{};
+  for (std::size_t r = 0; r < kGridRows; ++r)
+    for (std::size_t c = 0; c < cells; ++c) {
+      const int row = static_cast<int>(r);
+      const bool frame = c == 0 || c + 1 == cells;
+      const bool point = static_cast<int>(c) == 3 + row % 50 || static_cast<int>(c) == 40 + row % 30;
+      g[r][c] = frame ? 'I' : point ? '*' : ' ';
+    }
+  return g;
+}
+
+df::ItemList<2> grid_line(const Grid& g, std::size_t cells, int row,
+                          const df::Item* label = nullptr) {
+  df::ItemList<2> items;
   if (label) items.push(*label);
-  for (std::size_t c = 0; c < cells; ++c) {
-    const bool frame = c == 0 || c + 1 == cells;
-    const bool point = static_cast<int>(c) == 3 + row % 50 || static_cast<int>(c) == 40 + row % 30;
-    items.push(frame ? 'I' : point ? '*' : ' ');
-  }
+  items.push(df::CharRun{g[static_cast<std::size_t>(row) % kGridRows].data(),
+                         static_cast<std::uint32_t>(cells)});
   return items;
 }
 
 void BM_PlotLabelLine(benchmark::State& state) {
   CountingUnit unit;
+  const Grid g = grid(106);
   int row = 0;
   for (auto _ : state) {
     const df::Item label(static_cast<float>(4000 - 40 * (row % 100)));
-    df::LAYOUT_WRITE(unit, kPlotLabelLine, grid_items<107>(106, row, &label));
+    df::LAYOUT_WRITE(unit, kPlotLabelLine, grid_line(g, 106, row, &label));
     ++row;
   }
   report_bytes(state, unit);
@@ -103,35 +118,28 @@ BENCHMARK(BM_PlotLabelLine);
 
 void BM_PlotLine(benchmark::State& state) {
   CountingUnit unit;
+  const Grid g = grid(106);
   int row = 0;
   for (auto _ : state) {
-    df::LAYOUT_WRITE(unit, kPlotLine, grid_items<106>(106, row));
+    df::LAYOUT_WRITE(unit, kPlotLine, grid_line(g, 106, row));
     ++row;
   }
   report_bytes(state, unit);
 }
 BENCHMARK(BM_PlotLine);
 
-// The same line with its items built once: the walk and the record alone.
-void BM_PlotLineWriteOnly(benchmark::State& state) {
-  CountingUnit unit;
-  const auto items = grid_items<106>(106, 7);
-  for (auto _ : state) df::LAYOUT_WRITE(unit, kPlotLine, items);
-  report_bytes(state, unit);
-}
-BENCHMARK(BM_PlotLineWriteOnly);
-
 // A rainfall chart row of a 48-step storm: 52 grid columns, a level label
 // every fifth row.
 void BM_ChartRow(benchmark::State& state) {
   CountingUnit unit;
+  const Grid g = grid(52);
   int row = 0;
   for (auto _ : state) {
     if (row % 5 == 0) {
       const df::Item label(static_cast<std::int32_t>(2 * (row % 200)));
-      df::LAYOUT_WRITE(unit, kChartLabelRow, grid_items<53>(52, row, &label));
+      df::LAYOUT_WRITE(unit, kChartLabelRow, grid_line(g, 52, row, &label));
     } else {
-      df::LAYOUT_WRITE(unit, kChartRow, grid_items<52>(52, row));
+      df::LAYOUT_WRITE(unit, kChartRow, grid_line(g, 52, row));
     }
     ++row;
   }

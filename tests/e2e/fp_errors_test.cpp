@@ -4,6 +4,7 @@
 // record written before the failure.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "program.h"
@@ -116,6 +117,8 @@ const Case kCases[] = {
      blanks(7) + "    1" + blanks(7) + "      3.00" + blanks(5) + "     5.000" + blanks(5) +
          "     5.000" + blanks(5) + "     1.667" + blanks(5) + "      .660\r\n\r\n"},
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class FpErrors : public ::testing::TestWithParam<Case> {};
 

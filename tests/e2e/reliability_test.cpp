@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -172,6 +173,8 @@ struct Unreachable {
   std::string report;
   std::string err;
 };
+
+void PrintTo(const Unreachable& u, std::ostream* os) { *os << u.name; }
 
 class UnreachableFile : public ::testing::TestWithParam<Unreachable> {};
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,11 @@ struct EndedInput {
   std::string out;
   int unit;
 };
+
+void PrintTo(const EndedInput& c, std::ostream* os) {
+  *os << "unit " << c.unit << ", " << c.args.size() << " argument(s), " << c.stdin_text.size()
+      << " byte(s) of standard input";
+}
 
 class StandardInputEnded : public testing::TestWithParam<EndedInput> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,10 @@ struct BlockCase {
   std::int32_t NRAIN;
   std::vector<std::pair<std::int32_t, std::int32_t>> steps;  // first, count
 };
+
+void PrintTo(const BlockCase& c, std::ostream* os) {
+  *os << "NRAIN " << c.NRAIN << ", " << c.steps.size() << " block(s)";
+}
 
 class Blocks : public ::testing::TestWithParam<BlockCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "recio/error.h"
@@ -35,6 +36,8 @@ struct WorkedCase {
   std::vector<float> qfl;
   int second_step_row;      // where the response to the 20 mm begins
 };
+
+void PrintTo(const WorkedCase& c, std::ostream* os) { *os << "NS " << c.NS; }
 
 class WorkedExample : public ::testing::TestWithParam<WorkedCase> {};
 
@@ -161,6 +164,10 @@ struct StepCase {
   float TSTEP;
   std::int32_t NS;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << "DT " << c.DT << ", TSTEP " << c.TSTEP;
+}
 
 class StepsPerRainStep : public ::testing::TestWithParam<StepCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "records.h"
 
 namespace df {
@@ -11,6 +13,8 @@ struct ScaleCase {
   float QMAX;
   float TOP;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << "QMAX " << c.QMAX; }
 
 class FullScale : public ::testing::TestWithParam<ScaleCase> {};
 
@@ -30,6 +34,8 @@ struct HeightCase {
   float DQ;
   std::int32_t NPOS;
 };
+
+void PrintTo(const HeightCase& c, std::ostream* os) { *os << "Q " << c.Q << ", DQ " << c.DQ; }
 
 class PointHeight : public ::testing::TestWithParam<HeightCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ struct TableCase {
   std::int32_t NRAIN;
   std::vector<ExpectedBlock> blocks;
 };
+
+void PrintTo(const TableCase& c, std::ostream* os) {
+  *os << "NRAIN " << c.NRAIN << ", " << c.blocks.size() << " block(s)";
+}
 
 class ConvolutionTable : public ::testing::TestWithParam<TableCase> {};
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ struct Case {
   std::string bytes;
   std::vector<std::string> cards;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class DeckLines : public testing::TestWithParam<Case> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "recio/device_names.h"
@@ -13,6 +14,14 @@ struct Case {
   std::optional<Device> device;
   const char* kept = "";  // the unit's name once connected
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << '"' << c.name << '"';
+  if (c.device)
+    *os << ", kept as \"" << c.kept << '"';
+  else
+    *os << ", no device";
+}
 
 class DeviceNames : public testing::TestWithParam<Case> {};
 

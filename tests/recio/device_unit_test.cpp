@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct Case {
   std::vector<std::string> records;
   std::string bytes;  // before the close
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class DevicePrefixes : public testing::TestWithParam<Case> {};
 

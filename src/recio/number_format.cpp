@@ -261,6 +261,9 @@ constexpr std::array<char, 200> make_digit_pairs() {
 
 constexpr auto kDigitPairs = make_digit_pairs();
 
+constexpr std::uint64_t kPow10Small[] = {1,      10,      100,      1000,      10000,
+                                         100000, 1000000, 10000000, 100000000, 1000000000};
+
 // `units` of the last decimal place as a field with `digits` digits after
 // the point: nothing before the point below one (".25", ".00"), except the
 // digit 0 of an F.0 field ("0.").  The text is written from the right end of
@@ -370,6 +373,8 @@ char* put_int(char* out, std::int32_t value, int width) {
   return put_justified(out, p, static_cast<int>(end - p), width);
 }
 
+namespace {
+
 // The integer path.  With t = floor(|v| * 10^(d+1)) the rule needs nothing
 // more: t holds the value's leading digits D1 .. D(N+1), N being the digits
 // to show, or is 0 when N is negative.  For N <= 7 the kept digits are t / 10
@@ -379,7 +384,7 @@ char* put_int(char* out, std::int32_t value, int width) {
 // a whole number of units of the last decimal place, and the field is that
 // number with d digits after the point.  A value whose t would not fit 64
 // bits (beyond 10^18 in F7.0) goes by the digit expansion.
-char* put_real(char* out, float value, int width, int digits) {
+char* put_real_general(char* out, float value, int width, int digits) {
   if (!std::isfinite(value)) return fill(out, width, '*');
   std::uint64_t t = 0;
   if (digits > 18 || !number_detail::scaled_floor(std::fabs(value), digits + 1, t))
@@ -397,6 +402,95 @@ char* put_real(char* out, float value, int width, int digits) {
   if (units <= UINT32_MAX)
     return put_units(out, static_cast<std::uint32_t>(units), minus, width, digits);
   return put_units(out, units, minus, width, digits);
+}
+
+// The fields that nearly every real of the report goes through, F5.1 to
+// F10.3, each with its own copy of the integer path above, cut down to what
+// can happen in it.  With d at most 4, the significand times 10^(d+1) is
+// below 2^24 * 10^5 < 2^41, so for |v| below 2^23 (a negative binary
+// exponent) t = floor(|v| * 10^(d+1)) is that product shifted right, in 64
+// bits.  While t < 10^8 (at most seven digits shown) no digit is dropped, so
+// the rounded units are (t + 5) / 10, below 10^7 + 1; the field is then those
+// units with d digits after the point.  Larger values, which show seven
+// digits and zeros, and infinities and NaNs (biased exponent 255) take the
+// general path.  A width above d + 1 always holds the fraction and a sign.
+template <int W, int D>
+char* put_fixed_field(char* out, float value) {
+  static_assert(D >= 1 && D <= 4 && W > D + 1 && W <= 10);
+  constexpr std::uint32_t kScale = static_cast<std::uint32_t>(kPow10Small[D + 1]);
+  constexpr std::uint32_t kPoint = static_cast<std::uint32_t>(kPow10Small[D]);
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t biased = (bits >> 23) & 0xffu;
+  if (biased >= 150) return put_real_general(out, value, W, D);
+  // A subnormal has no implicit bit and the exponent of biased 1.
+  const std::uint32_t mantissa = (bits & 0x7fffffu) | (biased != 0 ? 0x800000u : 0u);
+  const std::uint32_t shift = 150 - (biased != 0 ? biased : 1);
+  const std::uint64_t product = static_cast<std::uint64_t>(mantissa) * kScale;
+  const std::uint64_t t = shift < 64 ? product >> shift : 0;
+  if (t >= 100000000) return put_real_general(out, value, W, D);
+  const auto units = static_cast<std::uint32_t>((t + 5) / 10);
+  // A value rounded to nothing shows no sign.
+  const bool minus = (bits >> 31) != 0 && units != 0;
+  std::uint32_t whole = units / kPoint;
+  std::uint32_t fraction = units - whole * kPoint;
+  // The digits before the point that the field has room for, after the
+  // point, the fraction and the sign.
+  constexpr std::uint32_t kRoom = static_cast<std::uint32_t>(kPow10Small[W - D - 1]);
+  constexpr std::uint32_t kRoomSigned = static_cast<std::uint32_t>(kPow10Small[W - D - 2]);
+  if (whole >= (minus ? kRoomSigned : kRoom)) return fill(out, W, '*');
+
+  char field[W];
+  std::memset(field, ' ', W);
+  char* p = field + W;
+  if constexpr (D % 2 != 0) {
+    *--p = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  for (int k = 0; k < D / 2; ++k) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (fraction % 100)], 2);
+    fraction /= 100;
+  }
+  *--p = '.';
+  // Nothing before the point below one (".25").
+  for (; whole >= 100; whole /= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (whole % 100)], 2);
+  }
+  if (whole >= 10) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * whole], 2);
+  } else if (whole != 0) {
+    *--p = static_cast<char>('0' + whole);
+  }
+  if (minus) *--p = '-';
+  std::memcpy(out, field, W);
+  return out + W;
+}
+
+}  // namespace
+
+RealFieldWriter fixed_real_field(int width, int digits) {
+  switch (width * 16 + digits) {
+    case 4 * 16 + 2: return put_fixed_field<4, 2>;
+    case 5 * 16 + 1: return put_fixed_field<5, 1>;
+    case 6 * 16 + 2: return put_fixed_field<6, 2>;
+    case 7 * 16 + 2: return put_fixed_field<7, 2>;
+    case 8 * 16 + 2: return put_fixed_field<8, 2>;
+    case 8 * 16 + 3: return put_fixed_field<8, 3>;
+    case 8 * 16 + 4: return put_fixed_field<8, 4>;
+    case 9 * 16 + 2: return put_fixed_field<9, 2>;
+    case 10 * 16 + 2: return put_fixed_field<10, 2>;
+    case 10 * 16 + 3: return put_fixed_field<10, 3>;
+    default: return nullptr;
+  }
+}
+
+char* put_real(char* out, float value, int width, int digits) {
+  if (digits <= 4) {
+    if (const RealFieldWriter fixed = fixed_real_field(width, digits)) return fixed(out, value);
+  }
+  return put_real_general(out, value, width, digits);
 }
 
 }  // namespace df

@@ -22,6 +22,14 @@ char* put_int(char* out, std::int32_t value, int width);
 // out + width.
 char* put_real(char* out, float value, int width, int digits);
 
+// A real field of one fixed shape: writes `value` in it and returns the end.
+using RealFieldWriter = char* (*)(char* out, float value);
+
+// The writer of the common fields (F4.2, F5.1, F6.2, F7.2, F8.2, F8.3, F8.4,
+// F9.2, F10.2, F10.3), each compiled for its own width and digits; null for
+// any other.  What it writes is what put_real writes.
+RealFieldWriter fixed_real_field(int width, int digits);
+
 namespace number_detail {
 
 // The leading decimal digits of a non-negative finite float, truncated (not

@@ -135,6 +135,63 @@ TEST(RealField, IntegerPathAgreesWithDigitExpansion) {
   }
 }
 
+// Each compiled common field against the digit expansion: table values,
+// values around the 2^23 and 10^7 edges of its integer path, subnormals,
+// halves of the last place and their neighbours, and random bit patterns.
+TEST(RealField, FixedFieldsAgreeWithDigitExpansion) {
+  struct Shape {
+    int width, digits;
+  };
+  const Shape kShapes[] = {{4, 2}, {5, 1}, {6, 2},  {7, 2},  {8, 2},
+                           {8, 3}, {8, 4}, {9, 2}, {10, 2}, {10, 3}};
+  std::mt19937 rng(20261218);
+  std::uniform_int_distribution<std::uint32_t> any_bits(0, 0xffffffffu);
+  std::uniform_int_distribution<std::uint32_t> subnormal_bits(0, 0x7fffffu);
+  std::uniform_real_distribution<float> table_values(-60000.0f, 60000.0f);
+  std::uniform_real_distribution<float> exponents(-9.0f, 8.0f);
+  std::uniform_int_distribution<int> halves(0, 20000000);
+  std::uniform_int_distribution<int> steps(-300, 300);
+  for (const Shape& shape : kShapes) {
+    const int w = shape.width;
+    const int d = shape.digits;
+    const RealFieldWriter fixed = fixed_real_field(w, d);
+    ASSERT_NE(fixed, nullptr) << "F" << w << '.' << d;
+    auto check = [&](float f) {
+      char buf[16];
+      std::fill(std::begin(buf), std::end(buf), '#');
+      ASSERT_EQ(fixed(buf, f), buf + w);
+      ASSERT_EQ(std::string(buf, static_cast<std::size_t>(w)), field_by_digits(f, w, d))
+          << f << " in F" << w << '.' << d;
+      ASSERT_EQ(buf[w], '#') << "F" << w << '.' << d << " wrote past its field";
+    };
+    const float unit = std::pow(10.0f, -static_cast<float>(d));
+    for (const float edge : {8388608.0f, 1e7f, 1e7f / std::pow(10.0f, static_cast<float>(d)),
+                             std::pow(10.0f, static_cast<float>(w - d - 1)),
+                             std::pow(10.0f, static_cast<float>(w - d - 2)), 0.5f * unit}) {
+      float f = edge;
+      for (int k = 0; k < 300; ++k) f = std::nextafter(f, 0.0f);
+      for (int k = 0; k < 600; ++k, f = std::nextafter(f, 1e30f)) {
+        check(f);
+        check(-f);
+      }
+    }
+    for (int n = 0; n < 60000; ++n) {
+      check(std::bit_cast<float>(any_bits(rng)));
+      check(std::bit_cast<float>(subnormal_bits(rng)));
+      check(table_values(rng));
+      check(std::pow(10.0f, exponents(rng)) * (n % 2 == 0 ? 1.0f : -1.0f));
+      const float half = (static_cast<float>(halves(rng)) + 0.5f) * unit;
+      float near = half;
+      for (int k = steps(rng); k != 0; k += k < 0 ? 1 : -1)
+        near = std::nextafter(near, k < 0 ? 0.0f : 1e30f);
+      check(half);
+      check(-near);
+    }
+  }
+  EXPECT_EQ(fixed_real_field(10, 0), nullptr);
+  EXPECT_EQ(fixed_real_field(20, 2), nullptr);
+}
+
 TEST(RealField, LargestFloatShowsSevenDigits) {
   // 3.4028234664e38: 39 integer digits, the seventh rounded on the eighth.
   const std::string f = real_field(std::numeric_limits<float>::max(), 45, 1);

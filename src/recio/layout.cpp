@@ -196,6 +196,11 @@ void Layout::prepare_write_ops() {
         fold_one_field_group(begin);
         continue;
       }
+      if (open.empty() && write_ops_.size() == begin + 2 &&
+          write_ops_[begin + 1].code == Op::Code::Literal) {
+        fold_one_literal_group(begin);
+        continue;
+      }
       op.match = static_cast<std::uint16_t>(begin);
       write_ops_[begin].match = static_cast<std::uint16_t>(write_ops_.size());
     }
@@ -217,6 +222,17 @@ void Layout::fold_one_field_group(std::size_t begin) {
   field.each = true;
   write_ops_.pop_back();
   write_ops_.back() = field;
+}
+
+// n('text') places the text n times side by side (the rules of the tables,
+// 127('-'), are one such group), so it is one literal with a repeat count,
+// in the group's place and with its ordinal, as a folded field is.
+void Layout::fold_one_literal_group(std::size_t begin) {
+  Op literal = write_ops_[begin + 1];
+  literal.count = write_ops_[begin].count;
+  literal.group = write_ops_[begin].group;
+  write_ops_.pop_back();
+  write_ops_.back() = literal;
 }
 
 }  // namespace df

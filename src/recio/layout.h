@@ -18,7 +18,7 @@ namespace df {
 
 struct Op {
   enum class Code : std::uint8_t {
-    Literal,     // 'text': lit_off, lit_len into the layout's literal pool
+    Literal,     // 'text': lit_off, lit_len into the layout's literal pool (writer: count times)
     Skip,        // nX: n = width
     Tab,         // Tn: n = width
     EndRecord,   // /
@@ -68,7 +68,8 @@ class Layout {
   // a data descriptor is folded into it as `lead`, so that "1X,F7.2" is one
   // step of the walk; a group of one such field at the outermost level,
   // "12(1X,F7.2)", is folded into one data descriptor of 12 fields with the
-  // lead before each; and
+  // lead before each; a group of one literal there, "127('-')", into one
+  // literal with that repeat count (`count`); and
   // every group at the outermost level (folded or not) carries its ordinal.
   // Group matches and write_reuse() index this list.
   std::span<const Op> write_ops() const { return write_ops_; }
@@ -78,6 +79,7 @@ class Layout {
  private:
   void prepare_write_ops();
   void fold_one_field_group(std::size_t begin);
+  void fold_one_literal_group(std::size_t begin);
 
   std::vector<Op> ops_;
   std::vector<Op> write_ops_;

@@ -119,6 +119,7 @@ class Walker {
   void run();
 
  private:
+  void write_literal(const Op& op);
   std::size_t enter_group(std::size_t pc);
   std::size_t close_group(std::size_t pc);
   std::size_t runs_of(const Op& op) const;
@@ -161,8 +162,7 @@ void Walker::run() {
     const Op& op = ops_[pc];
     switch (op.code) {
       case Op::Code::Literal:
-        if (op.lit_len != 0)
-          std::memcpy(record_.place(op.lit_len), layout_.literal(op).data(), op.lit_len);
+        write_literal(op);
         ++pc;
         break;
       case Op::Code::Skip:
@@ -197,6 +197,20 @@ void Walker::run() {
     }
   }
   record_.end();
+}
+
+// A literal folded from a group is placed as many times as the group runs.
+void Walker::write_literal(const Op& op) {
+  const std::size_t len = op.lit_len;
+  const std::size_t times = op.group >= 0 ? runs_of(op) : op.count;
+  if (len == 0 || times == 0) return;
+  char* p = record_.place(len * times);
+  const char* text = layout_.literal(op).data();
+  if (len == 1) {
+    std::memset(p, *text, times);
+    return;
+  }
+  for (std::size_t k = 0; k < times; ++k) std::memcpy(p + k * len, text, len);
 }
 
 std::size_t Walker::enter_group(std::size_t pc) {

@@ -142,6 +142,8 @@ std::vector<WriteCase> plain_cases() {
       {"2('<',2(I2),'>')", ints(1, 3), {"< 1 2>< 3"}, "stops inside a nested group"},
       {"'A',6(/),'B'", {}, {"A", "", "", "", "", "", "B"}, "a group of record ends"},
       {"T3,127('-')", {}, {kRule}, "a group of one literal"},
+      {"I2,3('<>'),I2", ints(1, 2), {" 1<><><> 2"}, "a group of one longer literal"},
+      {"2('-'),2(I2)", ints(1, 3), {"-- 1 2", " 3"}, "re-use after a group of one literal"},
       {"'IT''S'", {}, {"IT'S"}, "doubled apostrophe"},
       {"1X,5A1", {'a', 'b', '*', ' ', 'c'}, {" ab* c"}, "characters of a chart line"},
       {"A6", {title_words("ABCD")[0]}, {"  ABCD"}, "a wider A field begins with blanks"},
@@ -278,6 +280,15 @@ TEST(LayoutWriteGroups, CountsAboveTheOwnAndTheRestKeepTheirs) {
   EXPECT_EQ(log.records, (std::vector<std::string>{" 1 2  3", "  4", "  5"}));
 }
 
+TEST(LayoutWriteGroups, AGroupOfOneLiteralKeepsItsOrdinal) {
+  RecordLog log;
+  const std::vector<Item> items = ints(1, 3);
+  // Ordinals 0, 1 and 2: the rule's count is the call's, the last group's its own.
+  LAYOUT_WRITE_GROUPS(log, Layout("1(I2),3('-'),2(I2)"), Items(items), {-1, 5});
+  LAYOUT_WRITE_GROUPS(log, Layout("1(I2),3('-'),2(I2)"), Items(items), {-1, 0});
+  EXPECT_EQ(log.records, (std::vector<std::string>{" 1----- 2 3", " 1 2 3"}));
+}
+
 // A fault of the program ends the run with a report; what was written before
 // stays in the report.
 struct FaultCase {
@@ -312,6 +323,7 @@ TEST(LayoutWriteFaults, ReportedNotCrashed) {
       {kValuesLine, thirteen, "1 item(s) left over for a layout that cannot be re-used",
        {sp(15) + times(sp(4) + "1.00", 12)}},
       {"'ONLY TEXT'", {1}, "1 item(s) left over for a layout that cannot be re-used", {}},
+      {"I2,3('-')", {1, 2}, "1 item(s) left over for a layout that cannot be re-used", {}},
       {"'A',/,1025('-')", {}, "a record longer than 1024 characters", {"A"}},
       {"2000X,I1", {1}, "a record longer than 1024 characters", {}},
       {"17(17(17(17(17(17(17(17(17(17(17(17(17(17(17(17(17(I1)))))))))))))))))", {1},

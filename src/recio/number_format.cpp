@@ -439,9 +439,10 @@ char* put_fixed_field(char* out, float value) {
   constexpr std::uint32_t kRoomSigned = static_cast<std::uint32_t>(kPow10Small[W - D - 2]);
   if (whole >= (minus ? kRoomSigned : kRoom)) return fill(out, W, '*');
 
-  char field[W];
-  std::memset(field, ' ', W);
-  char* p = field + W;
+  // Written straight into the field: built in a local buffer and copied, the
+  // copy's wide loads would wait on the narrow stores before them.
+  std::memset(out, ' ', W);
+  char* p = out + W;
   if constexpr (D % 2 != 0) {
     *--p = static_cast<char>('0' + fraction % 10);
     fraction /= 10;
@@ -464,7 +465,6 @@ char* put_fixed_field(char* out, float value) {
     *--p = static_cast<char>('0' + whole);
   }
   if (minus) *--p = '-';
-  std::memcpy(out, field, W);
   return out + W;
 }
 

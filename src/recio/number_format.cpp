@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "recio/item.h"
+
 namespace df {
 namespace number_detail {
 namespace {
@@ -468,22 +470,58 @@ char* put_fixed_field(char* out, float value) {
   return out + W;
 }
 
+// A stretch of fields of one shape, the field writer inlined into the loop
+// (the rows of the tables are a dozen or more F7.2 side by side).
+template <int W, int D>
+char* put_fixed_fields(char* out, const Item* items, std::size_t n, std::size_t gap) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k != 0) {
+      if (gap == 1) {
+        *out++ = ' ';
+      } else {
+        std::memset(out, ' ', gap);
+        out += gap;
+      }
+    }
+    out = put_fixed_field<W, D>(out, items[k].f);
+  }
+  return out;
+}
+
+struct FixedShape {
+  RealFieldWriter one;
+  RealFieldsWriter stretch;
+};
+
+template <int W, int D>
+constexpr FixedShape fixed_shape() {
+  return {put_fixed_field<W, D>, put_fixed_fields<W, D>};
+}
+
+FixedShape fixed_shape_of(int width, int digits) {
+  switch (width * 16 + digits) {
+    case 4 * 16 + 2: return fixed_shape<4, 2>();
+    case 5 * 16 + 1: return fixed_shape<5, 1>();
+    case 6 * 16 + 2: return fixed_shape<6, 2>();
+    case 7 * 16 + 2: return fixed_shape<7, 2>();
+    case 8 * 16 + 2: return fixed_shape<8, 2>();
+    case 8 * 16 + 3: return fixed_shape<8, 3>();
+    case 8 * 16 + 4: return fixed_shape<8, 4>();
+    case 9 * 16 + 2: return fixed_shape<9, 2>();
+    case 10 * 16 + 2: return fixed_shape<10, 2>();
+    case 10 * 16 + 3: return fixed_shape<10, 3>();
+    default: return {nullptr, nullptr};
+  }
+}
+
 }  // namespace
 
 RealFieldWriter fixed_real_field(int width, int digits) {
-  switch (width * 16 + digits) {
-    case 4 * 16 + 2: return put_fixed_field<4, 2>;
-    case 5 * 16 + 1: return put_fixed_field<5, 1>;
-    case 6 * 16 + 2: return put_fixed_field<6, 2>;
-    case 7 * 16 + 2: return put_fixed_field<7, 2>;
-    case 8 * 16 + 2: return put_fixed_field<8, 2>;
-    case 8 * 16 + 3: return put_fixed_field<8, 3>;
-    case 8 * 16 + 4: return put_fixed_field<8, 4>;
-    case 9 * 16 + 2: return put_fixed_field<9, 2>;
-    case 10 * 16 + 2: return put_fixed_field<10, 2>;
-    case 10 * 16 + 3: return put_fixed_field<10, 3>;
-    default: return nullptr;
-  }
+  return fixed_shape_of(width, digits).one;
+}
+
+RealFieldsWriter fixed_real_fields(int width, int digits) {
+  return fixed_shape_of(width, digits).stretch;
 }
 
 char* put_real(char* out, float value, int width, int digits) {

@@ -8,6 +8,7 @@
 // them, exact halves going away from zero.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace df {
@@ -29,6 +30,14 @@ using RealFieldWriter = char* (*)(char* out, float value);
 // F9.2, F10.2, F10.3), each compiled for its own width and digits; null for
 // any other.  What it writes is what put_real writes.
 RealFieldWriter fixed_real_field(int width, int digits);
+
+struct Item;
+// n real fields of one shape side by side, `gap` blanks between each two:
+// the values are the `f` of items that the caller has checked are reals.
+using RealFieldsWriter = char* (*)(char* out, const Item* items, std::size_t n, std::size_t gap);
+
+// The same common shapes, a stretch of fields at a time; null for any other.
+RealFieldsWriter fixed_real_fields(int width, int digits);
 
 namespace number_detail {
 

@@ -346,14 +346,14 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
       }
       break;
     case Op::Code::Real:
-      // The common shapes have a field writer of their own, chosen once for
-      // the stretch rather than once a field.
-      if (const RealFieldWriter fixed = fixed_real_field(width, digits)) {
-        for (std::size_t k = 0; k < n; ++k) {
+      // The common shapes have a writer of their own, chosen once for the
+      // stretch rather than once a field.
+      if (const RealFieldsWriter fixed = fixed_real_fields(width, digits)) {
+        // The kinds first, so that the fields can go in one call; a wrong
+        // kind ends the run before the record goes anywhere.
+        for (std::size_t k = 0; k < n; ++k)
           if (item[k].kind != Item::Kind::Real) raise_mismatch(op, item[k], k);
-          if (k != 0) p = blanks(p);
-          p = fixed(p, item[k].f);
-        }
+        fixed(p, item, n, gap);
         break;
       }
       for (std::size_t k = 0; k < n; ++k) {

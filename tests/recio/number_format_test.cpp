@@ -1,5 +1,7 @@
 #include "recio/number_format.h"
 
+#include "recio/item.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,6 +10,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace df {
 namespace {
@@ -190,6 +194,26 @@ TEST(RealField, FixedFieldsAgreeWithDigitExpansion) {
   }
   EXPECT_EQ(fixed_real_field(10, 0), nullptr);
   EXPECT_EQ(fixed_real_field(20, 2), nullptr);
+}
+
+// A stretch of fields is the fields one by one with the gaps between them.
+TEST(RealField, FixedStretchIsTheFieldsSideBySide) {
+  const std::vector<Item> items = {1.5f, -0.004f, 12345.678f, 0.125f, -99.995f, 7e6f, 3e9f};
+  for (const auto& [w, d] : {std::pair{5, 1}, {7, 2}, {8, 4}, {10, 3}}) {
+    const RealFieldsWriter stretch = fixed_real_fields(w, d);
+    ASSERT_NE(stretch, nullptr);
+    for (const std::size_t gap : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+      std::string expected;
+      for (std::size_t k = 0; k < items.size(); ++k)
+        expected += (k == 0 ? "" : std::string(gap, ' ')) + real_field(items[k].f, w, d);
+      char buf[128];
+      std::fill(std::begin(buf), std::end(buf), '#');
+      const char* end = stretch(buf, items.data(), items.size(), gap);
+      EXPECT_EQ(std::string(static_cast<const char*>(buf), end), expected) << "F" << w << '.' << d << " gap " << gap;
+      EXPECT_EQ(*end, '#');
+    }
+  }
+  EXPECT_EQ(fixed_real_fields(20, 2), nullptr);
 }
 
 TEST(RealField, LargestFloatShowsSevenDigits) {

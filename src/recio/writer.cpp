@@ -124,7 +124,7 @@ class Walker {
   std::size_t close_group(std::size_t pc);
   std::size_t runs_of(const Op& op) const;
   bool take_items(const Op& op);  // false when the items ran out
-  std::size_t single_items(std::size_t most) const;
+  std::size_t single_items(const Op& op, std::size_t most) const;
   void write_run(const Op& op, std::size_t n, std::size_t gap, bool gap_first);
   void write_fields(const Op& op, const Item* item, std::size_t n, std::size_t gap,
                     bool gap_first);
@@ -270,7 +270,7 @@ bool Walker::take_items(const Op& op) {
         ++next_item_;
       }
     } else {
-      const std::size_t n = single_items(wanted);
+      const std::size_t n = single_items(op, wanted);
       write_fields(op, &item, n, gap, gap_first);
       taken_ += n;
       wanted -= n;
@@ -281,13 +281,22 @@ bool Walker::take_items(const Op& op) {
   return wanted == 0;
 }
 
-// How many items from next_item_ on, at most `most`, come before a run.
-std::size_t Walker::single_items(std::size_t most) const {
+// How many items from next_item_ on, at most `most`, come before a run.  For
+// Iw and Fw.d the same scan checks the kinds: every one of those items must
+// be the descriptor's own (a run, all characters, is refused in write_run),
+// so their loops in write_fields need no check of their own.
+std::size_t Walker::single_items(const Op& op, std::size_t most) const {
   const std::size_t left = items_.size() - next_item_;
   const std::size_t limit = left < most ? left : most;
   const Item* item = items_.data() + next_item_;
   std::size_t n = 0;
-  while (n != limit && item[n].kind != Item::Kind::Chars) ++n;
+  if (op.code == Op::Code::Text) {
+    while (n != limit && item[n].kind != Item::Kind::Chars) ++n;
+    return n;
+  }
+  const Item::Kind kind = op.code == Op::Code::Int ? Item::Kind::Int : Item::Kind::Real;
+  while (n != limit && item[n].kind == kind) ++n;
+  if (n != limit && item[n].kind != Item::Kind::Chars) raise_mismatch(op, item[n], n);
   return n;
 }
 
@@ -303,7 +312,8 @@ void Walker::pass_empty_runs() {
 // characters that they stand for.
 void Walker::write_run(const Op& op, std::size_t n, std::size_t gap, bool gap_first) {
   const char* c = items_[next_item_].run + run_at_;
-  if (op.code == Op::Code::Text && op.width == 1 && gap == 0) {
+  if (op.code != Op::Code::Text) raise_mismatch(op, Item(c[0]), 0);
+  if (op.width == 1 && gap == 0) {
     std::memcpy(record_.place(n), c, n);
     taken_ += n;
     return;
@@ -338,9 +348,9 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
   };
   if (gap_first) p = blanks(p);
   switch (op.code) {
+    // The kinds of Iw and Fw.d items were checked by single_items.
     case Op::Code::Int:
       for (std::size_t k = 0; k < n; ++k) {
-        if (item[k].kind != Item::Kind::Int) raise_mismatch(op, item[k], k);
         if (k != 0) p = blanks(p);
         p = put_int(p, item[k].i, width);
       }
@@ -349,15 +359,10 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
       // The common shapes have a writer of their own, chosen once for the
       // stretch rather than once a field.
       if (const RealFieldsWriter fixed = fixed_real_fields(width, digits)) {
-        // The kinds first, so that the fields can go in one call; a wrong
-        // kind ends the run before the record goes anywhere.
-        for (std::size_t k = 0; k < n; ++k)
-          if (item[k].kind != Item::Kind::Real) raise_mismatch(op, item[k], k);
         fixed(p, item, n, gap);
         break;
       }
       for (std::size_t k = 0; k < n; ++k) {
-        if (item[k].kind != Item::Kind::Real) raise_mismatch(op, item[k], k);
         if (k != 0) p = blanks(p);
         p = put_real(p, item[k].f, width, digits);
       }

@@ -335,6 +335,10 @@ TEST(LayoutWriteFaults, ReportedNotCrashed) {
 TEST(LayoutWriteFaults, ACharacterOfARunIsCountedAsAnItem) {
   const FaultCase cases[] = {
       {"I1", {chars("xy")}, "item 1 is a character, which I1 cannot write", {}},
+      {"'A',/,3(1X,F7.2)", {1.0f, 2.0f, chars("ab")},
+       "item 3 is a character, which F7.2 cannot write", {"A"}},
+      {"'A',/,3(1X,F7.2)", {1.0f, 2.0f, 3}, "item 3 is an integer, which F7.2 cannot write",
+       {"A"}},
       {"'A',/,2A1,I1", {chars("abc")}, "item 3 is a character, which I1 cannot write", {"A"}},
       {"'ONLY TEXT'", {1, chars("abc")}, "4 item(s) left over for a layout that cannot be re-used",
        {}},

@@ -177,10 +177,13 @@ void Layout::prepare_write_ops() {
   for (std::size_t k = 0; k < ops_.size(); ++k) {
     if (k == reuse_) write_reuse_ = write_ops_.size();
     Op op = ops_[k];
+    if (op.code == Op::Code::Real) op.reals = fixed_real_fields(op.width, op.digits);
     if (op.code == Op::Code::Skip && k + 1 < ops_.size() && ops_[k + 1].is_data() &&
         k + 1 != reuse_) {
       Op field = ops_[k + 1];
       field.lead = op.width;
+      if (field.code == Op::Code::Real)
+        field.reals = fixed_real_fields(field.width, field.digits);
       write_ops_.push_back(field);
       ++k;
       continue;

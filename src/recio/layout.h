@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "recio/number_format.h"
+
 namespace df {
 
 struct Op {
@@ -39,6 +41,7 @@ struct Op {
   std::uint16_t lead = 0;   // data: columns skipped (nX) right before the first field
   bool each = false;        // data: the lead comes before every field
   std::int16_t group = -1;  // group at the outermost level: its ordinal from 0
+  RealFieldsWriter reals = nullptr;  // Fw.d of a common shape: its stretch writer
 
   bool is_data() const { return code == Code::Int || code == Code::Real || code == Code::Text; }
 };

@@ -356,10 +356,10 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
       }
       break;
     case Op::Code::Real:
-      // The common shapes have a writer of their own, chosen once for the
-      // stretch rather than once a field.
-      if (const RealFieldsWriter fixed = fixed_real_fields(width, digits)) {
-        fixed(p, item, n, gap);
+      // The common shapes have a writer of their own, chosen when the
+      // layout was prepared.
+      if (op.reals != nullptr) {
+        op.reals(p, item, n, gap);
         break;
       }
       for (std::size_t k = 0; k < n; ++k) {

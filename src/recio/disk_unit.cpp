@@ -7,6 +7,17 @@
 #include <unistd.h>
 
 namespace df {
+namespace {
+
+// The record and its line end at `at`; returns the bytes stored.
+std::size_t store_record(char* at, std::string_view record) {
+  std::memcpy(at, record.data(), record.size());
+  at[record.size()] = '\r';
+  at[record.size() + 1] = '\n';
+  return record.size() + 2;
+}
+
+}  // namespace
 
 DiskUnit::DiskUnit(Fd fd, std::string name, std::size_t buffer_size)
     : fd_(std::move(fd)),
@@ -21,6 +32,23 @@ DiskUnit::DiskUnit(Fd fd, std::string name, std::size_t buffer_size)
 DiskUnit::~DiskUnit() { unregister_report(&pending_); }
 
 void DiskUnit::put_record(std::string_view record) {
+  // The common case: the file was cut off already and the record leaves
+  // room in the buffer after it, so nothing is written out, here or after.
+  // Only the copy is a call, which keeps the path short.
+  if (started_ && used_ + record.size() + 2 < capacity_) {
+    used_ += store_record(buffer_.get() + used_, record);
+    // Release: the bytes are in the buffer before the signal handler can
+    // see them counted (the handler runs on this thread, so no fence is
+    // needed).
+    pending_.complete.store(used_, std::memory_order_release);
+    return;
+  }
+  put_record_at_buffer_end(record);
+}
+
+// The first record (which cuts off an older file first) and those that fill
+// the buffer or do not fit it.
+void DiskUnit::put_record_at_buffer_end(std::string_view record) {
   if (!started_) cut_off_old_contents();
   // A record that does not fit the rest of the buffer starts a new buffer,
   // so that what the file holds always ends at a record boundary (a record
@@ -28,20 +56,13 @@ void DiskUnit::put_record(std::string_view record) {
   const std::size_t size = record.size() + 2;
   if (used_ > 0 && used_ + size > capacity_) write_out();
   if (used_ + size <= capacity_) {
-    // The common case, a record that fits: one copy and the line end.
-    char* at = buffer_.get() + used_;
-    std::memcpy(at, record.data(), record.size());
-    at[record.size()] = '\r';
-    at[record.size() + 1] = '\n';
-    used_ += size;
+    used_ += store_record(buffer_.get() + used_, record);
     if (used_ == capacity_) write_out();
   } else {
     append(record);
     append("\r\n");
   }
-  // Release: the bytes are in the buffer before the signal handler can see
-  // them counted (the handler runs on this thread, so no fence is needed).
-  pending_.complete.store(used_, std::memory_order_release);
+  pending_.complete.store(used_, std::memory_order_release);  // as above
 }
 
 // Only a regular file can be cut; a device reached by a path (/dev/full,

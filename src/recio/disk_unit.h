@@ -31,6 +31,7 @@ class DiskUnit : public OutputUnit {
   void close() override;
 
  private:
+  void put_record_at_buffer_end(std::string_view record);
   void append(std::string_view bytes);
   void cut_off_old_contents();
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "program.h"
+#include "worked_chart.h"
 
 namespace df::test {
 namespace {
@@ -34,30 +35,17 @@ TEST(RainChart, WorkedChartByteForByte) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> rec = records(r.report);
   const std::string b26(26, ' ');
-  const std::vector<std::string> want = {
+  std::vector<std::string> want = {
       "1",
       b26 + "RAINFALL",
       b26 + "HYETOGRAPH",
       "",
       std::string(23, ' ') + "  100-YR DAILY RAINFALL = 100.00",
       "",
-      "            RAINFALL   ------------",
-      "            INTENSITY  I          I",
-      "            (MM/HR)    I          I",
-      "                       I          I",
-      "                       I          I",
-      "                  14   I    *     I",
-      "                       I    *     I",
-      "                  10   I   **     I",
-      "                       I   ***    I",
-      "                       I  ****    I",
-      "                       I  *****   I",
-      "                       I *******  I",
-      "                   0   ------------",
-      "                            4   8",
-      "",
-      b26 + "TIME(HRS)",
   };
+  const auto& chart = worked_chart_rows();
+  want.insert(want.end(), chart.begin(), chart.end());
+  want.insert(want.end(), {"", b26 + "TIME(HRS)"});
   std::size_t at = 0;
   while (at + 1 < rec.size() && !(rec[at] == "1" && rec[at + 1] == want[1])) ++at;
   ASSERT_LT(at + want.size(), rec.size()) << "no chart page in the report";

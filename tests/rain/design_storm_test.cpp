@@ -11,6 +11,7 @@
 #include "rain/rain_report.h"
 #include "rain/refusals.h"
 #include "records.h"
+#include "worked_chart.h"
 
 namespace df {
 namespace {
@@ -98,30 +99,17 @@ TEST_F(DesignStorm, ChartOfTheWorkedColumn) {
   run.PLOTGRID.fill('#');  // what an earlier drawing left
   const std::int32_t J = 2;
   RAIN_REPORT(run, J, run.job.RAIN, run.job.IYEAR);
-  const Records expected = {
+  Records expected = {
       "1",
       "                          RAINFALL",
       "                          HYETOGRAPH",
       "",
       "                          50-YR DAILY RAINFALL = 250.00",
       "",
-      "            RAINFALL   ------------",
-      "            INTENSITY  I          I",
-      "            (MM/HR)    I          I",
-      "                       I          I",
-      "                       I          I",
-      "                  14   I    *     I",
-      "                       I    *     I",
-      "                  10   I   **     I",
-      "                       I   ***    I",
-      "                       I  ****    I",
-      "                       I  *****   I",
-      "                       I *******  I",
-      "                   0   ------------",
-      "                            4   8",
-      "",
-      "                          TIME(HRS)",
   };
+  const auto& chart = test::worked_chart_rows();
+  expected.insert(expected.end(), chart.begin(), chart.end());
+  expected.insert(expected.end(), {"", "                          TIME(HRS)"});
   EXPECT_EQ(m.report.records, expected);
   for (int R = 7; R <= 19; ++R) EXPECT_EQ(m.report.records[R - 1].size(), 35u);
   EXPECT_EQ(m.report.records[19].size(), 33u);

@@ -9,6 +9,32 @@
 namespace df {
 namespace {
 
+// The conversion from text leaves the floating-point flags as they were:
+// a flag it raises (inexact, underflow) must not be taken for a formula's.
+// On x86-64 the float conversion works in the SSE unit alone (integer steps
+// and SSE multiplications), so MXCSR is saved and given back inline and the
+// x87 status word, which it never touches, keeps its flags; elsewhere the
+// library saves and restores them all.
+class FlagsKept {
+ public:
+#if defined(__x86_64__)
+  FlagsKept() { __asm__ volatile("stmxcsr %0" : "=m"(mxcsr_) : : "memory"); }
+  ~FlagsKept() { __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr_) : "memory"); }
+#else
+  FlagsKept() { std::fegetexceptflag(&flags_, FE_ALL_EXCEPT); }
+  ~FlagsKept() { std::fesetexceptflag(&flags_, FE_ALL_EXCEPT); }
+#endif
+  FlagsKept(const FlagsKept&) = delete;
+  FlagsKept& operator=(const FlagsKept&) = delete;
+
+ private:
+#if defined(__x86_64__)
+  unsigned int mxcsr_ = 0;
+#else
+  std::fexcept_t flags_;
+#endif
+};
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
@@ -79,11 +105,12 @@ class Decimal {
     *p++ = 'e';
     p = std::to_chars(p, text + sizeof text, exponent).ptr;
 
-    std::fexcept_t flags;
-    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
     float f = 0.0f;
-    const auto result = std::from_chars(text, p, f, std::chars_format::scientific);
-    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    std::from_chars_result result;
+    {
+      const FlagsKept kept;
+      result = std::from_chars(text, p, f, std::chars_format::scientific);
+    }
 
     if (result.ec == std::errc::result_out_of_range) {
       if (lead >= 0) return FieldStatus::OutOfRange;

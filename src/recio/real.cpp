@@ -12,12 +12,13 @@ void clear_fp() { std::feclearexcept(FE_ALL_EXCEPT); }
 
 namespace fp_detail {
 
-unsigned raised_portably() {
-  return static_cast<unsigned>(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
+unsigned raised_portably(unsigned mask) {
+  return static_cast<unsigned>(std::fetestexcept(static_cast<int>(mask)));
 }
 
 void raise_flags(unsigned raised) {
-  static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
+  static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 &&
+                    FE_UNDERFLOW == kUnderflow,
                 "the failure flags are read at their hardware positions");
   clear_fp();
   // An infinity from a division by zero or an overflow is what usually makes
@@ -54,8 +55,10 @@ X pow(X base, X exponent) {
     clear_fp();
     raise_math("pow", MathKind::Overflow);
   }
-  // A result too small to represent is not reported.
-  std::feclearexcept(FE_UNDERFLOW);
+  // A result too small to represent is not reported.  The library call that
+  // clears the flag rewrites the x87 environment, so it is made only when
+  // the flag is up.
+  if (fp_detail::raised_among(fp_detail::kUnderflow, r, r)) std::feclearexcept(FE_UNDERFLOW);
   return X(r);
 }
 

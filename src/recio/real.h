@@ -33,28 +33,34 @@ namespace fp_detail {
 // <cfenv> (FE_INVALID 1, FE_DIVBYZERO 4, FE_OVERFLOW 8).
 constexpr unsigned kFailures = 0x01u | 0x04u | 0x08u;
 
-// fetestexcept, for other hosts.
-unsigned raised_portably();
+// Underflow: a result too small to represent, never an error.
+constexpr unsigned kUnderflow = 0x10u;
 
-// The failure flags raised so far in either unit, once `a` and `b` (the
+// fetestexcept(mask), for other hosts.
+unsigned raised_portably(unsigned mask);
+
+// The flags among `mask` raised so far in either unit, once `a` and `b` (the
 // values about to be compared or converted) have been computed.  Every store
 // and every comparison asks, so this reads the x87 status word (fnstsw) and
 // MXCSR (stmxcsr), the two registers that fetestexcept reads, inline.  The
 // values are inputs of the asm so that their arithmetic cannot be scheduled
 // after the flags are read; "memory" orders it after every store before it.
-inline unsigned raised(long double a, long double b) {
+inline unsigned raised_among(unsigned mask, long double a, long double b) {
 #if defined(__x86_64__) || defined(__i386__)
   unsigned short status = 0;
   unsigned int mxcsr = 0;
   __asm__ volatile("fnstsw %0" : "=a"(status) : "f"(a), "f"(b) : "memory");
   __asm__ volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
-  return (status | mxcsr) & kFailures;
+  return (status | mxcsr) & mask;
 #else
   (void)a;
   (void)b;
-  return raised_portably();
+  return raised_portably(mask);
 #endif
 }
+
+// The failure flags raised so far.
+inline unsigned raised(long double a, long double b) { return raised_among(kFailures, a, b); }
 
 // Ends the run with the report of the first condition among `flags`.
 [[noreturn]] void raise_flags(unsigned flags);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <functional>
 #include <string>
 
@@ -89,6 +90,23 @@ TEST_F(Arithmetic, PowAndLog10InTheirDomains) {
   EXPECT_EQ(real(pow(X(4.0f), X(0.5f))).v, 2.0f);
   EXPECT_EQ(real(pow(X(-2.0f), X(2.0f))).v, 4.0f);  // a whole exponent takes a negative base
   EXPECT_EQ(real(log10(X(1000.0f))).v, 3.0f);
+}
+
+// 1e-30 to the power 200 lies far below the smallest extended value: it
+// reads as zero, and the underflow flag is cleared in both units, whether
+// the flag was up before or only the power raised it.
+TEST_F(Arithmetic, PowLeavesNoUnderflowBehind) {
+  for (const bool raised_before : {false, true}) {
+    clear_fp();
+    if (raised_before) std::feraiseexcept(FE_UNDERFLOW | FE_INEXACT);
+    EXPECT_EQ(pow(X(1e-30f), X(200.0f)).v, 0.0L);
+    EXPECT_EQ(std::fetestexcept(FE_UNDERFLOW), 0) << raised_before;
+  }
+  // A result in range leaves the other flags as they were.
+  clear_fp();
+  std::feraiseexcept(FE_INEXACT);
+  EXPECT_EQ(real(pow(X(4.0f), X(0.5f))).v, 2.0f);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT);
 }
 
 }  // namespace

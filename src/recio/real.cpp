@@ -30,12 +30,15 @@ void raise_flags(unsigned raised) {
 
 }  // namespace fp_detail
 
-int32_t to_int(X x) {
-  check_fp(x.v);
-  const long double t = std::trunc(x.v);
-  if (!(t >= -2147483648.0L && t <= 2147483647.0L)) raise_fp(FpKind::Invalid);
-  return static_cast<int32_t>(t);
-}
+namespace fp_detail {
+
+void raise_out_of_range() { raise_fp(FpKind::Invalid); }
+
+#if !((defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64)
+int32_t truncated(long double x) { return static_cast<int32_t>(std::trunc(x)); }
+#endif
+
+}  // namespace fp_detail
 
 X log10(X x) {
   check_fp(x.v);

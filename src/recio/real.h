@@ -21,7 +21,9 @@
 // cannot silently carry more precision than the old program's constants had.
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace df {
@@ -140,9 +142,43 @@ inline bool operator<=(real a, real b) { return X(a) <= X(b); }
 inline bool operator>=(real a, real b) { return X(a) >= X(b); }
 inline bool operator==(real a, real b) { return X(a) == X(b); }
 
+namespace fp_detail {
+
+// The M6101 report of a conversion to an integer out of the 32-bit range.
+[[noreturn]] void raise_out_of_range();
+
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+// The integer part of an extended value of magnitude below 2^31, taken from
+// its bits: the x87 conversion would need the control word switched to
+// truncation and back, and the library's trunc is a call.  The 64-bit
+// significand carries its leading one explicitly, so the integer part is the
+// significand shifted right by 63 less the exponent.
+inline int32_t truncated(long double x) {
+  unsigned char bytes[sizeof x];
+  std::memcpy(bytes, &x, sizeof x);
+  uint64_t significand = 0;
+  uint16_t sign_exponent = 0;
+  std::memcpy(&significand, bytes, sizeof significand);
+  std::memcpy(&sign_exponent, bytes + sizeof significand, sizeof sign_exponent);
+  const int exponent = (sign_exponent & 0x7fff) - 16383;
+  if (exponent < 0) return 0;
+  const auto magnitude = static_cast<int64_t>(significand >> (63 - exponent));
+  return static_cast<int32_t>((sign_exponent & 0x8000) != 0 ? -magnitude : magnitude);
+}
+#else
+int32_t truncated(long double x);
+#endif
+
+}  // namespace fp_detail
+
 // A real converted to an integer is truncated toward zero.  A value outside
-// the 32-bit range is an invalid operation (M6101).
-int32_t to_int(X x);
+// the 32-bit range is an invalid operation (M6101).  The integer part lies
+// in range exactly when the value lies strictly between -2^31 - 1 and 2^31.
+inline int32_t to_int(X x) {
+  check_fp(x.v);
+  if (!(x.v > -2147483649.0L && x.v < 2147483648.0L)) fp_detail::raise_out_of_range();
+  return fp_detail::truncated(x.v);
+}
 
 // The value in double precision, for the few conversions that the report
 // asks for at double precision (NS, chart positions): these never round to

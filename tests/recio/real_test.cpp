@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -27,6 +30,44 @@ TEST_F(Arithmetic, TruncatedQuotientsSeeTheSingleValues) {
   EXPECT_EQ(to_int(X(24) / real(0.5f)), 48);
   EXPECT_EQ(to_int(X(10) / real(3.0f)), 3);
   EXPECT_EQ(to_int(X(-2.5f)), -2);
+}
+
+// The truncation agrees with the library's trunc over the whole 32-bit
+// range: at its ends, around every whole number near zero, and over
+// quotients of pseudo-random single values formed at extended precision.
+TEST_F(Arithmetic, TruncationAgreesWithTheLibrary) {
+  const long double edges[] = {0.0L, -0.0L, 0.25L, -0.75L, 1.0L, -1.0L, 0.9999999999L,
+                               2147483647.0L, 2147483647.999L, -2147483648.0L,
+                               -2147483648.999L, 1.0e-4940L, -1.0e-4940L, 4194304.5L,
+                               -8388607.5L, 1073741823.75L};
+  for (const long double v : edges)
+    EXPECT_EQ(to_int(X(v)), static_cast<int32_t>(std::trunc(v))) << static_cast<double>(v);
+  for (int i = -300; i <= 300; ++i)
+    for (const long double d : {-0.5L, -1.0e-18L, 0.0L, 1.0e-18L, 0.5L}) {
+      const long double v = static_cast<long double>(i) + d;
+      EXPECT_EQ(to_int(X(v)), static_cast<int32_t>(std::trunc(v))) << i << " " << static_cast<double>(d);
+    }
+  std::uint32_t state = 12345;
+  auto next_float = [&] {
+    state = state * 1664525u + 1013904223u;
+    // Magnitudes from about 2^-20 to 2^30, both signs.
+    const std::uint32_t bits = ((state >> 9) | ((107u + (state >> 2) % 50u) << 23)) ^
+                               ((state & 1u) << 31);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+  };
+  int mismatches = 0;
+  for (int k = 0; k < 200000; ++k) {
+    const real a = next_float();
+    const real b = next_float();
+    const X q = a / b;
+    if (!(q.v > -2147483649.0L && q.v < 2147483648.0L)) continue;
+    if (to_int(q) != static_cast<int32_t>(std::trunc(q.v))) ++mismatches;
+    if (to_int(X(a)) != static_cast<int32_t>(std::trunc(a.v))) ++mismatches;
+  }
+  EXPECT_EQ(mismatches, 0);
+  clear_fp();
 }
 
 TEST_F(Arithmetic, IntermediatesAreExtended) {
@@ -68,6 +109,8 @@ TEST_F(Arithmetic, ErrorsEndTheRunWithTheirReports) {
       {"overflow", [&] { real r(big * 10.0f); }, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n", 132},
       {"compare", [&] { volatile bool b = one / zero > one; (void)b; }, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n", 131},
       {"to_int", [&] { (void)to_int(X(big)); }, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n", 129},
+      {"to_int above", [&] { (void)to_int(X(2147483648.0L)); }, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n", 129},
+      {"to_int below", [&] { (void)to_int(X(-2147483649.0L)); }, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n", 129},
       {"log10 domain", [&] { (void)log10(X(-1.0f)); }, "\r\nrun-time error M6201: MATH\r\n- log10: DOMAIN error\r\n", 1},
       {"log10 sing", [&] { (void)log10(X(zero)); }, "\r\nrun-time error M6202: MATH\r\n- log10: SING error\r\n", 1},
       {"pow domain", [&] { (void)pow(X(-8.0f), X(0.385f)); }, "\r\nrun-time error M6201: MATH\r\n- pow: DOMAIN error\r\n", 1},

@@ -104,12 +104,33 @@ class X {
   friend bool operator==(X a, X b) { check_fp(a.v, b.v); return a.v == b.v; }
 };
 
+namespace fp_detail {
+
+// The failure flags raised so far, once the single value `f` has been
+// rounded.  The rounded value is an input of both reads, so the rounding
+// (which may overflow) is done before them, in a register or in memory as
+// the compiler likes: a store costs no trip through memory and no reload of
+// what the store's neighbours keep in registers.
+inline unsigned raised_after(float f) {
+#if defined(__x86_64__)
+  unsigned short status = 0;
+  unsigned int mxcsr = 0;
+  __asm__ volatile("fnstsw %0" : "=a"(status) : "xm"(f));
+  __asm__ volatile("stmxcsr %0" : "=m"(mxcsr) : "xm"(f));
+  return (status | mxcsr) & kFailures;
+#else
+  volatile float kept = f;
+  static_cast<void>(kept);
+  return raised(0.0L, 0.0L);
+#endif
+}
+
+}  // namespace fp_detail
+
 // Rounds an extended value to single precision and checks the flags.
-// volatile: the rounding to single (which may overflow) happens here, before
-// the flags are read.
 inline float store(X x) {
-  volatile float f = static_cast<float>(x.v);
-  check_fp();
+  const float f = static_cast<float>(x.v);
+  if (const unsigned flags = fp_detail::raised_after(f)) fp_detail::raise_flags(flags);
   return f;
 }
 

@@ -45,14 +45,16 @@ unsigned raised_portably(unsigned mask);
 // values about to be compared or converted) have been computed.  Every store
 // and every comparison asks, so this reads the x87 status word (fnstsw) and
 // MXCSR (stmxcsr), the two registers that fetestexcept reads, inline.  The
-// values are inputs of the asm so that their arithmetic cannot be scheduled
-// after the flags are read; "memory" orders it after every store before it.
+// values are inputs of both reads so that their arithmetic cannot be
+// scheduled after the flags are read.  Every stored value has been checked
+// by its own store, so nothing in memory is waited for: the values that the
+// neighbouring code keeps in registers stay there.
 inline unsigned raised_among(unsigned mask, long double a, long double b) {
 #if defined(__x86_64__) || defined(__i386__)
   unsigned short status = 0;
   unsigned int mxcsr = 0;
-  __asm__ volatile("fnstsw %0" : "=a"(status) : "f"(a), "f"(b) : "memory");
-  __asm__ volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+  __asm__ volatile("fnstsw %0" : "=a"(status) : "f"(a), "f"(b));
+  __asm__ volatile("stmxcsr %0" : "=m"(mxcsr) : "f"(a), "f"(b));
   return (status | mxcsr) & mask;
 #else
   (void)a;
@@ -118,10 +120,13 @@ inline unsigned raised_after(float f) {
   __asm__ volatile("fnstsw %0" : "=a"(status) : "xm"(f));
   __asm__ volatile("stmxcsr %0" : "=m"(mxcsr) : "xm"(f));
   return (status | mxcsr) & kFailures;
+#elif defined(__i386__)
+  return raised(f, f);
 #else
+  // The library call comes after the volatile store of the rounded value.
   volatile float kept = f;
   static_cast<void>(kept);
-  return raised(0.0L, 0.0L);
+  return raised_portably(kFailures);
 #endif
 }
 

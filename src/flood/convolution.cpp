@@ -5,6 +5,67 @@ namespace {
 
 constexpr std::int32_t kRows = 50;  // ordinates of every flood hydrograph
 
+// The tables of the convolution as the formulas index them, in two kinds:
+// checked cell by cell, for a storm that the deck limits did not hold to the
+// tables' sizes, and plain, once the loop bounds are known to lie inside.
+// The arithmetic and its order are the same in both.
+struct CheckedCells {
+  Run& run;
+  std::int32_t IYR;
+  real& QBLK(std::int64_t K, std::int32_t J) const { return run.QBLK(K, J); }
+  real REFF(std::int32_t J) const { return run.REFF(J, IYR); }
+  real UH(std::int64_t I) const { return run.UH(I); }
+};
+
+struct PlainCells {
+  real* blocks;
+  const real* rains;
+  const real* ordinates;
+  static constexpr std::ptrdiff_t kBlockColumns = decltype(Run::QBLK)::columns();
+  static constexpr std::ptrdiff_t kRainColumns = decltype(Run::REFF)::columns();
+  real& QBLK(std::int64_t K, std::int32_t J) const { return blocks[(K - 1) * kBlockColumns + J - 1]; }
+  real REFF(std::int32_t J) const { return rains[(J - 1) * kRainColumns]; }
+  real UH(std::int64_t I) const { return ordinates[I - 1]; }
+};
+
+template <class Cells>
+void convolve(const Cells& t, std::int32_t NRAIN, std::int32_t NS) {
+  for (std::int32_t K = 1; K <= kRows; ++K)
+    for (std::int32_t J = 1; J <= NRAIN; ++J) t.QBLK(K, J) = 0.0f;
+  for (std::int32_t J = 1; J <= NRAIN; ++J) {
+    // Wide, so that a very small DT (a huge NS) cannot wrap the start row
+    // back into the table: such a step simply starts after row 50.
+    const std::int64_t KS = std::int64_t{J - 1} * NS + 1;
+    if (KS > kRows) continue;
+    const real R = t.REFF(J);
+    for (std::int64_t I = 1; I <= kRows + 1 - KS; ++I) t.QBLK(KS + I - 1, J) = R * t.UH(I);
+  }
+}
+
+// Every cell reached lies inside the tables when the storm's steps are
+// within the columns of QBLK and the rows of REFF, the return period within
+// the columns of REFF, and each step starts no earlier than the one before;
+// the rows then run from 1 to 50 and the ordinates from 1 to 50.
+bool inside_the_tables(std::int32_t NRAIN, std::int32_t IYR, std::int32_t NS) {
+  return NRAIN <= static_cast<std::int32_t>(decltype(Run::QBLK)::columns()) &&
+         NRAIN <= static_cast<std::int32_t>(decltype(Run::REFF)::rows()) && IYR >= 1 &&
+         IYR <= static_cast<std::int32_t>(decltype(Run::REFF)::columns()) && NS >= 0 &&
+         kRows <= static_cast<std::int32_t>(decltype(Run::UH)::size());
+}
+
+template <class Row>
+void sum_rows(Run& run, const Row& row_of, std::int32_t NRAIN, const real& C, const real& DT) {
+  for (std::int32_t K = 1; K <= kRows; ++K) {
+    run.TUH(K) = DT * X(K);
+    // The total is kept in a register between the additions: QSUM(K) ends
+    // with the same sum, added in rainfall-step order.
+    real total = 0.0f;
+    for (std::int32_t J = 1; J <= NRAIN; ++J) total = total + row_of(K, J);
+    run.QSUM(K) = total;
+    run.QFL(K) = C * run.QSUM(K);
+  }
+}
+
 }  // namespace
 
 std::int32_t steps_per_rain_step(const real& DT, const real& TSTEP) {
@@ -13,25 +74,23 @@ std::int32_t steps_per_rain_step(const real& DT, const real& TSTEP) {
 
 void convolve_rain_steps(Run& run, const std::int32_t& IYR, const std::int32_t& NS) {
   const std::int32_t NRAIN = run.STORM.NRAIN;
-  for (std::int32_t K = 1; K <= kRows; ++K)
-    for (std::int32_t J = 1; J <= NRAIN; ++J) run.QBLK(K, J) = 0.0f;
-  for (std::int32_t J = 1; J <= NRAIN; ++J) {
-    // Wide, so that a very small DT (a huge NS) cannot wrap the start row
-    // back into the table: such a step simply starts after row 50.
-    const std::int64_t KS = std::int64_t{J - 1} * NS + 1;
-    for (std::int64_t I = 1; I <= kRows + 1 - KS; ++I)
-      run.QBLK(KS + I - 1, J) = run.REFF(J, IYR) * run.UH(I);
+  if (!inside_the_tables(NRAIN, IYR, NS)) {
+    convolve(CheckedCells{run, IYR}, NRAIN, NS);
+    return;
   }
+  convolve(PlainCells{run.QBLK.data(), run.REFF.data() + (IYR - 1), run.UH.data()}, NRAIN, NS);
 }
 
 void sum_responses(Run& run, const real& C, const real& DT) {
   const std::int32_t NRAIN = run.STORM.NRAIN;
-  for (std::int32_t K = 1; K <= kRows; ++K) {
-    run.TUH(K) = DT * X(K);
-    run.QSUM(K) = 0.0f;
-    for (std::int32_t J = 1; J <= NRAIN; ++J) run.QSUM(K) = run.QSUM(K) + run.QBLK(K, J);
-    run.QFL(K) = C * run.QSUM(K);
+  if (NRAIN > static_cast<std::int32_t>(decltype(Run::QBLK)::columns())) {
+    sum_rows(run, [&run](std::int32_t K, std::int32_t J) { return run.QBLK(K, J); }, NRAIN, C, DT);
+    return;
   }
+  const real* blocks = run.QBLK.data();
+  constexpr std::ptrdiff_t kColumns = decltype(Run::QBLK)::columns();
+  sum_rows(run, [blocks](std::int32_t K, std::int32_t J) { return blocks[(K - 1) * kColumns + J - 1]; },
+           NRAIN, C, DT);
 }
 
 void keep_hydrograph(Run& run, const std::int32_t& IYR) {

@@ -38,6 +38,11 @@ class Table {
   static constexpr std::size_t rows() { return R; }
   static constexpr std::size_t columns() { return C; }
   void fill(const T& v) { cells_.fill(v); }
+  // The cells row after row: T(I, J) is data()[(I - 1) * C + J - 1].  For
+  // loops that have checked their bounds against the table once, before
+  // they begin.
+  T* data() { return cells_.data(); }
+  const T* data() const { return cells_.data(); }
 
  private:
   static std::size_t at(std::ptrdiff_t i, std::ptrdiff_t j) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "recio/error.h"
@@ -157,6 +158,57 @@ TEST_F(Convolution, ZeroCoefficientKeepsTheTotals) {
   keep_hydrograph(run, 1);
   EXPECT_EQ(run.QSUM(3).v, 50.0f);
   for (int K = 1; K <= 100; ++K) EXPECT_EQ(run.QHYD(K, 1).v, 0.0f) << K;
+}
+
+// Called with a storm that the tables cannot hold, the routines end the run
+// at the first cell outside a table, as the tables themselves report it,
+// and leave the cells before it as the sums made them.
+struct OutsideCase {
+  const char* name;
+  std::int32_t NRAIN;
+  std::int32_t IYR;
+  std::int32_t NS;
+  const char* index;  // the report's index and capacity
+};
+
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
+
+class OutsideTheTables : public ::testing::TestWithParam<OutsideCase> {};
+
+TEST_P(OutsideTheTables, EndTheRunWithTheIndexReport) {
+  const OutsideCase& c = GetParam();
+  MemoryRun m("");
+  df::Run& run = *m.run;
+  load_worked_example(run);
+  run.STORM.NRAIN = c.NRAIN;
+  const std::string report = std::string("\r\nrun-time error F6901: ARRAY(internal)\r\n- index ") +
+                             c.index + " entries\r\n";
+  try {
+    convolve_rain_steps(run, c.IYR, c.NS);
+    sum_responses(run, 1.0f, 1.0f);
+    FAIL() << "no error";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.text, report);
+    EXPECT_EQ(e.status, 1);
+  }
+}
+
+// A step count below zero starts step 2 at row 1 - 3 = -2.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutsideTheTables,
+    ::testing::Values(OutsideCase{"51 steps", 51, 1, 1, "51 outside an array of 50"},
+                      OutsideCase{"return period 13", 2, 13, 1, "13 outside an array of 12"},
+                      OutsideCase{"return period 0", 2, 0, 1, "0 outside an array of 12"},
+                      OutsideCase{"negative step count", 2, 1, -3,
+                                  "-2 outside an array of 50"}));
+
+TEST_F(Convolution, SumsWithinTheTablesLeaveTheFirstStepsAsBefore) {
+  // The negative step count ends the convolution of step 2 at its first
+  // row; the response to step 1 is complete by then.
+  load_worked_example(run);
+  EXPECT_THROW(convolve_rain_steps(run, 1, -1), RunError);
+  EXPECT_EQ(run.QBLK(2, 1).v, 20.0f);
+  EXPECT_EQ(run.QBLK(3, 1).v, 10.0f);
 }
 
 struct StepCase {

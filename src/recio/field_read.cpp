@@ -123,7 +123,7 @@ class Decimal {
   }
 
  private:
-  char digits_[kKept + 1] = {};
+  char digits_[kKept + 1];  // only the first count_ are ever read
   std::size_t count_ = 0;
   long long dropped_ = 0;
   bool sticky_ = false;

@@ -7,12 +7,6 @@
 namespace df {
 namespace {
 
-// A fault of the program itself still ends like any other error: the
-// report file is written out and the user sees why the run stopped.
-RunError internal_error(const char* what) {
-  return RunError{std::string("\r\nrun-time error F6999: INTERNAL\r\n- ") + what + "\r\n", 1};
-}
-
 int run_to_end(Run& run) {
   RunError failure{"", 1};
   try {
@@ -24,11 +18,12 @@ int run_to_end(Run& run) {
   } catch (const RunError& error) {
     failure = error;
   } catch (const std::exception& error) {
+    // A fault of the program itself still ends like any other error: the
+    // report file is written out and the user sees why the run stopped.
     failure = internal_error(error.what());
   }
   clear_fp();
-  run.units.end_on_error(failure);
-  return failure.status;
+  return run.units.end_on_error(failure);
 }
 
 int run_with(Host host, RunCompanion* companion) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace df {
@@ -65,14 +64,9 @@ void DiskUnit::put_record_at_buffer_end(std::string_view record) {
   pending_.complete.store(used_, std::memory_order_release);  // as above
 }
 
-// Only a regular file can be cut; a device reached by a path (/dev/full,
-// a terminal) is written as it is.
 void DiskUnit::cut_off_old_contents() {
   started_ = true;
-  struct stat st {};
-  if (::fstat(fd_.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ::ftruncate(fd_.get(), 0) != 0) {
-    const int err = errno;
+  if (const int err = cut_off_regular_file(fd_.get())) {
     closed_ = true;
     unregister_report(&pending_);
     fd_.reset();

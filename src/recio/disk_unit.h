@@ -43,7 +43,7 @@ class DiskUnit : public OutputUnit {
   bool started_ = false;
   bool closed_ = false;
   // The complete records in the buffer, for a run stopped by a signal.
-  PendingRecords pending_;
+  BufferedRecords pending_;
 };
 
 }  // namespace df

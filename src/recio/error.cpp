@@ -34,6 +34,13 @@ void raise_io(int number, Statement statement, std::string_view file_name,
   throw RunError{io_report(number, statement, file_name, description), 1};
 }
 
+RunError internal_error(std::string_view what) {
+  std::string text = "\r\nrun-time error F6999: INTERNAL\r\n- ";
+  text += what;
+  text += "\r\n";
+  return RunError{text, 1};
+}
+
 void raise_fp(FpKind kind) {
   const char* number = "";
   const char* text = "";

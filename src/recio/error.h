@@ -48,6 +48,10 @@ inline constexpr int kWriteFailed = 6420; // a write to the report failed
 // CR LF "run-time error M6201: MATH" CR LF "- log10: DOMAIN error" CR LF
 [[noreturn]] void raise_math(std::string_view function, MathKind kind);
 
+// CR LF "run-time error F6999: INTERNAL" CR LF "- what" CR LF: a fault of the
+// program itself (never expected).
+RunError internal_error(std::string_view what);
+
 // The report text alone (for tests and for the writers above).
 std::string io_report(int number, Statement statement,
                       std::string_view file_name, std::string_view description);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "recio/error.h"
@@ -35,6 +36,12 @@ int write_all(int fd, const char* bytes, std::size_t size) {
   return 0;
 }
 
+int cut_off_regular_file(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) return errno;
+  return 0;
+}
+
 ssize_t read_some(int fd, char* bytes, std::size_t size) {
   for (;;) {
     const ssize_t n = ::read(fd, bytes, size);
@@ -44,10 +51,12 @@ ssize_t read_some(int fd, char* bytes, std::size_t size) {
 
 std::string_view reason(int err) { return std::strerror(err); }
 
-void raise_write_failed(std::string_view name, int err) {
+RunError write_failed(std::string_view name, int err) {
   std::string d = "the report could not be written: ";
   d += reason(err);
-  raise_io(fnum::kWriteFailed, Statement::Write, name, d);
+  return RunError{io_report(fnum::kWriteFailed, Statement::Write, name, d), 1};
 }
+
+void raise_write_failed(std::string_view name, int err) { throw write_failed(name, err); }
 
 }  // namespace df

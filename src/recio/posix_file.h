@@ -7,6 +7,8 @@
 #include <sys/types.h>
 #include <utility>
 
+#include "recio/error.h"
+
 namespace df {
 
 // Owns one open descriptor and closes it when dropped.
@@ -31,6 +33,10 @@ class Fd {
 // Writes all the bytes; returns 0, or the errno of the write that failed.
 int write_all(int fd, const char* bytes, std::size_t size);
 
+// Cuts a regular file off to nothing; a device reached by a path (/dev/full,
+// a terminal) is left as it is.  Returns 0, or the errno of the failure.
+int cut_off_regular_file(int fd);
+
 // Reads up to `size` bytes; 0 at the end of the file, -1 with errno set.
 ssize_t read_some(int fd, char* bytes, std::size_t size);
 
@@ -38,6 +44,7 @@ ssize_t read_some(int fd, char* bytes, std::size_t size);
 //   run-time error F6420: WRITE(report.txt)
 //   - the report could not be written: No space left on device
 [[noreturn]] void raise_write_failed(std::string_view name, int err);
+RunError write_failed(std::string_view name, int err);
 
 // The system's wording for an errno value.
 std::string_view reason(int err);

@@ -11,19 +11,23 @@ std::atomic<PendingRecords*> g_report{nullptr};
 static_assert(std::atomic<PendingRecords*>::is_always_lock_free);
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
 
-// Only async-signal-safe calls: write(2) and _exit(2).
 extern "C" void write_out_and_exit(int signal) {
-  if (PendingRecords* p = g_report.load()) {
-    const char* bytes = p->bytes;
-    std::size_t left = p->complete.load();
-    while (left > 0) {
-      const ssize_t n = ::write(p->fd, bytes, left);
-      if (n <= 0) break;
-      bytes += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
+  if (PendingRecords* p = g_report.load()) p->write_out_on_signal();
   ::_exit(128 + signal);
+}
+
+}  // namespace
+
+// Only async-signal-safe calls: write(2).
+void BufferedRecords::write_out_on_signal() noexcept {
+  const char* at = bytes;
+  std::size_t left = complete.load();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, at, left);
+    if (n <= 0) break;
+    at += n;
+    left -= static_cast<std::size_t>(n);
+  }
 }
 
 sigset_t stop_signals() {
@@ -33,8 +37,6 @@ sigset_t stop_signals() {
   sigaddset(&set, SIGTERM);
   return set;
 }
-
-}  // namespace
 
 void register_report(PendingRecords* pending) noexcept { g_report.store(pending); }
 

@@ -2,9 +2,9 @@
 // ends at a record boundary: every record completed so far is in the file,
 // and no half record follows it.
 //
-// The report's disk unit keeps its buffer here, together with how far the
-// buffer holds complete records.  The handler of SIGINT and SIGTERM writes
-// those bytes with write(2) and ends the process with 128 plus the signal's
+// The report's unit registers what the handler must do: write, with
+// async-signal-safe calls only, every complete record that the file does not
+// hold yet.  The handler then ends the process with 128 plus the signal's
 // number.  This registration is the one piece of global mutable state of the
 // program: a signal handler has no other way to reach the report.
 #pragma once
@@ -15,18 +15,30 @@
 
 namespace df {
 
-// What the handler may write: `bytes[0, complete)` of the buffer, which the
-// file does not hold yet, on descriptor `fd`.
-struct PendingRecords {
+class PendingRecords {
+ public:
+  // Runs in the handler, on the thread that the signal interrupted.
+  virtual void write_out_on_signal() noexcept = 0;
+
+ protected:
+  ~PendingRecords() = default;
+};
+
+// The records of a buffer: `bytes[0, complete)`, on descriptor `fd`.
+struct BufferedRecords final : PendingRecords {
   int fd = -1;
   const char* bytes = nullptr;
   std::atomic<std::size_t> complete{0};
+  void write_out_on_signal() noexcept override;
 };
 
 // Makes `pending` the report the handler writes out (the last one registered
 // wins); unregister_report forgets it again, if it is still the one.
 void register_report(PendingRecords* pending) noexcept;
 void unregister_report(PendingRecords* pending) noexcept;
+
+// The stop signals, for the threads that must never take them.
+sigset_t stop_signals();
 
 // Blocks SIGINT and SIGTERM while the buffer itself is being written, so
 // that the handler never writes bytes a second time.

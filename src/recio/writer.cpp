@@ -7,6 +7,7 @@
 
 #include "recio/error.h"
 #include "recio/number_format.h"
+#include "recio/pipelined_disk_unit.h"
 
 namespace df {
 namespace {
@@ -436,13 +437,19 @@ void Walker::raise_mismatch(const Op& op, const Item& item, std::size_t k) const
 
 }  // namespace
 
+void write_now(Unit& unit, const Layout& layout, Items items, std::span<const int> group_counts) {
+  Walker(unit, layout, items, group_counts).run();
+}
+
 void LAYOUT_WRITE(Unit& unit, const Layout& layout, Items items) {
-  Walker(unit, layout, items, {}).run();
+  if (PipelinedDiskUnit* later = unit.pipelined()) later->take(layout, items, {});
+  else write_now(unit, layout, items, {});
 }
 
 void LAYOUT_WRITE_GROUPS(Unit& unit, const Layout& layout, Items items,
                          std::span<const int> group_counts) {
-  Walker(unit, layout, items, group_counts).run();
+  if (PipelinedDiskUnit* later = unit.pipelined()) later->take(layout, items, group_counts);
+  else write_now(unit, layout, items, group_counts);
 }
 
 }  // namespace df

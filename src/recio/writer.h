@@ -19,6 +19,10 @@ namespace df {
 // cannot be re-used, a record longer than 1024 characters.
 void LAYOUT_WRITE(Unit& unit, const Layout& layout, Items items);
 
+// The walk itself: the records of the call go to unit.put_record now, also
+// for a unit that would take the call for later.
+void write_now(Unit& unit, const Layout& layout, Items items, std::span<const int> group_counts);
+
 inline void LAYOUT_WRITE(Unit& unit, const Layout& layout,
                          std::initializer_list<Item> items = {}) {
   LAYOUT_WRITE(unit, layout, Items(items.begin(), items.size()));

@@ -1,0 +1,282 @@
+#include "recio/pipelined_disk_unit.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <pthread.h>
+#include <system_error>
+
+namespace df {
+namespace {
+
+// The states of a batch, in the order it passes them.
+enum : std::uint32_t { kFree, kFilling, kReady, kFormatted };
+
+// Each formatter has this many batches of the ring in turn, so that the run
+// can fill the next batches while the formatters and the writer are busy.
+constexpr std::size_t kBatchesPerFormatter = 4;
+
+// A batch's records, each followed by CR LF, as the file gets them.
+class RecordBytes final : public Unit {
+ public:
+  explicit RecordBytes(std::size_t capacity)
+      : bytes_(new char[capacity]), capacity_(capacity) {}
+
+  void put_record(std::string_view record) override {
+    const std::size_t n = record.size() + 2;
+    if (size_ + n > capacity_) grow(size_ + n);
+    char* at = bytes_.get() + size_;
+    std::memcpy(at, record.data(), record.size());
+    at[record.size()] = '\r';
+    at[record.size() + 1] = '\n';
+    size_ += n;
+  }
+  const char* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+
+ private:
+  void grow(std::size_t wanted) {
+    const std::size_t capacity = std::max(wanted, 2 * capacity_);
+    std::unique_ptr<char[]> bytes(new char[capacity]);
+    std::memcpy(bytes.get(), bytes_.get(), size_);
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> bytes_;
+  std::size_t capacity_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace
+
+struct PipelinedDiskUnit::Batch {
+  explicit Batch(std::size_t bytes) : calls(bytes), records(2 * bytes) {}
+  WriteBatch calls;
+  RecordBytes records;
+  std::optional<RunError> fault;  // a layout that failed: its records stop there
+  bool stop = false;              // the last batch of a formatter and of the writer
+  WaitWord state{kFree};
+};
+
+int PipelinedDiskUnit::formatters_for_this_host() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  if (processors < 2) return 0;
+  // The run and the writer have a processor each where there are enough.
+  return static_cast<int>(std::clamp(processors, 3u, 5u) - 2u);
+}
+
+PipelinedDiskUnit::PipelinedDiskUnit(std::string name, int formatters, std::size_t batch_bytes)
+    : name_(std::move(name)), formatters_(static_cast<std::size_t>(std::max(formatters, 1))) {
+  const std::size_t batches = formatters_ * kBatchesPerFormatter;
+  for (std::size_t k = 0; k < batches; ++k) ring_.push_back(std::make_unique<Batch>(batch_bytes));
+  ring_[0]->state.set(kFilling);
+}
+
+std::unique_ptr<PipelinedDiskUnit> PipelinedDiskUnit::start(Fd& fd, std::string name,
+                                                            int formatters,
+                                                            std::size_t batch_bytes) {
+  std::unique_ptr<PipelinedDiskUnit> unit(
+      new PipelinedDiskUnit(std::move(name), formatters, batch_bytes));
+  if (!unit->start_threads()) return nullptr;
+  unit->fd_ = std::move(fd);
+  register_report(unit.get());
+  return unit;
+}
+
+// The threads never take a stop signal: they start with it blocked.  The
+// writer starts last, so that formatters started without it can still be
+// ended with their last batches.
+bool PipelinedDiskUnit::start_threads() noexcept {
+  const sigset_t stop = stop_signals();
+  sigset_t saved;
+  ::pthread_sigmask(SIG_BLOCK, &stop, &saved);
+  bool started = true;
+  try {
+    for (std::size_t f = 0; f < formatters_; ++f)
+      threads_.emplace_back([this, f] { format_share(f); });
+    threads_.emplace_back([this] { write_in_order(); });
+  } catch (const std::system_error&) {
+    started = false;
+  }
+  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  if (!started) stop_threads();
+  return started;
+}
+
+PipelinedDiskUnit::~PipelinedDiskUnit() {
+  unregister_report(this);
+  stop_threads();
+}
+
+// ---- the run's side ----
+
+void PipelinedDiskUnit::take(const Layout& layout, Items items,
+                             std::span<const int> group_counts) {
+  if (!filling().calls.add(layout, items, group_counts)) {
+    hand_over();
+    filling().calls.add(layout, items, group_counts);
+  }
+}
+
+void PipelinedDiskUnit::put_record(std::string_view record) {
+  if (!filling().calls.add(record)) {
+    hand_over();
+    filling().calls.add(record);
+  }
+}
+
+// The batch goes to its formatter, the run goes on with the next one; a
+// failure seen behind the run ends it here.
+void PipelinedDiskUnit::hand_over() {
+  filling().state.set(kReady);
+  take_next_batch();
+  if (failed_.load(std::memory_order_acquire)) raise_failure();
+}
+
+// The next batch is free once the writer has written what it held.  The run
+// names it before it fills it, so that a stop signal in between finds a free
+// batch, which it leaves alone.
+void PipelinedDiskUnit::take_next_batch() {
+  const std::size_t next = (filling_.load(std::memory_order_relaxed) + 1) % ring_.size();
+  Batch& batch = *ring_[next];
+  batch.state.wait_for(kFree);
+  batch.calls.clear();
+  batch.stop = false;
+  filling_.store(next, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  batch.state.set(kFilling);
+}
+
+// Every batch handed over is written once every batch but the one being
+// filled is free.
+void PipelinedDiskUnit::wait_until_written() const noexcept {
+  for (const auto& batch : ring_)
+    batch->state.wait_until([](std::uint32_t s) { return s == kFree || s == kFilling; });
+}
+
+void PipelinedDiskUnit::raise_failure() const { throw *failure_; }
+
+void PipelinedDiskUnit::write_out() {
+  if (closed_) return;
+  if (!filling().calls.empty()) {
+    filling().state.set(kReady);
+    take_next_batch();
+  }
+  wait_until_written();
+  if (failed_.load(std::memory_order_acquire)) raise_failure();
+}
+
+std::optional<RunError> PipelinedDiskUnit::settle() noexcept {
+  try {
+    write_out();
+  } catch (const RunError& error) {
+    return error;
+  }
+  return std::nullopt;
+}
+
+void PipelinedDiskUnit::close() {
+  if (closed_) return;
+  try {
+    write_out();
+  } catch (const RunError&) {
+    closed_ = true;
+    stop_threads();
+    throw;
+  }
+  closed_ = true;
+  stop_threads();
+}
+
+// Each formatter, and after them the writer, ends at a batch marked as the
+// last: one for each formatter, handed over in turn, so that each gets one
+// and the writer meets the first.
+void PipelinedDiskUnit::stop_threads() noexcept {
+  unregister_report(this);
+  stopping_.store(true, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (threads_.empty()) {
+    fd_.reset();
+    return;
+  }
+  for (std::size_t f = 0; f < formatters_; ++f) {
+    if (f != 0) take_next_batch();
+    Batch& batch = filling();
+    batch.stop = true;
+    batch.state.set(kReady);
+  }
+  for (std::thread& t : threads_)
+    if (t.joinable()) t.join();
+  threads_.clear();
+  fd_.reset();
+}
+
+// In the handler, on the run's thread, which is frozen: the batch being
+// filled goes over as far as its complete calls, and everything handed over
+// is written.  A wake of the threads may have been cut short by the signal,
+// so every waiter is woken again first.
+void PipelinedDiskUnit::write_out_on_signal() noexcept {
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (stopping_.load(std::memory_order_relaxed)) return;
+  for (const auto& batch : ring_) batch->state.wake_all();
+  Batch& batch = filling();
+  if (batch.state.load() == kFilling && !batch.calls.empty()) batch.state.set(kReady);
+  wait_until_written();
+}
+
+// ---- the threads ----
+
+void PipelinedDiskUnit::format_share(std::size_t first) {
+  std::vector<Item> items;
+  for (std::size_t k = first;; k = (k + formatters_) % ring_.size()) {
+    Batch& batch = *ring_[k];
+    batch.state.wait_for(kReady);
+    if (batch.stop) {
+      batch.state.set(kFormatted);
+      return;
+    }
+    batch.records.clear();
+    batch.fault.reset();
+    try {
+      batch.calls.replay(batch.records, items);
+    } catch (const RunError& error) {
+      batch.fault = error;
+    } catch (const std::exception& error) {
+      batch.fault = internal_error(error.what());
+    }
+    batch.state.set(kFormatted);
+  }
+}
+
+void PipelinedDiskUnit::write_in_order() {
+  for (std::size_t k = 0;; k = (k + 1) % ring_.size()) {
+    Batch& batch = *ring_[k];
+    batch.state.wait_for(kFormatted);
+    if (batch.stop) return;
+    if (!failed_.load(std::memory_order_relaxed)) write_batch(batch);
+    batch.state.set(kFree);
+  }
+}
+
+// The first record cuts off an older, longer report.
+void PipelinedDiskUnit::write_batch(Batch& batch) {
+  if (batch.records.size() != 0) {
+    if (!started_) {
+      started_ = true;
+      if (const int err = cut_off_regular_file(fd_.get())) return fail(write_failed(name_, err));
+    }
+    if (const int err = write_all(fd_.get(), batch.records.data(), batch.records.size()))
+      return fail(write_failed(name_, err));
+  }
+  if (batch.fault) fail(*batch.fault);
+}
+
+void PipelinedDiskUnit::fail(RunError error) {
+  failure_ = std::move(error);
+  failed_.store(true, std::memory_order_release);
+}
+
+}  // namespace df

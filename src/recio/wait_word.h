@@ -1,0 +1,75 @@
+// A 32-bit word that threads wait on without a lock: the state of a batch of
+// the report as it passes from the run to the formatters and the writer.
+//
+// A waiter spins a little and then sleeps in the kernel (a futex on Linux)
+// until the word changes; set() wakes the sleepers only when one has said
+// that it sleeps.  No lock is ever taken, so the handler of a stop signal may
+// set a word and wait on another while the run it interrupted is frozen.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace df {
+
+class WaitWord {
+ public:
+  static constexpr std::uint32_t kMaxValue = 0x7fffffffu;
+
+  explicit WaitWord(std::uint32_t value = 0) : word_(value) {}
+  WaitWord(const WaitWord&) = delete;
+  WaitWord& operator=(const WaitWord&) = delete;
+
+  std::uint32_t load() const noexcept {
+    return word_.load(std::memory_order_acquire) & kMaxValue;
+  }
+
+  // Stores the value (at most kMaxValue) with release order and wakes every
+  // waiter.
+  void set(std::uint32_t value) noexcept {
+    if (word_.exchange(value, std::memory_order_acq_rel) & kSleeper) wake_all();
+  }
+
+  // Returns the first value seen that is `wanted`, or for which `done(value)`
+  // holds, with acquire order.
+  std::uint32_t wait_for(std::uint32_t wanted) const noexcept {
+    return wait_until([wanted](std::uint32_t v) { return v == wanted; });
+  }
+  template <class Done>
+  std::uint32_t wait_until(Done done) const noexcept;
+
+  // Wakes every sleeper, whatever the word holds: for a set() that a signal
+  // may have interrupted between its store and its wake.
+  void wake_all() noexcept;
+
+ private:
+  static constexpr std::uint32_t kSleeper = 0x80000000u;
+  static constexpr int kSpins = 16;
+
+  static void pause() noexcept;
+  // Sleeps while the word still holds `seen`, which has the sleeper bit.
+  void sleep(std::uint32_t seen) const noexcept;
+
+  mutable std::atomic<std::uint32_t> word_;
+};
+
+template <class Done>
+std::uint32_t WaitWord::wait_until(Done done) const noexcept {
+  for (int spins = 0;; ++spins) {
+    std::uint32_t seen = word_.load(std::memory_order_acquire);
+    if (done(seen & kMaxValue)) return seen & kMaxValue;
+    if (spins < kSpins) {
+      pause();
+      continue;
+    }
+    // Say that a waiter sleeps, then sleep unless the word changed meanwhile;
+    // a set() in between finds the bit and wakes, or changes the word so
+    // that the sleep returns at once.
+    if ((seen & kSleeper) == 0 &&
+        !word_.compare_exchange_weak(seen, seen | kSleeper, std::memory_order_acq_rel))
+      continue;
+    sleep(seen | kSleeper);
+  }
+}
+
+}  // namespace df

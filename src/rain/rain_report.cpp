@@ -1,5 +1,6 @@
 #include "rain/rain_report.h"
 
+#include <cstring>
 #include <string>
 
 #include "rain/storm_formula.h"
@@ -77,17 +78,24 @@ void size_chart(Run& run, std::int32_t J, Chart& chart) {
   chart.NROW = chart.NH + kRowsBesideLevels;
 }
 
+// The frame: blank rows between an I at either end, and the top and bottom
+// rows all dashes, corners included.  A row of the grid lies side by side,
+// so each row is filled as one stretch once its ends are known to lie in
+// the grid; a chart wider than the grid ends the run at the first cell
+// beyond it, where a cell-by-cell fill would.
 void draw_frame(Run& run, const Chart& chart) {
   auto& grid = run.PLOTGRID;
-  for (std::int32_t R = 1; R <= chart.NROW; ++R)
-    for (std::int32_t M = 1; M <= chart.NCOL; ++M) grid(R, M) = ' ';
+  const std::int32_t width = static_cast<std::int32_t>(grid.columns());
+  if (chart.NCOL > width) static_cast<void>(grid(1, width + 1));
   for (std::int32_t R = 1; R <= chart.NROW; ++R) {
-    grid(R, 1) = 'I';
-    grid(R, chart.NCOL) = 'I';
-  }
-  for (std::int32_t M = 1; M <= chart.NCOL; ++M) {
-    grid(1, M) = '-';
-    grid(chart.NROW, M) = '-';
+    char* row = &grid(R, 1);
+    if (R == 1 || R == chart.NROW) {
+      std::memset(row, '-', static_cast<std::size_t>(chart.NCOL));
+      continue;
+    }
+    std::memset(row, ' ', static_cast<std::size_t>(chart.NCOL));
+    row[0] = 'I';
+    row[chart.NCOL - 1] = 'I';
   }
 }
 

@@ -2,10 +2,24 @@
 
 namespace df {
 
+namespace {
+
+using Hydrographs = decltype(Run::QHYD);
+constexpr std::int32_t kHydrographRows = 100;
+static_assert(kHydrographRows <= static_cast<std::int32_t>(Hydrographs::rows()));
+
+// Row K of a column of QHYD, once row 1 of that column has been read checked.
+const real& row_of(const real* column, std::int32_t K) {
+  return column[static_cast<std::ptrdiff_t>(K - 1) * Hydrographs::columns()];
+}
+
+}  // namespace
+
 real peak_discharge(const Run& run, const std::int32_t& IYR) {
-  real QMAX = run.QHYD(1, IYR);
-  for (std::int32_t K = 2; K <= 100; ++K)
-    if (run.QHYD(K, IYR) >= QMAX) QMAX = run.QHYD(K, IYR);
+  const real* column = &run.QHYD(1, IYR);
+  real QMAX = column[0];
+  for (std::int32_t K = 2; K <= kHydrographRows; ++K)
+    if (row_of(column, K) >= QMAX) QMAX = row_of(column, K);
   return QMAX;
 }
 
@@ -16,10 +30,6 @@ real full_scale(const real& QMAX) {
     TOP = TOP + 200.0f;
   }
   return TOP;
-}
-
-std::int32_t point_height(const real& Q, const real& DQ) {
-  return to_int(Q / DQ + 0.5f);
 }
 
 }  // namespace df

@@ -23,6 +23,9 @@ real full_scale(const real& QMAX);
 
 // NPOS: the height of a discharge in chart lines of DQ each, rounded with
 // halves up, without rounding the quotient to single precision first.
-std::int32_t point_height(const real& Q, const real& DQ);
+// Inline: the plot asks for every one of its 100 points.
+inline std::int32_t point_height(const real& Q, const real& DQ) {
+  return to_int(Q / DQ + 0.5f);
+}
 
 }  // namespace df

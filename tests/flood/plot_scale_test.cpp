@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+
+#include "recio/error.h"
 
 #include "records.h"
 
@@ -62,6 +65,31 @@ TEST(PeakDischarge, HighestOfAllHundredRows) {
   EXPECT_EQ(peak_discharge(run, 2).v, 12.5f);
   for (int K = 1; K <= 50; ++K) run.QHYD(K, 3) = -1.0f;
   EXPECT_EQ(peak_discharge(run, 3).v, 0.0f);  // the zero rows 51..100
+}
+
+// Row 100 counts, and a column of the other return periods does not.
+TEST(PeakDischarge, LastRowAndOwnColumnOnly) {
+  test::MemoryRun m("");
+  df::Run& run = *m.run;
+  run.QHYD(100, 12) = 7.0f;
+  run.QHYD(100, 11) = 9.0f;
+  run.QHYD(1, 12) = -2.0f;
+  EXPECT_EQ(peak_discharge(run, 12).v, 7.0f);
+}
+
+TEST(PeakDischarge, ReturnPeriodOutsideTheTableEndsTheRun) {
+  test::MemoryRun m("");
+  df::Run& run = *m.run;
+  for (const std::int32_t IYR : {0, 13}) {
+    try {
+      (void)peak_discharge(run, IYR);
+      ADD_FAILURE() << IYR << ": no error";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.text, "\r\nrun-time error F6901: ARRAY(internal)\r\n- index " +
+                            std::to_string(IYR) + " outside an array of 12 entries\r\n");
+      EXPECT_EQ(e.status, 1);
+    }
+  }
 }
 
 }  // namespace

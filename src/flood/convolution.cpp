@@ -9,12 +9,21 @@ constexpr std::int32_t kRows = 50;  // ordinates of every flood hydrograph
 // checked cell by cell, for a storm that the deck limits did not hold to the
 // tables' sizes, and plain, once the loop bounds are known to lie inside.
 // The arithmetic and its order are the same in both.
+//
+// A checked table checks every store too, so that an overflow before a
+// cell outside the table is reported first.  Within the tables the stores
+// are products and sums of finite stored values, after a checked store, so
+// their flags are read once after the loop (real::store_unchecked): the
+// flag reads wait for the arithmetic before them, and one read a cell made
+// each product and each sum cost its whole latency.
 struct CheckedCells {
   Run& run;
   std::int32_t IYR;
   real& QBLK(std::int64_t K, std::int32_t J) const { return run.QBLK(K, J); }
   real REFF(std::int32_t J) const { return run.REFF(J, IYR); }
   real UH(std::int64_t I) const { return run.UH(I); }
+  static void put(real& cell, X x) { cell = x; }
+  static void after_the_stores() {}
 };
 
 struct PlainCells {
@@ -26,20 +35,28 @@ struct PlainCells {
   real& QBLK(std::int64_t K, std::int32_t J) const { return blocks[(K - 1) * kBlockColumns + J - 1]; }
   real REFF(std::int32_t J) const { return rains[(J - 1) * kRainColumns]; }
   real UH(std::int64_t I) const { return ordinates[I - 1]; }
+  static void put(real& cell, X x) { cell.store_unchecked(x); }
+  static void after_the_stores() { check_fp_after_stores(); }
 };
 
 template <class Cells>
 void convolve(const Cells& t, std::int32_t NRAIN, std::int32_t NS) {
   for (std::int32_t K = 1; K <= kRows; ++K)
     for (std::int32_t J = 1; J <= NRAIN; ++J) t.QBLK(K, J) = 0.0f;
+  if (NRAIN < 1) return;
+  // The first product is stored checked: it takes up any flag raised before
+  // the convolution, as the first store of the loop would.  The loop forms
+  // it again, to the same value.
+  t.QBLK(1, 1) = t.REFF(1) * t.UH(1);
   for (std::int32_t J = 1; J <= NRAIN; ++J) {
     // Wide, so that a very small DT (a huge NS) cannot wrap the start row
     // back into the table: such a step simply starts after row 50.
     const std::int64_t KS = std::int64_t{J - 1} * NS + 1;
     if (KS > kRows) continue;
     const real R = t.REFF(J);
-    for (std::int64_t I = 1; I <= kRows + 1 - KS; ++I) t.QBLK(KS + I - 1, J) = R * t.UH(I);
+    for (std::int64_t I = 1; I <= kRows + 1 - KS; ++I) t.put(t.QBLK(KS + I - 1, J), R * t.UH(I));
   }
+  t.after_the_stores();
 }
 
 // Every cell reached lies inside the tables when the storm's steps are
@@ -53,15 +70,18 @@ bool inside_the_tables(std::int32_t NRAIN, std::int32_t IYR, std::int32_t NS) {
          kRows <= static_cast<std::int32_t>(decltype(Run::UH)::size());
 }
 
-template <class Row>
-void sum_rows(Run& run, const Row& row_of, std::int32_t NRAIN, const real& C, const real& DT) {
+// The time of row K is stored checked before the row's sum, so the sum
+// begins with no failure pending.
+template <class Cells>
+void sum_rows(Run& run, const Cells& t, std::int32_t NRAIN, const real& C, const real& DT) {
   for (std::int32_t K = 1; K <= kRows; ++K) {
     run.TUH(K) = DT * X(K);
     // The total is kept in a register between the additions: QSUM(K) ends
     // with the same sum, added in rainfall-step order.
     real total = 0.0f;
-    for (std::int32_t J = 1; J <= NRAIN; ++J) total = total + row_of(K, J);
+    for (std::int32_t J = 1; J <= NRAIN; ++J) t.put(total, total + t.QBLK(K, J));
     run.QSUM(K) = total;
+    t.after_the_stores();
     run.QFL(K) = C * run.QSUM(K);
   }
 }
@@ -84,13 +104,10 @@ void convolve_rain_steps(Run& run, const std::int32_t& IYR, const std::int32_t& 
 void sum_responses(Run& run, const real& C, const real& DT) {
   const std::int32_t NRAIN = run.STORM.NRAIN;
   if (NRAIN > static_cast<std::int32_t>(decltype(Run::QBLK)::columns())) {
-    sum_rows(run, [&run](std::int32_t K, std::int32_t J) { return run.QBLK(K, J); }, NRAIN, C, DT);
+    sum_rows(run, CheckedCells{run, 1}, NRAIN, C, DT);
     return;
   }
-  const real* blocks = run.QBLK.data();
-  constexpr std::ptrdiff_t kColumns = decltype(Run::QBLK)::columns();
-  sum_rows(run, [blocks](std::int32_t K, std::int32_t J) { return blocks[(K - 1) * kColumns + J - 1]; },
-           NRAIN, C, DT);
+  sum_rows(run, PlainCells{run.QBLK.data(), nullptr, nullptr}, NRAIN, C, DT);
 }
 
 void keep_hydrograph(Run& run, const std::int32_t& IYR) {

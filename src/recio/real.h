@@ -79,6 +79,29 @@ inline void check_fp(long double a = 0.0L, long double b = 0.0L) {
   if (const unsigned flags = fp_detail::raised(a, b)) fp_detail::raise_flags(flags);
 }
 
+namespace fp_detail {
+
+// The failure flags raised so far, read after every store to memory before
+// it, and so after the arithmetic of every value stored.
+inline unsigned raised_after_stores() {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned short status = 0;
+  unsigned int mxcsr = 0;
+  __asm__ volatile("fnstsw %0" : "=a"(status) : : "memory");
+  __asm__ volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+  return (status | mxcsr) & kFailures;
+#else
+  return raised_portably(kFailures);
+#endif
+}
+
+}  // namespace fp_detail
+
+// The one check after a run of real::store_unchecked into memory.
+inline void check_fp_after_stores() {
+  if (const unsigned flags = fp_detail::raised_after_stores()) fp_detail::raise_flags(flags);
+}
+
 // Clears the flags: at the start of a run, so that nothing before it counts.
 void clear_fp();
 
@@ -151,6 +174,17 @@ class real {
 
   real& operator=(X x) { v = store(x); return *this; }
   real& operator=(float f) { v = f; return *this; }
+
+  // Rounds to single precision and leaves the flags to one check after a
+  // run of such stores (check_fp_after_stores, or check_fp with the last
+  // value).  Only for a run that follows a checked store or comparison, so
+  // that no failure is pending when it begins, and whose every value is a
+  // sum or a product of finite stored values: such a value can fail only by
+  // overflowing, the overflow flag stays up, and no later sum or product of
+  // finite values raises a condition reported before it.  The one check
+  // then ends the run with the report the first failing store would have
+  // given, provided nothing is written in between.
+  void store_unchecked(X x) { v = static_cast<float>(x.v); }
 
   operator X() const { return X(v); }
   explicit operator float() const { return v; }

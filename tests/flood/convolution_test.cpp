@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -210,6 +211,66 @@ TEST_F(Convolution, SumsWithinTheTablesLeaveTheFirstStepsAsBefore) {
   EXPECT_EQ(run.QBLK(2, 1).v, 20.0f);
   EXPECT_EQ(run.QBLK(3, 1).v, 10.0f);
 }
+
+// Floating-point failures in the convolution end the run with the report
+// of the first failing store, whatever the stores after it would raise.
+struct FailureCase {
+  const char* name;
+  int pending;  // flag raised just before the call (0: none)
+  float rain1;  // REFF(1, 1) and REFF(2, 1)
+  float rain2;
+  float uh1;    // UH(1) and UH(2); UH(3) is 1
+  float uh2;
+  bool sums;    // raise the pending flag before the sums, not the products
+  const char* text;
+  int status;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class ConvolutionFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ConvolutionFailure, ReportOfTheFirstFailingStore) {
+  const FailureCase& c = GetParam();
+  MemoryRun m("");
+  df::Run& run = *m.run;
+  load_worked_example(run);
+  run.REFF(1, 1) = c.rain1;
+  run.REFF(2, 1) = c.rain2;
+  run.UH(1) = c.uh1;
+  run.UH(2) = c.uh2;
+  clear_fp();
+  try {
+    if (!c.sums && c.pending) std::feraiseexcept(c.pending);
+    convolve_rain_steps(run, 1, 0);  // both steps from row 1 on
+    if (c.sums && c.pending) std::feraiseexcept(c.pending);
+    sum_responses(run, 0.0f, 1.0f);  // 0 x an infinite sum would be invalid
+    FAIL() << "no error";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.text, c.text);
+    EXPECT_EQ(e.status, c.status);
+  }
+  clear_fp();
+}
+
+const char* const kOverflow =
+    "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
+const char* const kInvalid =
+    "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
+
+// 2e38 x 2 overflows at row 2 of step 1, 2e38 x 3 at row 1, the first
+// store, which also takes up a flag raised before the call; 2e38 + 2e38
+// overflows in the sum of row 1 and 1e38 x 2 + 1e38 x 2 in that of row 2.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConvolutionFailure,
+    ::testing::Values(
+        FailureCase{"product", 0, 2e38f, 1.0f, 1.0f, 2.0f, false, kOverflow, 132},
+        FailureCase{"product of a later step", 0, 1.0f, 2e38f, 1.0f, 2.0f, false, kOverflow, 132},
+        FailureCase{"flag before the products", FE_INVALID, 1.0f, 1.0f, 1.0f, 2.0f, false, kInvalid, 129},
+        FailureCase{"flag before and first product", FE_INVALID, 2e38f, 1.0f, 3.0f, 1.0f, false, kOverflow, 132},
+        FailureCase{"sum of row 1", 0, 2e38f, 2e38f, 1.0f, 1.0f, false, kOverflow, 132},
+        FailureCase{"sum of row 2", 0, 1e38f, 1e38f, 1.0f, 2.0f, false, kOverflow, 132},
+        FailureCase{"flag before the sums", FE_INVALID, 1.0f, 1.0f, 1.0f, 2.0f, true, kInvalid, 129}));
 
 struct StepCase {
   float DT;

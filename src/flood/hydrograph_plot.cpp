@@ -89,7 +89,15 @@ void write_grid(Run& run, const real& TOP, const real& DQ) {
 
 void write_time_axis(Run& run, const real& DT) {
   Array<real, kPoints> TAX;
-  for (std::int32_t K = 1; K <= kPoints; ++K) TAX(K) = X(K - 1) * DT;
+  // K - 1 is exact in single precision and its product with DT is exact in
+  // extended precision, so the product stored from K - 1 held as a real is
+  // the same single value, with the same overflow; it is formed in the SSE
+  // unit instead of the x87 one, whose status word makes every check wait
+  // for the whole x87 pipeline.
+  for (std::int32_t K = 1; K <= kPoints; ++K) {
+    const real STEPS(X(K - 1));
+    TAX(K) = STEPS * DT;
+  }
   ItemList<10> labels;
   for (std::int32_t K = 1; K <= kPoints; K += 10) labels.push(TAX(K));
   LAYOUT_WRITE(run.out(), kTimeAxis, labels);

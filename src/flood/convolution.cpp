@@ -71,11 +71,15 @@ bool inside_the_tables(std::int32_t NRAIN, std::int32_t IYR, std::int32_t NS) {
 }
 
 // The time of row K is stored checked before the row's sum, so the sum
-// begins with no failure pending.
+// begins with no failure pending.  K is exact in single precision and DT x K
+// exact in extended precision, so the time stored from K held as a real is
+// the same single value, formed and checked in the SSE unit rather than
+// through the x87 status word, which waits for the whole x87 pipeline.
 template <class Cells>
 void sum_rows(Run& run, const Cells& t, std::int32_t NRAIN, const real& C, const real& DT) {
   for (std::int32_t K = 1; K <= kRows; ++K) {
-    run.TUH(K) = DT * X(K);
+    const real STEPS{X(K)};
+    run.TUH(K) = DT * STEPS;
     // The total is kept in a register between the additions: QSUM(K) ends
     // with the same sum, added in rainfall-step order.
     real total = 0.0f;

@@ -45,9 +45,9 @@ void draw_frame(Run& run) {
 //
 // The levels of all the points are formed before the first is truncated:
 // the flag check of a truncation waits for every x87 operation before it,
-// so a division formed between two checks would hold up each in turn.  The
-// truncations come before anything is drawn or written, so a failure ends
-// the run with the same report as a check after each division.
+// so a division formed between two checks would hold up each in turn.  A
+// discharge is a finite stored value and DQ is at least 2, so no division
+// can fail, and the first check still takes up any flag raised before.
 void draw_points(Run& run, const std::int32_t& IYR, const real& DQ) {
   std::array<long double, kPoints> level;
   for (std::int32_t L = 1; L <= kPoints; ++L) level[L - 1] = point_level(run.QHYD(L, IYR), DQ).v;

@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "driver/job_loop.h"
 #include "program.h"
+#include "records.h"
 #include "recio/deck_file.h"
 #include "recio/error.h"
 
@@ -203,6 +206,88 @@ INSTANTIATE_TEST_SUITE_P(
                     "opened or created: No such file or directory\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The report is written behind the run: the write that failed came before
+// the end of the deck that the run stopped on, so it is the one reported,
+// as the plain disk unit, failing at once, would have reported it.
+TEST(FailingWrite, AFailedWriteBeforeTheRunsOwnErrorIsTheOneReported) {
+  constexpr int kBasins = 400;
+  std::string deck = job_header(kBasins + 1);  // one basin more than the deck holds
+  for (int k = 1; k <= kBasins; ++k) deck += basin(k);
+  const std::string whole = full_report(kajiyama_deck(kBasins));
+  const std::string dir = temp_dir();
+  write_file(dir + "/deck.dat", deck);
+  const rlim_t limit = 100000;
+  const Child c = finish(dir, start(dir, {"deck.dat", "report.txt"}, [&] {
+    const rlimit rl{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &rl);
+  }));
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.err,
+            "\r\nrun-time error F6420: WRITE(report.txt)\r\n- the report could not be written: "
+            "File too large\r\n");
+  const std::string report = read_file(dir + "/report.txt");
+  EXPECT_GT(report.size(), 0u);
+  EXPECT_LE(report.size(), limit);
+  EXPECT_TRUE(starts_with(whole, report));
+}
+
+// ---- a large report ----
+
+// Jobs of METHOD 1 and 2 basins with the unit hydrograph, the convolution
+// tables and the plots printed: every kind of report line (group counts,
+// runs of plot cells, finished records), several MB of them.
+const std::string kRainCards = "    2    150.00\n   50    300.00\n";
+const std::string kStormCards =
+    "0 0\n"
+    "    0   12      1.00    1     1.000\n"
+    "   12\n"
+    "   20.00   15.00   12.00   10.00    8.50\n"
+    "    7.50    6.70    6.00    5.50    5.00\n"
+    "    4.60    4.30\n";
+
+std::string count_and_method(int basins, int method) {
+  const std::string n = std::to_string(basins);
+  return std::string(5 - n.size(), ' ') + n + "    " + std::to_string(method) + "\n";
+}
+
+std::string unit_hydrograph_deck(int basins) {
+  std::string deck = "    2\n    2\n" + kRainCards + count_and_method(basins, 1) + kStormCards;
+  for (int k = 1; k <= basins; ++k)
+    deck += "KAWA RIVER " + std::to_string(k) + "\n    12.000    45.000     1.000     0.500\n    1\n";
+  deck += kRainCards + count_and_method(basins, 2) + kStormCards;
+  for (int k = 1; k <= basins; ++k)
+    deck += "HIGASHI CREEK " + std::to_string(k) +
+            "\n    3      1.00      9.00      0.50      0.00      0.50\n"
+            "       5.0       3.0      30.0\n"
+            "       8.0       3.0      45.0\n"
+            "      10.0       3.0      90.0\n"
+            "    1\n";
+  return deck;
+}
+
+// The report of the deck with every record made at once, as the writer
+// builds them, each followed by CR LF as the disk file has it.
+std::string report_made_at_once(const std::string& deck) {
+  MemoryRun m(deck);
+  run_jobs(*m.run);
+  std::string bytes;
+  for (const std::string& r : m.report.records) bytes += r + "\r\n";
+  return bytes;
+}
+
+// The executable writes the report behind the run, on threads of its own
+// where the machine has processors to spare: the same bytes.
+TEST(LargeReport, IsTheReportMadeAtOnce) {
+  const std::string deck = unit_hydrograph_deck(60);
+  const std::string expected = report_made_at_once(deck);
+  ASSERT_GT(expected.size(), 5u * 1024u * 1024u);
+  const ProgramResult r = run_executable(deck);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.report == expected) << "the report differs: " << r.report.size() << " bytes, "
+                                    << expected.size() << " expected";
+}
+
 // ---- a run stopped by a signal ----
 
 class StoppedRun : public ::testing::TestWithParam<int> {};
@@ -252,6 +337,47 @@ TEST_P(StoppedRun, KeepsEveryCompleteRecordInTheReport) {
   EXPECT_TRUE(ends_with(report, "\r\n"));
   EXPECT_TRUE(starts_with(whole, report));
   EXPECT_EQ(report.size(), done.size());  // every record of the basins read so far
+}
+
+// The report goes into a pipe that this test stops reading: the writer
+// blocks, the run fills every batch and waits, well before its end.  The
+// signal then lands in the middle of the run's writing; the test reads on,
+// and the program writes what it handed over, up to the last complete
+// record, and ends.
+TEST_P(StoppedRun, WhileALargeReportIsBeingWrittenEndsAtARecordBoundary) {
+  const int signal = GetParam();
+  const std::string deck = unit_hydrograph_deck(150);
+  const std::string whole = full_report(deck);
+  ASSERT_GT(whole.size(), 12u * 1024u * 1024u);
+
+  const std::string dir = temp_dir();
+  write_file(dir + "/deck.dat", deck);
+  ASSERT_EQ(::mkfifo((dir + "/report.txt").c_str(), 0644), 0);
+  const pid_t pid = start(dir, {"deck.dat", "report.txt"}, [] {});
+  const int report_pipe = ::open((dir + "/report.txt").c_str(), O_RDONLY);
+  ASSERT_GE(report_pipe, 0);
+  std::string report;
+  char buf[65536];
+  auto read_more = [&] {
+    const ssize_t n = ::read(report_pipe, buf, sizeof buf);
+    if (n > 0) report.append(buf, static_cast<std::size_t>(n));
+    return n > 0;
+  };
+  while (report.size() < 256u * 1024u && read_more()) {
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ::kill(pid, signal);
+  while (read_more()) {
+  }
+  ::close(report_pipe);
+  const Child c = finish(dir, pid);
+
+  EXPECT_EQ(c.status, 128 + signal);
+  EXPECT_EQ(c.err, "");
+  EXPECT_GE(report.size(), 256u * 1024u);
+  EXPECT_LT(report.size(), whole.size()) << "the signal came after the end of the run";
+  EXPECT_TRUE(ends_with(report, "\r\n"));
+  EXPECT_TRUE(starts_with(whole, report));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedRun, ::testing::Values(SIGTERM, SIGINT),

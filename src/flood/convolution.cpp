@@ -5,23 +5,17 @@ namespace {
 
 constexpr std::int32_t kRows = 50;  // ordinates of every flood hydrograph
 
-// The tables of the convolution as the formulas index them, in two kinds:
-// checked cell by cell, for a storm that the deck limits did not hold to the
-// tables' sizes, and plain, once the loop bounds are known to lie inside.
-// The arithmetic and its order are the same in both.
-//
-// A checked table checks every store too, so that an overflow before a
-// cell outside the table is reported first.  Within the tables the stores
-// are products and sums of finite stored values, after a checked store, so
-// their flags are read once after the loop (real::store_unchecked): the
-// flag reads wait for the arithmetic before them, and one read a cell made
-// each product and each sum cost its whole latency.
+// Within the tables (the storm's steps, the return period and the step
+// count known to keep every cell inside) the cells are indexed plainly, and
+// the stores are products and sums of finite stored values after a checked
+// store, so their flags are read once after the loop (real::store_unchecked):
+// a flag read waits for the arithmetic before it, and one read a cell made
+// each product and each sum cost its whole latency.  Outside them every
+// index and every store is checked, so that an overflow before a cell
+// outside a table is reported first, as the formulas' order has it.
 struct CheckedCells {
   Run& run;
-  std::int32_t IYR;
   real& QBLK(std::int64_t K, std::int32_t J) const { return run.QBLK(K, J); }
-  real REFF(std::int32_t J) const { return run.REFF(J, IYR); }
-  real UH(std::int64_t I) const { return run.UH(I); }
   static void put(real& cell, X x) { cell = x; }
   static void after_the_stores() {}
 };
@@ -39,19 +33,34 @@ struct PlainCells {
   static void after_the_stores() { check_fp_after_stores(); }
 };
 
-template <class Cells>
-void convolve(const Cells& t, std::int32_t NRAIN, std::int32_t NS) {
+// Cell by cell, in the order of the formulas: all the cells cleared, then
+// each step's response from its start row down.
+void convolve_checked(Run& run, std::int32_t IYR, std::int32_t NRAIN, std::int32_t NS) {
   for (std::int32_t K = 1; K <= kRows; ++K)
-    for (std::int32_t J = 1; J <= NRAIN; ++J) t.QBLK(K, J) = 0.0f;
-  if (NRAIN < 1) return;
-  // The first product is stored checked: it takes up any flag raised before
-  // the convolution, as the first store of the loop would.  The loop forms
-  // it again, to the same value.
-  t.QBLK(1, 1) = t.REFF(1) * t.UH(1);
+    for (std::int32_t J = 1; J <= NRAIN; ++J) run.QBLK(K, J) = 0.0f;
   for (std::int32_t J = 1; J <= NRAIN; ++J) {
     // Wide, so that a very small DT (a huge NS) cannot wrap the start row
     // back into the table: such a step simply starts after row 50.
     const std::int64_t KS = std::int64_t{J - 1} * NS + 1;
+    for (std::int64_t I = 1; I <= kRows + 1 - KS; ++I)
+      run.QBLK(KS + I - 1, J) = run.REFF(J, IYR) * run.UH(I);
+  }
+}
+
+// Within the tables every cell of a column is written once, the rows above
+// the step's start cleared and the rest its response: the same table as
+// clearing all the cells first, without a clearing pass over every row.
+void convolve_inside(const PlainCells& t, std::int32_t NRAIN, std::int32_t NS) {
+  if (NRAIN < 1) return;
+  // The first product is stored checked: it takes up any flag raised before
+  // the convolution, as the first store of the cell-by-cell loop would.  The
+  // loop forms it again, to the same value.
+  t.QBLK(1, 1) = t.REFF(1) * t.UH(1);
+  for (std::int32_t J = 1; J <= NRAIN; ++J) {
+    // Wide, as in the cell-by-cell loop; rows from KS on hold the response.
+    const std::int64_t KS = std::int64_t{J - 1} * NS + 1;
+    const std::int64_t cleared = KS > kRows ? kRows : KS - 1;
+    for (std::int64_t K = 1; K <= cleared; ++K) t.QBLK(K, J) = 0.0f;
     if (KS > kRows) continue;
     const real R = t.REFF(J);
     for (std::int64_t I = 1; I <= kRows + 1 - KS; ++I) t.put(t.QBLK(KS + I - 1, J), R * t.UH(I));
@@ -99,16 +108,16 @@ std::int32_t steps_per_rain_step(const real& DT, const real& TSTEP) {
 void convolve_rain_steps(Run& run, const std::int32_t& IYR, const std::int32_t& NS) {
   const std::int32_t NRAIN = run.STORM.NRAIN;
   if (!inside_the_tables(NRAIN, IYR, NS)) {
-    convolve(CheckedCells{run, IYR}, NRAIN, NS);
+    convolve_checked(run, IYR, NRAIN, NS);
     return;
   }
-  convolve(PlainCells{run.QBLK.data(), run.REFF.data() + (IYR - 1), run.UH.data()}, NRAIN, NS);
+  convolve_inside(PlainCells{run.QBLK.data(), run.REFF.data() + (IYR - 1), run.UH.data()}, NRAIN, NS);
 }
 
 void sum_responses(Run& run, const real& C, const real& DT) {
   const std::int32_t NRAIN = run.STORM.NRAIN;
   if (NRAIN > static_cast<std::int32_t>(decltype(Run::QBLK)::columns())) {
-    sum_rows(run, CheckedCells{run, 1}, NRAIN, C, DT);
+    sum_rows(run, CheckedCells{run}, NRAIN, C, DT);
     return;
   }
   sum_rows(run, PlainCells{run.QBLK.data(), nullptr, nullptr}, NRAIN, C, DT);

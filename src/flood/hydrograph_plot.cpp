@@ -1,7 +1,5 @@
 #include "flood/hydrograph_plot.h"
 
-#include <array>
-
 #include "flood/plot_scale.h"
 #include "recio/writer.h"
 
@@ -42,17 +40,9 @@ void draw_frame(Run& run) {
 
 // A negative discharge would lie below the bottom line, off the chart: it
 // is left out rather than drawn outside the grid.
-//
-// The levels of all the points are formed before the first is truncated:
-// the flag check of a truncation waits for every x87 operation before it,
-// so a division formed between two checks would hold up each in turn.  A
-// discharge is a finite stored value and DQ is at least 2, so no division
-// can fail, and the first check still takes up any flag raised before.
 void draw_points(Run& run, const std::int32_t& IYR, const real& DQ) {
-  std::array<long double, kPoints> level;
-  for (std::int32_t L = 1; L <= kPoints; ++L) level[L - 1] = point_level(run.QHYD(L, IYR), DQ).v;
   for (std::int32_t L = 1; L <= kPoints; ++L) {
-    const std::int32_t NPOS = to_int(X(level[L - 1]));
+    const std::int32_t NPOS = point_height(run.QHYD(L, IYR), DQ);
     if (NPOS < 0) continue;
     run.PLOTGRID(kZeroLine - NPOS, L + 3) = '*';
   }

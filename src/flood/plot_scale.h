@@ -21,15 +21,11 @@ inline constexpr float kLargestPlottedPeak = 50000.0f;
 // precision up to the largest plotted peak.
 real full_scale(const real& QMAX);
 
-// The height of a discharge in chart lines of DQ each, plus the half that
-// rounds it, at extended precision: the quotient is not rounded to single
-// precision first.
-inline X point_level(const real& Q, const real& DQ) { return Q / DQ + 0.5f; }
-
-// NPOS: that height rounded with halves up.  Inline: the plot asks for every
-// one of its 100 points.
+// NPOS: the height of a discharge in chart lines of DQ each, rounded with
+// halves up, without rounding the quotient to single precision first.
+// Inline: the plot asks for every one of its 100 points.
 inline std::int32_t point_height(const real& Q, const real& DQ) {
-  return to_int(point_level(Q, DQ));
+  return to_int(Q / DQ + 0.5f);
 }
 
 }  // namespace df

@@ -100,7 +100,9 @@ ReportConnection open_report_device(const DeviceName& dn, std::FILE* out,
 // written behind the run.
 std::unique_ptr<OutputUnit> report_on_disk(Fd fd, const std::string& name) {
   if (const int formatters = PipelinedDiskUnit::formatters_for_this_host())
-    if (auto unit = PipelinedDiskUnit::start(fd, name, formatters)) return unit;
+    if (auto unit = PipelinedDiskUnit::start(fd, name, formatters, PipelinedDiskUnit::kBatchBytes,
+                                             PipelinedDiskUnit::kPlainBytes))
+      return unit;
   return std::make_unique<DiskUnit>(std::move(fd), name);
 }
 

@@ -88,6 +88,7 @@ void DiskUnit::write_out() {
   if (closed_ || used_ == 0) return;
   const SignalsHeld held;
   const std::size_t size = std::exchange(used_, 0);
+  written_ += size;
   pending_.complete.store(0);
   if (const int err = write_all(fd_.get(), buffer_.get(), size)) {
     // The unit is finished: the close that follows the report must not try
@@ -97,6 +98,12 @@ void DiskUnit::write_out() {
     fd_.reset();
     raise_write_failed(name_, err);
   }
+}
+
+Fd DiskUnit::release_file() {
+  closed_ = true;
+  unregister_report(&pending_);
+  return std::move(fd_);
 }
 
 void DiskUnit::close() {

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <exception>
 #include <pthread.h>
+#include <sched.h>
 #include <system_error>
+
+#include "recio/writer.h"
 
 namespace df {
 namespace {
@@ -20,8 +23,8 @@ constexpr std::size_t kBatchesPerFormatter = 4;
 // A batch's records, each followed by CR LF, as the file gets them.
 class RecordBytes final : public Unit {
  public:
-  explicit RecordBytes(std::size_t capacity)
-      : bytes_(new char[capacity]), capacity_(capacity) {}
+  // The store is made for the first record.
+  explicit RecordBytes(std::size_t capacity) : first_capacity_(capacity) {}
 
   void put_record(std::string_view record) override {
     const std::size_t n = record.size() + 2;
@@ -38,15 +41,16 @@ class RecordBytes final : public Unit {
 
  private:
   void grow(std::size_t wanted) {
-    const std::size_t capacity = std::max(wanted, 2 * capacity_);
+    const std::size_t capacity = std::max({wanted, 2 * capacity_, first_capacity_});
     std::unique_ptr<char[]> bytes(new char[capacity]);
-    std::memcpy(bytes.get(), bytes_.get(), size_);
+    if (size_ != 0) std::memcpy(bytes.get(), bytes_.get(), size_);
     bytes_ = std::move(bytes);
     capacity_ = capacity;
   }
 
+  std::size_t first_capacity_;
   std::unique_ptr<char[]> bytes_;
-  std::size_t capacity_;
+  std::size_t capacity_ = 0;
   std::size_t size_ = 0;
 };
 
@@ -61,35 +65,73 @@ struct PipelinedDiskUnit::Batch {
   WaitWord state{kFree};
 };
 
+// The processors this process may run on (a container or taskset may
+// allow fewer than the machine has).
+static unsigned processors_for_this_process() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::thread::hardware_concurrency();
+}
+
 int PipelinedDiskUnit::formatters_for_this_host() {
-  const unsigned processors = std::thread::hardware_concurrency();
+  const unsigned processors = processors_for_this_process();
   if (processors < 2) return 0;
   // The run and the writer have a processor each where there are enough.
   return static_cast<int>(std::clamp(processors, 3u, 5u) - 2u);
 }
 
-PipelinedDiskUnit::PipelinedDiskUnit(std::string name, int formatters, std::size_t batch_bytes)
-    : name_(std::move(name)), formatters_(static_cast<std::size_t>(std::max(formatters, 1))) {
-  const std::size_t batches = formatters_ * kBatchesPerFormatter;
-  for (std::size_t k = 0; k < batches; ++k) ring_.push_back(std::make_unique<Batch>(batch_bytes));
-  ring_[0]->state.set(kFilling);
-}
+PipelinedDiskUnit::PipelinedDiskUnit(std::string name, int formatters, std::size_t batch_bytes,
+                                     std::size_t plain_bytes)
+    : plain_bytes_(plain_bytes),
+      name_(std::move(name)),
+      formatters_(static_cast<std::size_t>(std::max(formatters, 1))),
+      batch_bytes_(batch_bytes) {}
 
 std::unique_ptr<PipelinedDiskUnit> PipelinedDiskUnit::start(Fd& fd, std::string name,
                                                             int formatters,
-                                                            std::size_t batch_bytes) {
+                                                            std::size_t batch_bytes,
+                                                            std::size_t plain_bytes) {
   std::unique_ptr<PipelinedDiskUnit> unit(
-      new PipelinedDiskUnit(std::move(name), formatters, batch_bytes));
+      new PipelinedDiskUnit(name, formatters, batch_bytes, plain_bytes));
+  if (plain_bytes != 0) {
+    unit->plain_ = std::make_unique<DiskUnit>(std::move(fd), std::move(name));
+    return unit;
+  }
   if (!unit->start_threads()) return nullptr;
   unit->fd_ = std::move(fd);
   register_report(unit.get());
   return unit;
 }
 
+// The plain part is written out and the file goes over to the threads.  If
+// they cannot be started, the report stays plain to its end.
+void PipelinedDiskUnit::leave_plain_part() {
+  plain_->write_out();
+  if (!start_threads()) {
+    plain_bytes_ = static_cast<std::size_t>(-1);
+    return;
+  }
+  started_ = plain_->cut_off();
+  fd_ = plain_->release_file();
+  plain_.reset();
+  register_report(this);
+}
+
 // The threads never take a stop signal: they start with it blocked.  The
 // writer starts last, so that formatters started without it can still be
 // ended with their last batches.
 bool PipelinedDiskUnit::start_threads() noexcept {
+  try {
+    const std::size_t batches = formatters_ * kBatchesPerFormatter;
+    for (std::size_t k = 0; k < batches; ++k)
+      ring_.push_back(std::make_unique<Batch>(batch_bytes_));
+  } catch (const std::bad_alloc&) {
+    ring_.clear();
+    return false;
+  }
+  ring_[0]->state.set(kFilling);
   const sigset_t stop = stop_signals();
   sigset_t saved;
   ::pthread_sigmask(SIG_BLOCK, &stop, &saved);
@@ -102,7 +144,10 @@ bool PipelinedDiskUnit::start_threads() noexcept {
     started = false;
   }
   ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-  if (!started) stop_threads();
+  if (!started) {
+    stop_threads();
+    ring_.clear();
+  }
   return started;
 }
 
@@ -115,6 +160,11 @@ PipelinedDiskUnit::~PipelinedDiskUnit() {
 
 void PipelinedDiskUnit::take(const Layout& layout, Items items,
                              std::span<const int> group_counts) {
+  if (plain_) {
+    write_now(*plain_, layout, items, group_counts);
+    if (plain_->bytes_put() >= plain_bytes_) leave_plain_part();
+    return;
+  }
   if (!filling().calls.add(layout, items, group_counts)) {
     hand_over();
     filling().calls.add(layout, items, group_counts);
@@ -122,6 +172,11 @@ void PipelinedDiskUnit::take(const Layout& layout, Items items,
 }
 
 void PipelinedDiskUnit::put_record(std::string_view record) {
+  if (plain_) {
+    plain_->put_record(record);
+    if (plain_->bytes_put() >= plain_bytes_) leave_plain_part();
+    return;
+  }
   if (!filling().calls.add(record)) {
     hand_over();
     filling().calls.add(record);
@@ -129,9 +184,11 @@ void PipelinedDiskUnit::put_record(std::string_view record) {
 }
 
 // The batch goes to its formatter, the run goes on with the next one; a
-// failure seen behind the run ends it here.
+// failure seen behind the run ends it here.  The formatters look for their
+// batches from time to time, so the run need not wake them: a wake is a
+// system call, and an interrupt for another processor.
 void PipelinedDiskUnit::hand_over() {
-  filling().state.set(kReady);
+  filling().state.set_quietly(kReady);
   take_next_batch();
   if (failed_.load(std::memory_order_acquire)) raise_failure();
 }
@@ -147,7 +204,7 @@ void PipelinedDiskUnit::take_next_batch() {
   batch.stop = false;
   filling_.store(next, std::memory_order_relaxed);
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  batch.state.set(kFilling);
+  batch.state.set_quietly(kFilling);
 }
 
 // Every batch handed over is written once every batch but the one being
@@ -160,7 +217,9 @@ void PipelinedDiskUnit::wait_until_written() const noexcept {
 void PipelinedDiskUnit::raise_failure() const { throw *failure_; }
 
 void PipelinedDiskUnit::write_out() {
+  if (plain_) return plain_->write_out();
   if (closed_) return;
+  // At the end of the run the formatter is woken at once.
   if (!filling().calls.empty()) {
     filling().state.set(kReady);
     take_next_batch();
@@ -170,6 +229,7 @@ void PipelinedDiskUnit::write_out() {
 }
 
 std::optional<RunError> PipelinedDiskUnit::settle() noexcept {
+  if (plain_) return std::nullopt;  // its failures ended the run as they came
   try {
     write_out();
   } catch (const RunError& error) {
@@ -179,6 +239,7 @@ std::optional<RunError> PipelinedDiskUnit::settle() noexcept {
 }
 
 void PipelinedDiskUnit::close() {
+  if (plain_) return plain_->close();
   if (closed_) return;
   try {
     write_out();
@@ -216,14 +277,14 @@ void PipelinedDiskUnit::stop_threads() noexcept {
 
 // In the handler, on the run's thread, which is frozen: the batch being
 // filled goes over as far as its complete calls, and everything handed over
-// is written.  A wake of the threads may have been cut short by the signal,
-// so every waiter is woken again first.
+// is written.  A wake that the signal cut short between its store and its
+// system call would leave a thread asleep, so every sleeper is woken first.
 void PipelinedDiskUnit::write_out_on_signal() noexcept {
   std::atomic_signal_fence(std::memory_order_seq_cst);
   if (stopping_.load(std::memory_order_relaxed)) return;
   for (const auto& batch : ring_) batch->state.wake_all();
   Batch& batch = filling();
-  if (batch.state.load() == kFilling && !batch.calls.empty()) batch.state.set(kReady);
+  if (batch.state.load() == kFilling && !batch.calls.empty()) batch.state.set_quietly(kReady);
   wait_until_written();
 }
 
@@ -233,7 +294,7 @@ void PipelinedDiskUnit::format_share(std::size_t first) {
   std::vector<Item> items;
   for (std::size_t k = first;; k = (k + formatters_) % ring_.size()) {
     Batch& batch = *ring_[k];
-    batch.state.wait_for(kReady);
+    batch.state.poll_for(kReady);
     if (batch.stop) {
       batch.state.set(kFormatted);
       return;

@@ -12,6 +12,10 @@
 // batch, or at its end.  Records handed over before the failure are in the
 // file as far as the failing write let them go.
 //
+// A short report is not worth the threads: the first `plain_bytes` of the
+// report are formatted and written on the run's thread, through the plain
+// disk unit, and the threads start only after them.
+//
 // A stop signal interrupts the run's thread (the other threads never take
 // it); its handler hands over the batch being filled, up to its last
 // complete call, and waits until the writer has written everything.
@@ -25,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "recio/disk_unit.h"
 #include "recio/output_unit.h"
 #include "recio/posix_file.h"
 #include "recio/signals.h"
@@ -37,11 +42,17 @@ class PipelinedDiskUnit final : public OutputUnit, private PendingRecords {
  public:
   // The bytes of calls that a batch holds before it is handed over.
   static constexpr std::size_t kBatchBytes = 128 * 1024;
+  // The report that the run formats itself before the threads start: a
+  // few basins' worth.
+  static constexpr std::size_t kPlainBytes = 1024 * 1024;
 
-  // `formatters` threads (at least 1) format the batches.  Null when the
-  // threads cannot be started: `fd` is then left to the caller.
+  // `formatters` threads (at least 1) format the batches.  With no plain
+  // part the threads start now, and the result is null when they cannot be
+  // started (`fd` is then left to the caller); threads that cannot be
+  // started later leave the report plain.
   static std::unique_ptr<PipelinedDiskUnit> start(Fd& fd, std::string name, int formatters,
-                                                  std::size_t batch_bytes = kBatchBytes);
+                                                  std::size_t batch_bytes = kBatchBytes,
+                                                  std::size_t plain_bytes = 0);
   // The number of formatters for this machine: none when it has one
   // processor (the plain disk unit is the better choice there).
   static int formatters_for_this_host();
@@ -61,9 +72,11 @@ class PipelinedDiskUnit final : public OutputUnit, private PendingRecords {
  private:
   struct Batch;
 
-  PipelinedDiskUnit(std::string name, int formatters, std::size_t batch_bytes);
+  PipelinedDiskUnit(std::string name, int formatters, std::size_t batch_bytes,
+                    std::size_t plain_bytes);
   bool start_threads() noexcept;
   void stop_threads() noexcept;
+  void leave_plain_part();
 
   // The run's side.
   Batch& filling() { return *ring_[filling_.load(std::memory_order_relaxed)]; }
@@ -79,9 +92,12 @@ class PipelinedDiskUnit final : public OutputUnit, private PendingRecords {
   void write_batch(Batch& batch);
   void fail(RunError error);
 
+  std::unique_ptr<DiskUnit> plain_;  // while the run formats the report itself
+  std::size_t plain_bytes_;
   Fd fd_;
   std::string name_;
   std::size_t formatters_;
+  std::size_t batch_bytes_;
   std::vector<std::unique_ptr<Batch>> ring_;
   std::vector<std::thread> threads_;
   std::atomic<std::size_t> filling_{0};  // the ring index of the batch the run fills

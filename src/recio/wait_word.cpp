@@ -1,6 +1,7 @@
 #include "recio/wait_word.h"
 
 #include <climits>
+#include <ctime>
 #include <thread>
 
 #if defined(__linux__)
@@ -24,6 +25,15 @@ void WaitWord::pause() noexcept {
 #endif
 }
 
+std::uint32_t WaitWord::poll_for(std::uint32_t wanted) const noexcept {
+  for (int spins = 0;; ++spins) {
+    std::uint32_t seen = word_.load(std::memory_order_acquire);
+    if ((seen & kMaxValue) == wanted) return wanted;
+    if (spins < kSpins) pause();
+    else if (mark_sleeper(seen)) nap(seen);
+  }
+}
+
 // futex(2) is a plain system call, safe in a signal handler.  Elsewhere the
 // waiter yields the processor and looks again.
 #if defined(__linux__)
@@ -32,12 +42,20 @@ void WaitWord::sleep(std::uint32_t seen) const noexcept {
             nullptr, nullptr, 0);
 }
 
+// A nap is a fraction of the time that the run takes to fill a batch.
+void WaitWord::nap(std::uint32_t seen) const noexcept {
+  const timespec most{0, 20 * 1000};
+  ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word_), FUTEX_WAIT_PRIVATE, seen, &most,
+            nullptr, 0);
+}
+
 void WaitWord::wake_all() noexcept {
   ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word_), FUTEX_WAKE_PRIVATE, INT_MAX,
             nullptr, nullptr, 0);
 }
 #else
 void WaitWord::sleep(std::uint32_t) const noexcept { std::this_thread::yield(); }
+void WaitWord::nap(std::uint32_t) const noexcept { std::this_thread::yield(); }
 void WaitWord::wake_all() noexcept {}
 #endif
 

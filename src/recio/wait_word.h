@@ -30,6 +30,16 @@ class WaitWord {
     if (word_.exchange(value, std::memory_order_acq_rel) & kSleeper) wake_all();
   }
 
+  // Stores the value but wakes nobody (a sleeper stays asleep until a later
+  // set()): for a value that only polling waiters wait for, so that the
+  // thread that stores it makes no system call.
+  void set_quietly(std::uint32_t value) noexcept {
+    std::uint32_t seen = word_.load(std::memory_order_relaxed);
+    while (!word_.compare_exchange_weak(seen, value | (seen & kSleeper), std::memory_order_acq_rel,
+                                        std::memory_order_relaxed)) {
+    }
+  }
+
   // Returns the first value seen that is `wanted`, or for which `done(value)`
   // holds, with acquire order.
   std::uint32_t wait_for(std::uint32_t wanted) const noexcept {
@@ -37,6 +47,9 @@ class WaitWord {
   }
   template <class Done>
   std::uint32_t wait_until(Done done) const noexcept;
+  // The same for a word that is also set quietly: the sleep ends after a
+  // short nap at the latest, so that a set_quietly() is seen too.
+  std::uint32_t poll_for(std::uint32_t wanted) const noexcept;
 
   // Wakes every sleeper, whatever the word holds: for a set() that a signal
   // may have interrupted between its store and its wake.
@@ -47,8 +60,12 @@ class WaitWord {
   static constexpr int kSpins = 16;
 
   static void pause() noexcept;
-  // Sleeps while the word still holds `seen`, which has the sleeper bit.
+  // Sleeps while the word still holds `seen`, which has the sleeper bit;
+  // a nap ends after a few tens of microseconds in any case.
   void sleep(std::uint32_t seen) const noexcept;
+  void nap(std::uint32_t seen) const noexcept;
+  // Says that a waiter sleeps: false when the word changed meanwhile.
+  bool mark_sleeper(std::uint32_t& seen) const noexcept;
 
   mutable std::atomic<std::uint32_t> word_;
 };
@@ -62,14 +79,18 @@ std::uint32_t WaitWord::wait_until(Done done) const noexcept {
       pause();
       continue;
     }
-    // Say that a waiter sleeps, then sleep unless the word changed meanwhile;
-    // a set() in between finds the bit and wakes, or changes the word so
-    // that the sleep returns at once.
-    if ((seen & kSleeper) == 0 &&
-        !word_.compare_exchange_weak(seen, seen | kSleeper, std::memory_order_acq_rel))
-      continue;
-    sleep(seen | kSleeper);
+    if (mark_sleeper(seen)) sleep(seen);
   }
+}
+
+// A set() after the mark finds the bit and wakes, or changes the word so
+// that the sleep returns at once.
+inline bool WaitWord::mark_sleeper(std::uint32_t& seen) const noexcept {
+  if ((seen & kSleeper) == 0 &&
+      !word_.compare_exchange_weak(seen, seen | kSleeper, std::memory_order_acq_rel))
+    return false;
+  seen |= kSleeper;
+  return true;
 }
 
 }  // namespace df

@@ -63,17 +63,17 @@ std::size_t whole_size(Items items, std::span<const int> group_counts) {
 
 }  // namespace
 
-WriteBatch::WriteBatch(std::size_t capacity)
-    : bytes_(new char[capacity]), capacity_(capacity) {}
+WriteBatch::WriteBatch(std::size_t capacity) : capacity_(capacity) {}
 
-// The batch is empty when a call needs more than it has: the larger store
-// takes nothing over.
+// The store is made when the batch is first filled, so that a short run
+// makes only the batches it fills.  The batch is empty when a call needs
+// more than it has: the larger store takes nothing over.
 char* WriteBatch::room_for(std::size_t bytes) {
   const std::size_t at = used();
-  if (at + bytes <= capacity_) return bytes_.get() + at;
+  if (at + bytes <= capacity_ && bytes_) return bytes_.get() + at;
   if (at != 0) return nullptr;
-  bytes_.reset(new char[bytes]);
-  capacity_ = bytes;
+  if (bytes > capacity_) capacity_ = bytes;
+  bytes_.reset(new char[capacity_]);
   return bytes_.get();
 }
 
@@ -93,7 +93,7 @@ bool WriteBatch::add(const Layout& layout, Items items, std::span<const int> gro
   // again in the next batch.
   const std::size_t fixed = fixed_size(n, g);
   const std::size_t at = used();
-  if (at == 0) room_for(whole_size(items, group_counts));
+  if (at == 0) room_for(whole_size(items, group_counts));  // never refused
   else if (at + fixed > capacity_) return false;
   const std::size_t room = capacity_ - at - fixed;
 

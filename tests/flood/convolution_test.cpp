@@ -174,6 +174,19 @@ struct OutsideCase {
 
 void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
 
+// Runs the convolution of `run` as `convolve` has it and expects the run
+// to end with `text` and `status`.
+template <class Convolve>
+void expect_end_of_run(Convolve convolve, const std::string& text, int status) {
+  try {
+    convolve();
+    FAIL() << "no error";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.text, text);
+    EXPECT_EQ(e.status, status);
+  }
+}
+
 class OutsideTheTables : public ::testing::TestWithParam<OutsideCase> {};
 
 TEST_P(OutsideTheTables, EndTheRunWithTheIndexReport) {
@@ -184,14 +197,12 @@ TEST_P(OutsideTheTables, EndTheRunWithTheIndexReport) {
   run.STORM.NRAIN = c.NRAIN;
   const std::string report = std::string("\r\nrun-time error F6901: ARRAY(internal)\r\n- index ") +
                              c.index + " entries\r\n";
-  try {
-    convolve_rain_steps(run, c.IYR, c.NS);
-    sum_responses(run, 1.0f, 1.0f);
-    FAIL() << "no error";
-  } catch (const RunError& e) {
-    EXPECT_EQ(e.text, report);
-    EXPECT_EQ(e.status, 1);
-  }
+  expect_end_of_run(
+      [&] {
+        convolve_rain_steps(run, c.IYR, c.NS);
+        sum_responses(run, 1.0f, 1.0f);
+      },
+      report, 1);
 }
 
 // A step count below zero starts step 2 at row 1 - 3 = -2.
@@ -203,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutsideCase{"negative step count", 2, 1, -3,
                                   "-2 outside an array of 50"}));
 
-TEST_F(Convolution, SumsWithinTheTablesLeaveTheFirstStepsAsBefore) {
+TEST_F(Convolution, NegativeStepCountEndsTheRunAfterTheFirstStep) {
   // The negative step count ends the convolution of step 2 at its first
   // row; the response to step 1 is complete by then.
   load_worked_example(run);
@@ -240,16 +251,14 @@ TEST_P(ConvolutionFailure, ReportOfTheFirstFailingStore) {
   run.UH(1) = c.uh1;
   run.UH(2) = c.uh2;
   clear_fp();
-  try {
-    if (!c.sums && c.pending) std::feraiseexcept(c.pending);
-    convolve_rain_steps(run, 1, 0);  // both steps from row 1 on
-    if (c.sums && c.pending) std::feraiseexcept(c.pending);
-    sum_responses(run, 0.0f, 1.0f);  // 0 x an infinite sum would be invalid
-    FAIL() << "no error";
-  } catch (const RunError& e) {
-    EXPECT_EQ(e.text, c.text);
-    EXPECT_EQ(e.status, c.status);
-  }
+  expect_end_of_run(
+      [&] {
+        if (!c.sums && c.pending) std::feraiseexcept(c.pending);
+        convolve_rain_steps(run, 1, 0);  // both steps from row 1 on
+        if (c.sums && c.pending) std::feraiseexcept(c.pending);
+        sum_responses(run, 0.0f, 1.0f);  // 0 x an infinite sum would be invalid
+      },
+      c.text, c.status);
   clear_fp();
 }
 

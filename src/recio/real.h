@@ -129,6 +129,7 @@ class X {
   friend bool operator==(X a, X b) { check_fp(a.v, b.v); return a.v == b.v; }
 };
 
+#if defined(__x86_64__)
 namespace fp_detail {
 
 // The failure flags raised so far, once the single value `f` has been
@@ -137,30 +138,32 @@ namespace fp_detail {
 // the compiler likes: a store costs no trip through memory and no reload of
 // what the store's neighbours keep in registers.
 inline unsigned raised_after(float f) {
-#if defined(__x86_64__)
   unsigned short status = 0;
   unsigned int mxcsr = 0;
   __asm__ volatile("fnstsw %0" : "=a"(status) : "xm"(f));
   __asm__ volatile("stmxcsr %0" : "=m"(mxcsr) : "xm"(f));
   return (status | mxcsr) & kFailures;
-#elif defined(__i386__)
-  return raised(f, f);
-#else
-  // The library call comes after the volatile store of the rounded value.
-  volatile float kept = f;
-  static_cast<void>(kept);
-  return raised_portably(kFailures);
-#endif
 }
 
 }  // namespace fp_detail
 
-// Rounds an extended value to single precision and checks the flags.
+// Rounds an extended value to single precision and checks the flags.  A
+// float lives in an SSE register here, so it is single when it is there.
 inline float store(X x) {
   const float f = static_cast<float>(x.v);
   if (const unsigned flags = fp_detail::raised_after(f)) fp_detail::raise_flags(flags);
   return f;
 }
+#else
+// Rounds an extended value to single precision and checks the flags.  A
+// float may be held wider than single in an x87 register: the volatile slot
+// rounds it, and the flags are read after every store before them.
+inline float store(X x) {
+  volatile float f = static_cast<float>(x.v);
+  check_fp_after_stores();
+  return f;
+}
+#endif
 
 class real {
  public:

@@ -11,9 +11,12 @@ namespace df::test {
 class Line {
  public:
   // Places s from column col on, blanks filling any gap.
+  // (Written over in place: GCC 12 takes a replace here for an overlapping
+  // copy and warns.)
   Line& at(std::size_t col, std::string_view s) {
-    if (text_.size() < col - 1) text_.resize(col - 1, ' ');
-    text_.replace(col - 1, s.size(), s);
+    const std::size_t from = col - 1;
+    if (text_.size() < from + s.size()) text_.resize(from + s.size(), ' ');
+    s.copy(text_.data() + from, s.size());
     return *this;
   }
   Line& then(std::string_view s) { return at(text_.size() + 1, s); }
@@ -24,8 +27,10 @@ class Line {
   std::string text_;
 };
 
-inline std::string right(std::string s, std::size_t width) {
-  return std::string(width > s.size() ? width - s.size() : 0, ' ') + s;
+inline std::string right(const std::string& s, std::size_t width) {
+  std::string r(width > s.size() ? width - s.size() : 0, ' ');
+  r += s;
+  return r;
 }
 
 // Fw.d of a whole number: zero has no digit before the point.

@@ -23,7 +23,7 @@ Records travel_heading() {
 // Reach rows and the TOTAL row: carriage control 0, then 14 blanks.
 std::string reach_row(const std::string& n, const std::string& l, const std::string& h,
                       const std::string& t) {
-  return "0" + blanks(14) + n + l + h + t;
+  return std::string("0") + blanks(14) + n + l + h + t;
 }
 
 Records basin_size(const std::string& area, const std::string& length) {
@@ -59,7 +59,7 @@ TEST_F(RationalRecords, TwoReachesByTheVelocityForm) {
   Records want = travel_heading();
   want.push_back(reach_row("    1", "             2000.00", "               50.00", "                 .25"));
   want.push_back(reach_row("    2", "             1500.00", "               15.00", "                 .33"));
-  want.push_back("0" + blanks(14) + "TOTAL" + "             3500.00" + "               65.00" +
+  want.push_back(std::string("0") + blanks(14) + "TOTAL" + "             3500.00" + "               65.00" +
                  "                 .58");
   append(want, basin_size("   25.00", "    3.50"));
   append(want, peak_heading(" .60"));
@@ -95,7 +95,7 @@ TEST_F(RationalRecords, EachTravelTimeFormula) {
 
     Records want = travel_heading();
     want.push_back(reach_row("    1", "             1000.00", "               10.00", c.time));
-    want.push_back("0" + blanks(14) + "TOTAL" + "             1000.00" + "               10.00" +
+    want.push_back(std::string("0") + blanks(14) + "TOTAL" + "             1000.00" + "               10.00" +
                    c.time);
     append(want, basin_size("   25.00", "    1.00"));
     append(want, peak_heading(" .60"));
@@ -117,7 +117,7 @@ TEST_F(RationalRecords, TwentyReachesFillTheTable) {
   EXPECT_EQ(m.report.records[7 + 19], reach_row("   20", "             1000.00",
                                                 "               10.00", "                 .22"));
   // 20 x 0.22012408 summed in single precision is 4.4024816.
-  EXPECT_EQ(m.report.records[7 + 20], "0" + blanks(14) + "TOTAL" + "            20000.00" +
+  EXPECT_EQ(m.report.records[7 + 20], std::string("0") + blanks(14) + "TOTAL" + "            20000.00" +
                                           "              200.00" + "                4.40");
   EXPECT_EQ(m.run->in().line_number(), 21);
 }
@@ -129,7 +129,7 @@ TEST_F(RationalRecords, NoReturnPeriodGivesBothHeadingsAndNoPeakRow) {
 
   Records want = travel_heading();
   want.push_back(reach_row("    1", "             1000.00", "               10.00", "                 .39"));
-  want.push_back("0" + blanks(14) + "TOTAL" + "             1000.00" + "               10.00" +
+  want.push_back(std::string("0") + blanks(14) + "TOTAL" + "             1000.00" + "               10.00" +
                  "                 .39");
   append(want, basin_size("   12.50", "    1.00"));
   append(want, peak_heading(" .45"));

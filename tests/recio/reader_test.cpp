@@ -315,7 +315,7 @@ TEST(FieldRead, LongDigitStringsRoundCorrectly) {
   const std::string tie = "16777217." + std::string(300, '0');
   ASSERT_EQ(read_real(tie, 0, f), FieldStatus::Ok);
   EXPECT_EQ(f, 16777216.0f);
-  const std::string many = "1" + std::string(300, '0') + "E-300";
+  const std::string many = std::string("1").append(300, '0') + "E-300";
   ASSERT_EQ(read_real(many, 0, f), FieldStatus::Ok);
   EXPECT_EQ(f, 1.0f);
 }

@@ -131,25 +131,33 @@ TEST(DeckCards, MemoryAndFileCutTheSameCards) {
 
 // A report that grows beyond the file-size limit of the process fails its
 // write like a full disk: the WRITE report, not a silent kill by SIGXFSZ.
+// The report is written behind the run, so the run may reach an error of
+// its own (here the end of a deck that lacks its last basin) before it
+// learns of the failed write; the write came first, so it is the one
+// reported, as the plain disk unit, failing at once, would have reported it.
 TEST(FailingWrite, AReportBeyondTheFileSizeLimitIsAWriteReport) {
-  const std::string deck = kajiyama_deck(400);
-  const std::string whole = full_report(deck);
+  constexpr int kBasins = 400;
+  const std::string whole = full_report(kajiyama_deck(kBasins));
   ASSERT_GT(whole.size(), 200000u);
-  const std::string dir = temp_dir();
-  write_file(dir + "/deck.dat", deck);
-  const rlim_t limit = 100000;
-  const Child c = finish(dir, start(dir, {"deck.dat", "report.txt"}, [&] {
-    const rlimit rl{limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &rl);
-  }));
-  EXPECT_EQ(c.status, 1);
-  EXPECT_EQ(c.err,
-            "\r\nrun-time error F6420: WRITE(report.txt)\r\n- the report could not be written: "
-            "File too large\r\n");
-  const std::string report = read_file(dir + "/report.txt");
-  EXPECT_GT(report.size(), 0u);
-  EXPECT_LE(report.size(), limit);
-  EXPECT_TRUE(starts_with(whole, report));
+  std::string lacking_a_basin = job_header(kBasins + 1);
+  for (int k = 1; k <= kBasins; ++k) lacking_a_basin += basin(k);
+  for (const std::string& deck : {kajiyama_deck(kBasins), lacking_a_basin}) {
+    const std::string dir = temp_dir();
+    write_file(dir + "/deck.dat", deck);
+    const rlim_t limit = 100000;
+    const Child c = finish(dir, start(dir, {"deck.dat", "report.txt"}, [&] {
+      const rlimit rl{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &rl);
+    }));
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.err,
+              "\r\nrun-time error F6420: WRITE(report.txt)\r\n- the report could not be written: "
+              "File too large\r\n");
+    const std::string report = read_file(dir + "/report.txt");
+    EXPECT_GT(report.size(), 0u);
+    EXPECT_LE(report.size(), limit);
+    EXPECT_TRUE(starts_with(whole, report));
+  }
 }
 
 // The report on the console whose reader has gone away (a pipe closed
@@ -205,31 +213,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "\r\nrun-time error F6417: OPEN(missing/report.txt)\r\n- the report cannot be "
                     "opened or created: No such file or directory\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The report is written behind the run: the write that failed came before
-// the end of the deck that the run stopped on, so it is the one reported,
-// as the plain disk unit, failing at once, would have reported it.
-TEST(FailingWrite, AFailedWriteBeforeTheRunsOwnErrorIsTheOneReported) {
-  constexpr int kBasins = 400;
-  std::string deck = job_header(kBasins + 1);  // one basin more than the deck holds
-  for (int k = 1; k <= kBasins; ++k) deck += basin(k);
-  const std::string whole = full_report(kajiyama_deck(kBasins));
-  const std::string dir = temp_dir();
-  write_file(dir + "/deck.dat", deck);
-  const rlim_t limit = 100000;
-  const Child c = finish(dir, start(dir, {"deck.dat", "report.txt"}, [&] {
-    const rlimit rl{limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &rl);
-  }));
-  EXPECT_EQ(c.status, 1);
-  EXPECT_EQ(c.err,
-            "\r\nrun-time error F6420: WRITE(report.txt)\r\n- the report could not be written: "
-            "File too large\r\n");
-  const std::string report = read_file(dir + "/report.txt");
-  EXPECT_GT(report.size(), 0u);
-  EXPECT_LE(report.size(), limit);
-  EXPECT_TRUE(starts_with(whole, report));
-}
 
 // ---- a large report ----
 
@@ -346,9 +329,10 @@ TEST_P(StoppedRun, KeepsEveryCompleteRecordInTheReport) {
 // record, and ends.
 TEST_P(StoppedRun, WhileALargeReportIsBeingWrittenEndsAtARecordBoundary) {
   const int signal = GetParam();
-  const std::string deck = unit_hydrograph_deck(150);
+  // More than the ring of batches and the pipe hold (about 2 MB).
+  const std::string deck = unit_hydrograph_deck(60);
   const std::string whole = full_report(deck);
-  ASSERT_GT(whole.size(), 12u * 1024u * 1024u);
+  ASSERT_GT(whole.size(), 5u * 1024u * 1024u);
 
   const std::string dir = temp_dir();
   write_file(dir + "/deck.dat", deck);

@@ -114,15 +114,27 @@ TEST(PipelinedDiskUnit, AnOlderLongerFileIsCutAtTheFirstRecord) {
   unit->put_record(" NEW");
   unit->close();
   EXPECT_EQ(read_all(file.path), " NEW\r\n");
+  EXPECT_NO_THROW(unit->close());
+  EXPECT_EQ(read_all(file.path), " NEW\r\n");
 }
 
+// No record, or only a call that failed before its first record: the older
+// file stays as it was, as the plain disk unit leaves it.
 TEST(PipelinedDiskUnit, AnOlderFileIsLeftAsItIsWhenNoRecordIsWritten) {
-  test::TempFile file(std::string(5000, 'o'));
-  auto unit = start_on(open_for_report(file.path), file.path, 2, 256);
-  ASSERT_NE(unit, nullptr);
-  unit->write_out();
-  unit->close();
-  EXPECT_EQ(read_all(file.path), std::string(5000, 'o'));
+  const std::vector<ReportCall> cases[] = {
+      {},
+      {{&test::kIntRow, {1, 2.5f}, {}, ""}},
+  };
+  const std::string older(5000, 'o');
+  for (const std::vector<ReportCall>& calls : cases) {
+    test::TempFile file(older);
+    auto unit = start_on(open_for_report(file.path), file.path, 2, 256);
+    ASSERT_NE(unit, nullptr);
+    for (const ReportCall& call : calls) test::write_call(*unit, call);
+    EXPECT_EQ(unit->settle().has_value(), !calls.empty());
+    unit->close_quietly();
+    EXPECT_EQ(read_all(file.path), older) << calls.size() << " call(s)";
+  }
 }
 
 // ---- failures behind the run ----

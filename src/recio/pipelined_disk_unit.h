@@ -41,7 +41,7 @@ namespace df {
 class PipelinedDiskUnit final : public OutputUnit, private PendingRecords {
  public:
   // The bytes of calls that a batch holds before it is handed over.
-  static constexpr std::size_t kBatchBytes = 128 * 1024;
+  static constexpr std::size_t kBatchBytes = 64 * 1024;
   // The report that the run formats itself before the threads start: a
   // few basins' worth.
   static constexpr std::size_t kPlainBytes = 1024 * 1024;

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -23,6 +22,7 @@
 #include "records.h"
 #include "recio/deck_file.h"
 #include "recio/error.h"
+#include "recio/pipelined_disk_unit.h"
 
 namespace df::test {
 namespace {
@@ -322,17 +322,18 @@ TEST_P(StoppedRun, KeepsEveryCompleteRecordInTheReport) {
   EXPECT_EQ(report.size(), done.size());  // every record of the basins read so far
 }
 
-// The report goes into a pipe that this test stops reading: the writer
-// blocks, the run fills every batch and waits, well before its end.  The
-// signal then lands in the middle of the run's writing; the test reads on,
-// and the program writes what it handed over, up to the last complete
-// record, and ends.
+// The report goes into a pipe that this test stops reading once the run has
+// gone past the part it formats itself: the writer blocks, the run fills
+// every batch and waits, well before its end.  The signal then lands in the
+// middle of the run's writing behind it; the test reads on, and the program
+// writes what it handed over, up to the last complete record, and ends.
 TEST_P(StoppedRun, WhileALargeReportIsBeingWrittenEndsAtARecordBoundary) {
   const int signal = GetParam();
-  // More than the ring of batches and the pipe hold (about 2 MB).
+  const std::size_t read_before = PipelinedDiskUnit::kPlainBytes + 512u * 1024u;
   const std::string deck = unit_hydrograph_deck(60);
   const std::string whole = full_report(deck);
-  ASSERT_GT(whole.size(), 5u * 1024u * 1024u);
+  // The rest is more than the ring of batches and the pipe hold.
+  ASSERT_GT(whole.size(), read_before + 4u * 1024u * 1024u);
 
   const std::string dir = temp_dir();
   write_file(dir + "/deck.dat", deck);
@@ -347,7 +348,7 @@ TEST_P(StoppedRun, WhileALargeReportIsBeingWrittenEndsAtARecordBoundary) {
     if (n > 0) report.append(buf, static_cast<std::size_t>(n));
     return n > 0;
   };
-  while (report.size() < 256u * 1024u && read_more()) {
+  while (report.size() < read_before && read_more()) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ::kill(pid, signal);
@@ -358,7 +359,7 @@ TEST_P(StoppedRun, WhileALargeReportIsBeingWrittenEndsAtARecordBoundary) {
 
   EXPECT_EQ(c.status, 128 + signal);
   EXPECT_EQ(c.err, "");
-  EXPECT_GE(report.size(), 256u * 1024u);
+  EXPECT_GE(report.size(), read_before);
   EXPECT_LT(report.size(), whole.size()) << "the signal came after the end of the run";
   EXPECT_TRUE(ends_with(report, "\r\n"));
   EXPECT_TRUE(starts_with(whole, report));

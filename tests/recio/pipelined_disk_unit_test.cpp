@@ -38,8 +38,8 @@ std::string read_all(const std::string& path) {
 Fd open_for_report(const std::string& path) { return Fd(::open(path.c_str(), O_WRONLY)); }
 
 std::unique_ptr<PipelinedDiskUnit> start_on(Fd fd, const std::string& name, int formatters,
-                                            std::size_t batch_bytes) {
-  auto unit = PipelinedDiskUnit::start(fd, name, formatters, batch_bytes);
+                                            std::size_t batch_bytes, std::size_t plain_bytes = 0) {
+  auto unit = PipelinedDiskUnit::start(fd, name, formatters, batch_bytes, plain_bytes);
   EXPECT_NE(unit, nullptr) << "the threads could not be started";
   return unit;
 }
@@ -53,13 +53,21 @@ std::string plain_file(const std::vector<ReportCall>& calls) {
   return read_all(file.path);
 }
 
+// The batches, the formatters, and the report that the run formats itself
+// before the threads take over.
 struct Pipeline {
   std::size_t batch_bytes;
   int formatters;
+  std::size_t plain_bytes = 0;
 };
 
 void PrintTo(const Pipeline& p, std::ostream* os) {
-  *os << p.batch_bytes << " bytes, " << p.formatters << " formatter(s)";
+  *os << p.batch_bytes << " bytes, " << p.formatters << " formatter(s), " << p.plain_bytes
+      << " bytes plain";
+}
+
+std::unique_ptr<PipelinedDiskUnit> start_on(const std::string& path, const Pipeline& p) {
+  return start_on(open_for_report(path), path, p.formatters, p.batch_bytes, p.plain_bytes);
 }
 
 class PipelinedReport : public testing::TestWithParam<Pipeline> {};
@@ -69,8 +77,7 @@ TEST_P(PipelinedReport, TheFileIsTheFileOfThePlainDiskUnit) {
   const std::string expected = plain_file(calls);
   ASSERT_GT(expected.size(), 200000u);
   test::TempFile file(std::string(expected.size() + 5000, 'o'));
-  auto unit = start_on(open_for_report(file.path), file.path, GetParam().formatters,
-                       GetParam().batch_bytes);
+  auto unit = start_on(file.path, GetParam());
   ASSERT_NE(unit, nullptr);
   for (const ReportCall& call : calls) test::write_call(*unit, call);
   unit->close();
@@ -85,14 +92,14 @@ TEST_P(PipelinedReport, WriteOutPutsEverythingSoFarInTheFile) {
   std::vector<ReportCall> both = first;
   both.insert(both.end(), second.begin(), second.end());
   test::TempFile file;
-  auto unit = start_on(open_for_report(file.path), file.path, GetParam().formatters,
-                       GetParam().batch_bytes);
+  auto unit = start_on(file.path, GetParam());
   ASSERT_NE(unit, nullptr);
   for (const ReportCall& call : first) test::write_call(*unit, call);
   unit->write_out();
   EXPECT_EQ(read_all(file.path), plain_file(first));
   for (const ReportCall& call : second) test::write_call(*unit, call);
   EXPECT_EQ(unit->settle(), std::nullopt);
+  unit->write_out();
   EXPECT_EQ(read_all(file.path), plain_file(both));
   unit->close();
   EXPECT_EQ(read_all(file.path), plain_file(both));
@@ -101,21 +108,43 @@ TEST_P(PipelinedReport, WriteOutPutsEverythingSoFarInTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Batches, PipelinedReport,
     testing::Values(Pipeline{16, 2}, Pipeline{256, 1}, Pipeline{256, 2}, Pipeline{256, 3},
-                    Pipeline{1000, 2}, Pipeline{4096, 1}, Pipeline{4096, 3}),
+                    Pipeline{1000, 2}, Pipeline{4096, 1}, Pipeline{4096, 3},
+                    Pipeline{256, 2, 1}, Pipeline{1000, 3, 5000}, Pipeline{4096, 2, 100000},
+                    Pipeline{256, 1, 1u << 30}),
     [](const auto& info) {
       return std::to_string(info.param.batch_bytes) + "_bytes_" +
-             std::to_string(info.param.formatters) + "_formatters";
+             std::to_string(info.param.formatters) + "_formatters_" +
+             std::to_string(info.param.plain_bytes) + "_plain";
     });
 
+template <class Action>
+std::optional<RunError> failure_of(Action action) {
+  try {
+    action();
+  } catch (const RunError& e) {
+    return e;
+  }
+  return std::nullopt;
+}
+
+// With the plain part, without it, and with the threads taking over after
+// the first records.
+const Pipeline kCutOffPipelines[] = {{256, 2, 0}, {256, 2, 1}, {256, 2, 1u << 30}};
+
 TEST(PipelinedDiskUnit, AnOlderLongerFileIsCutAtTheFirstRecord) {
-  test::TempFile file(std::string(5000, 'o'));
-  auto unit = start_on(open_for_report(file.path), file.path, 2, 256);
-  ASSERT_NE(unit, nullptr);
-  unit->put_record(" NEW");
-  unit->close();
-  EXPECT_EQ(read_all(file.path), " NEW\r\n");
-  EXPECT_NO_THROW(unit->close());
-  EXPECT_EQ(read_all(file.path), " NEW\r\n");
+  const std::vector<ReportCall> calls = test::rounds_of_calls(5);
+  const std::string expected = plain_file(calls);
+  for (const Pipeline& p : kCutOffPipelines) {
+    test::TempFile file(std::string(5000, 'o'));
+    auto unit = start_on(file.path, p);
+    ASSERT_NE(unit, nullptr);
+    unit->put_record(" NEW");
+    for (const ReportCall& call : calls) test::write_call(*unit, call);
+    unit->close();
+    EXPECT_EQ(read_all(file.path), " NEW\r\n" + expected) << testing::PrintToString(p);
+    EXPECT_NO_THROW(unit->close());
+    EXPECT_EQ(read_all(file.path), " NEW\r\n" + expected);
+  }
 }
 
 // No record, or only a call that failed before its first record: the older
@@ -126,14 +155,19 @@ TEST(PipelinedDiskUnit, AnOlderFileIsLeftAsItIsWhenNoRecordIsWritten) {
       {{&test::kIntRow, {1, 2.5f}, {}, ""}},
   };
   const std::string older(5000, 'o');
-  for (const std::vector<ReportCall>& calls : cases) {
-    test::TempFile file(older);
-    auto unit = start_on(open_for_report(file.path), file.path, 2, 256);
-    ASSERT_NE(unit, nullptr);
-    for (const ReportCall& call : calls) test::write_call(*unit, call);
-    EXPECT_EQ(unit->settle().has_value(), !calls.empty());
-    unit->close_quietly();
-    EXPECT_EQ(read_all(file.path), older) << calls.size() << " call(s)";
+  for (const Pipeline& p : kCutOffPipelines) {
+    for (const std::vector<ReportCall>& calls : cases) {
+      test::TempFile file(older);
+      auto unit = start_on(file.path, p);
+      ASSERT_NE(unit, nullptr);
+      const std::optional<RunError> error = failure_of([&] {
+        for (const ReportCall& call : calls) test::write_call(*unit, call);
+        if (auto e = unit->settle()) throw *e;
+      });
+      EXPECT_EQ(error.has_value(), !calls.empty()) << testing::PrintToString(p);
+      unit->close_quietly();
+      EXPECT_EQ(read_all(file.path), older) << calls.size() << " call(s)";
+    }
   }
 }
 
@@ -172,15 +206,6 @@ void expect_report(const std::optional<RunError>& error, const std::string& text
   EXPECT_EQ(error->status, 1);
 }
 
-template <class Action>
-std::optional<RunError> failure_of(Action action) {
-  try {
-    action();
-  } catch (const RunError& e) {
-    return e;
-  }
-  return std::nullopt;
-}
 
 TEST_P(FailingWrite, IsAWriteReportFromWriteOut) {
   auto unit = start_on(open_failing(GetParam()), GetParam().name, 2, 256);
@@ -229,6 +254,24 @@ INSTANTIATE_TEST_SUITE_P(Targets, FailingWrite,
                                                                          : "DevFull";
                          });
 
+// In the part the run formats itself a failing write ends the run as it
+// comes, as the plain disk unit's does; at the hand-over to the threads the
+// plain part is written out, and its failure is the same report.
+TEST(PipelinedDiskUnit, AFailingWriteInThePlainPartIsAWriteReport) {
+  for (const std::size_t plain_bytes : {std::size_t{1000}, std::size_t{1} << 30}) {
+    auto unit = start_on(open_failing({"/dev/full", kFullReport}), "/dev/full", 2, 256,
+                         plain_bytes);
+    ASSERT_NE(unit, nullptr);
+    expect_report(failure_of([&] {
+                    for (const ReportCall& call : test::rounds_of_calls(2))
+                      test::write_call(*unit, call);
+                    unit->close();
+                  }),
+                  kFullReport);
+    unit->close_quietly();
+  }
+}
+
 // An item of the wrong kind for its field, found by a formatter: the run
 // ends with the writer's fault report, and the file holds the records of
 // every call before it and the records of the call made before the fault,
@@ -249,9 +292,10 @@ TEST(PipelinedDiskUnit, ALayoutFaultOnAFormatterIsTheWritersReport) {
   const std::string expected = read_all(expected_file.path);
   ASSERT_TRUE(expected.ends_with("\r\nHEAD\r\n"));
 
-  for (const Pipeline p : {Pipeline{256, 1}, Pipeline{256, 3}, Pipeline{4096, 2}}) {
+  for (const Pipeline p : {Pipeline{256, 1}, Pipeline{256, 3}, Pipeline{4096, 2},
+                           Pipeline{256, 2, 5000}, Pipeline{256, 2, 1u << 30}}) {
     test::TempFile file;
-    auto unit = start_on(open_for_report(file.path), file.path, p.formatters, p.batch_bytes);
+    auto unit = start_on(file.path, p);
     ASSERT_NE(unit, nullptr);
     const std::optional<RunError> error = failure_of([&] {
       for (const ReportCall& call : before) test::write_call(*unit, call);
@@ -262,7 +306,7 @@ TEST(PipelinedDiskUnit, ALayoutFaultOnAFormatterIsTheWritersReport) {
     });
     expect_report(error, expected_text);
     unit->close_quietly();
-    EXPECT_EQ(read_all(file.path), expected) << p.batch_bytes << " bytes, " << p.formatters;
+    EXPECT_EQ(read_all(file.path), expected) << testing::PrintToString(p);
   }
 }
 
@@ -281,16 +325,17 @@ TEST(PipelinedDiskUnit, ALayoutFaultIsReturnedBySettle) {
 // A run that ends without closing its units (a test, an error on the way
 // out) lets the threads go.
 TEST(PipelinedDiskUnit, CanBeDestroyedWithoutAClose) {
-  for (const int formatters : {1, 2, 3}) {
+  for (const Pipeline& p : {Pipeline{256, 1}, Pipeline{256, 2}, Pipeline{256, 3},
+                            Pipeline{256, 2, 1000}, Pipeline{256, 2, 1u << 30}}) {
     test::TempFile file;
-    { auto idle = start_on(open_for_report(file.path), file.path, formatters, 256); }
+    { auto idle = start_on(file.path, p); }
     {
-      auto busy = start_on(open_for_report(file.path), file.path, formatters, 256);
+      auto busy = start_on(file.path, p);
       for (const ReportCall& call : test::rounds_of_calls(10)) test::write_call(*busy, call);
     }
     {
       auto failed = start_on(open_failing({"/dev/full", kFullReport}), "/dev/full",
-                             formatters, 256);
+                             p.formatters, p.batch_bytes, p.plain_bytes);
       failure_of([&] {
         for (int k = 0; k < 20; ++k) failed->put_record(std::string(100, 'x'));
       });

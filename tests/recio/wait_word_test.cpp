@@ -56,6 +56,44 @@ TEST(WaitWord, PingPongOverTwoWords) {
   other.join();
 }
 
+// A batch handed to a formatter is set quietly: the formatter polls, and
+// sees the value after a short nap at the latest.  It answers loudly.  (A
+// round may cost a nap: fewer rounds.)
+TEST(WaitWord, APollerSeesQuietSets) {
+  constexpr std::uint32_t kQuietRounds = 1000;
+  WaitWord ready(0), done(0);
+  std::thread poller([&] {
+    for (std::uint32_t v = 1; v <= kQuietRounds; ++v) {
+      EXPECT_EQ(ready.poll_for(v), v);
+      done.set(v);
+    }
+  });
+  for (std::uint32_t v = 1; v <= kQuietRounds; ++v) {
+    ready.set_quietly(v);
+    EXPECT_EQ(done.wait_for(v), v);
+  }
+  poller.join();
+}
+
+TEST(WaitWord, APollerNappingSeesAQuietSet) {
+  WaitWord word(0);
+  std::thread poller([&] { EXPECT_EQ(word.poll_for(1), 1u); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  word.set_quietly(1);
+  poller.join();
+}
+
+// A quiet set keeps the mark of a sleeper: the next set() still wakes it.
+TEST(WaitWord, ASleeperMissedByAQuietSetIsWokenByTheNextSet) {
+  WaitWord word(0);
+  std::thread waiter([&] { EXPECT_EQ(word.wait_for(2), 2u); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  word.set_quietly(1);
+  EXPECT_EQ(word.load(), 1u);
+  word.set(2);
+  waiter.join();
+}
+
 TEST(WaitWord, WaitUntilReturnsTheFirstValueThatSatisfiesThePredicate) {
   WaitWord count(0);
   std::thread counter([&] {

@@ -40,40 +40,29 @@ TEST(WaitWord, PingPongOverManyRounds) {
 }
 
 // Two words, as two batches of a ring: each thread waits on one and sets
-// the other.
-TEST(WaitWord, PingPongOverTwoWords) {
+// the other.  Quietly, as the run hands a batch to a formatter: the run sets
+// without a wake, the formatter polls and sees the value after a short nap
+// at the latest, and answers loudly.
+void ping_pong_over_two_words(std::uint32_t rounds, bool quietly) {
   WaitWord ping(0), pong(0);
   std::thread other([&] {
-    for (std::uint32_t v = 1; v <= kRounds; ++v) {
-      ping.wait_for(v);
+    for (std::uint32_t v = 1; v <= rounds; ++v) {
+      EXPECT_EQ(quietly ? ping.poll_for(v) : ping.wait_for(v), v);
       pong.set(v);
     }
   });
-  for (std::uint32_t v = 1; v <= kRounds; ++v) {
-    ping.set(v);
+  for (std::uint32_t v = 1; v <= rounds; ++v) {
+    if (quietly) ping.set_quietly(v);
+    else ping.set(v);
     EXPECT_EQ(pong.wait_for(v), v);
   }
   other.join();
 }
 
-// A batch handed to a formatter is set quietly: the formatter polls, and
-// sees the value after a short nap at the latest.  It answers loudly.  (A
-// round may cost a nap: fewer rounds.)
-TEST(WaitWord, APollerSeesQuietSets) {
-  constexpr std::uint32_t kQuietRounds = 1000;
-  WaitWord ready(0), done(0);
-  std::thread poller([&] {
-    for (std::uint32_t v = 1; v <= kQuietRounds; ++v) {
-      EXPECT_EQ(ready.poll_for(v), v);
-      done.set(v);
-    }
-  });
-  for (std::uint32_t v = 1; v <= kQuietRounds; ++v) {
-    ready.set_quietly(v);
-    EXPECT_EQ(done.wait_for(v), v);
-  }
-  poller.join();
-}
+TEST(WaitWord, PingPongOverTwoWords) { ping_pong_over_two_words(kRounds, false); }
+
+// A round may cost a nap: fewer rounds.
+TEST(WaitWord, APollerSeesQuietSets) { ping_pong_over_two_words(1000, true); }
 
 TEST(WaitWord, APollerNappingSeesAQuietSet) {
   WaitWord word(0);

@@ -214,6 +214,8 @@ void PipelinedDiskUnit::wait_until_written() const noexcept {
     batch->state.wait_until([](std::uint32_t s) { return s == kFree || s == kFilling; });
 }
 
+// A failure stays: every later hand-over, write-out or close reports it
+// again (the end of the run reports it once).
 void PipelinedDiskUnit::raise_failure() const { throw *failure_; }
 
 void PipelinedDiskUnit::write_out() {

@@ -83,7 +83,7 @@ class PipelinedDiskUnit final : public OutputUnit, private PendingRecords {
   void hand_over();
   void take_next_batch();
   void wait_until_written() const noexcept;
-  void raise_failure() const;
+  [[noreturn]] void raise_failure() const;
   void write_out_on_signal() noexcept override;
 
   // The threads.

@@ -25,12 +25,19 @@ void WaitWord::pause() noexcept {
 #endif
 }
 
+// The naps grow while nothing comes (a run that waits for its deck), up to a
+// millisecond, so that an idle formatter costs next to nothing.
 std::uint32_t WaitWord::poll_for(std::uint32_t wanted) const noexcept {
+  long nap_ns = kFirstNapNs;
   for (int spins = 0;; ++spins) {
     std::uint32_t seen = word_.load(std::memory_order_acquire);
     if ((seen & kMaxValue) == wanted) return wanted;
-    if (spins < kSpins) pause();
-    else if (mark_sleeper(seen)) nap(seen);
+    if (spins < kSpins) {
+      pause();
+    } else if (mark_sleeper(seen)) {
+      nap(seen, nap_ns);
+      if (nap_ns < kLongestNapNs) nap_ns *= 2;
+    }
   }
 }
 
@@ -42,9 +49,8 @@ void WaitWord::sleep(std::uint32_t seen) const noexcept {
             nullptr, nullptr, 0);
 }
 
-// A nap is a fraction of the time that the run takes to fill a batch.
-void WaitWord::nap(std::uint32_t seen) const noexcept {
-  const timespec most{0, 20 * 1000};
+void WaitWord::nap(std::uint32_t seen, long ns) const noexcept {
+  const timespec most{0, ns};
   ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word_), FUTEX_WAIT_PRIVATE, seen, &most,
             nullptr, 0);
 }
@@ -55,7 +61,7 @@ void WaitWord::wake_all() noexcept {
 }
 #else
 void WaitWord::sleep(std::uint32_t) const noexcept { std::this_thread::yield(); }
-void WaitWord::nap(std::uint32_t) const noexcept { std::this_thread::yield(); }
+void WaitWord::nap(std::uint32_t, long) const noexcept { std::this_thread::yield(); }
 void WaitWord::wake_all() noexcept {}
 #endif
 

@@ -58,12 +58,16 @@ class WaitWord {
  private:
   static constexpr std::uint32_t kSleeper = 0x80000000u;
   static constexpr int kSpins = 16;
+  // The first nap is a fraction of the time that the run takes to fill a
+  // batch of the report.
+  static constexpr long kFirstNapNs = 20 * 1000;
+  static constexpr long kLongestNapNs = 1000 * 1000;
 
   static void pause() noexcept;
   // Sleeps while the word still holds `seen`, which has the sleeper bit;
   // a nap ends after a few tens of microseconds in any case.
   void sleep(std::uint32_t seen) const noexcept;
-  void nap(std::uint32_t seen) const noexcept;
+  void nap(std::uint32_t seen, long ns) const noexcept;
   // Says that a waiter sleeps: false when the word changed meanwhile.
   bool mark_sleeper(std::uint32_t& seen) const noexcept;
 

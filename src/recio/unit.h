@@ -7,11 +7,8 @@
 // CardSource for the next card.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
-
-#include "recio/item.h"
 
 namespace df {
 

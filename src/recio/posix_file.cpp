@@ -36,10 +36,13 @@ int write_all(int fd, const char* bytes, std::size_t size) {
   return 0;
 }
 
+// An empty file is left as it is: on ext4 a cut to nothing marks the file
+// as replaced, and its close then starts writing the whole report to the
+// disk while the program waits (a tenth of a second for 200 MB).
 int cut_off_regular_file(int fd) {
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) return errno;
-  return 0;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return 0;
+  return ::ftruncate(fd, 0) != 0 ? errno : 0;
 }
 
 ssize_t read_some(int fd, char* bytes, std::size_t size) {

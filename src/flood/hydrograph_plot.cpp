@@ -1,5 +1,7 @@
 #include "flood/hydrograph_plot.h"
 
+#include <cstring>
+
 #include "flood/plot_scale.h"
 #include "recio/writer.h"
 
@@ -25,16 +27,16 @@ constexpr std::int32_t kZeroLine = 126;
 constexpr std::int32_t kFullScaleLine = 26;
 constexpr std::int32_t kPoints = 100;
 
+// Row by row: blanks between the side frames, the top and bottom lines
+// dashes; a row's cells lie side by side in the grid.
 void draw_frame(Run& run) {
-  for (std::int32_t I = 1; I <= kLines; ++I)
-    for (std::int32_t M = 1; M <= kColumns; ++M) run.PLOTGRID(I, M) = ' ';
   for (std::int32_t I = 1; I <= kLines; ++I) {
-    run.PLOTGRID(I, 1) = 'I';
-    run.PLOTGRID(I, kColumns) = 'I';
-  }
-  for (std::int32_t M = 2; M <= kColumns - 1; ++M) {
-    run.PLOTGRID(1, M) = '-';
-    run.PLOTGRID(kLines, M) = '-';
+    const CharRun cells = row_cells(run.PLOTGRID, I, kColumns);
+    char* row = &run.PLOTGRID(I, 1);
+    const char inside = (I == 1 || I == kLines) ? '-' : ' ';
+    row[0] = 'I';
+    std::memset(row + 1, inside, cells.length - 2);
+    row[cells.length - 1] = 'I';
   }
 }
 

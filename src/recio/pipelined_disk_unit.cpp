@@ -292,7 +292,16 @@ void PipelinedDiskUnit::write_out_on_signal() noexcept {
 
 // ---- the threads ----
 
+// The threads are named for top -H and the profilers.
+static void name_this_thread(const char* name) {
+#if defined(__linux__)
+  ::pthread_setname_np(::pthread_self(), name);
+#endif
+  static_cast<void>(name);
+}
+
 void PipelinedDiskUnit::format_share(std::size_t first) {
+  name_this_thread("df-format");
   std::vector<Item> items;
   for (std::size_t k = first;; k = (k + formatters_) % ring_.size()) {
     Batch& batch = *ring_[k];
@@ -315,6 +324,7 @@ void PipelinedDiskUnit::format_share(std::size_t first) {
 }
 
 void PipelinedDiskUnit::write_in_order() {
+  name_this_thread("df-write");
   for (std::size_t k = 0;; k = (k + 1) % ring_.size()) {
     Batch& batch = *ring_[k];
     batch.state.wait_for(kFormatted);

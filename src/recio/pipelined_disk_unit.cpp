@@ -147,8 +147,10 @@ bool PipelinedDiskUnit::start_threads() noexcept {
   if (!started) {
     stop_threads();
     ring_.clear();
+    return false;
   }
-  return started;
+  calls_ = &ring_[0]->calls;
+  return true;
 }
 
 PipelinedDiskUnit::~PipelinedDiskUnit() {
@@ -158,8 +160,8 @@ PipelinedDiskUnit::~PipelinedDiskUnit() {
 
 // ---- the run's side ----
 
-void PipelinedDiskUnit::take(const Layout& layout, Items items,
-                             std::span<const int> group_counts) {
+void PipelinedDiskUnit::take_at_batch_end(const Layout& layout, Items items,
+                                          std::span<const int> group_counts) {
   if (plain_) {
     write_now(*plain_, layout, items, group_counts);
     if (plain_->bytes_put() >= plain_bytes_) leave_plain_part();
@@ -203,6 +205,7 @@ void PipelinedDiskUnit::take_next_batch() {
   batch.calls.clear();
   batch.stop = false;
   filling_.store(next, std::memory_order_relaxed);
+  calls_ = &batch.calls;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   batch.state.set_quietly(kFilling);
 }

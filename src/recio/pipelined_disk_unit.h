@@ -63,8 +63,12 @@ class PipelinedDiskUnit final : public OutputUnit, private PendingRecords {
 
   void put_record(std::string_view record) override;
   PipelinedDiskUnit* pipelined() override { return this; }
-  // One LAYOUT_WRITE, kept for the formatters.
-  void take(const Layout& layout, Items items, std::span<const int> group_counts);
+  // One LAYOUT_WRITE, kept for the formatters.  Most calls fit the batch
+  // being filled, and take nothing else.
+  void take(const Layout& layout, Items items, std::span<const int> group_counts) {
+    if (calls_ == nullptr || !calls_->add(layout, items, group_counts))
+      take_at_batch_end(layout, items, group_counts);
+  }
   void write_out() override;
   void close() override;
   std::optional<RunError> settle() noexcept override;
@@ -80,6 +84,7 @@ class PipelinedDiskUnit final : public OutputUnit, private PendingRecords {
 
   // The run's side.
   Batch& filling() { return *ring_[filling_.load(std::memory_order_relaxed)]; }
+  void take_at_batch_end(const Layout& layout, Items items, std::span<const int> group_counts);
   void hand_over();
   void take_next_batch();
   void wait_until_written() const noexcept;
@@ -101,6 +106,7 @@ class PipelinedDiskUnit final : public OutputUnit, private PendingRecords {
   std::vector<std::unique_ptr<Batch>> ring_;
   std::vector<std::thread> threads_;
   std::atomic<std::size_t> filling_{0};  // the ring index of the batch the run fills
+  WriteBatch* calls_ = nullptr;           // its calls, once the threads run
   std::atomic<bool> stopping_{false};
   bool closed_ = false;
   bool started_ = false;  // by the writer: the file was cut off

@@ -1,6 +1,7 @@
 #include "flood/flood_tables.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "recio/writer.h"
 
@@ -51,6 +52,30 @@ constexpr std::int32_t kMiddleBlockSteps = 15;
 
 // The most rainfall fields a block shows: 15 in a middle block.
 constexpr std::size_t kMostFields = 15;
+
+// Every table row of the report lies within the arrays it is taken from.
+static_assert(kRows <= decltype(Run::TUH)::size() && kRows <= decltype(Run::UH)::size() &&
+              kRows <= decltype(Run::QSUM)::size() && kRows <= decltype(Run::QFL)::size() &&
+              kRows <= decltype(Run::QBLK)::rows() && kRows <= decltype(Run::QHYD)::rows());
+
+// From one row of a table to the next.
+template <class Table>
+constexpr std::ptrdiff_t kRowStride = static_cast<std::ptrdiff_t>(Table::columns());
+
+// The columns of a table's rows: the time and ordinate, up to 15 responses
+// and two discharges, or the time and 12 return periods.
+class ColumnList {
+ public:
+  void push(RealColumn column) {
+    if (size_ == std::size(columns_)) raise_item_list_full(std::size(columns_));
+    columns_[size_++] = column;
+  }
+  std::span<const RealColumn> view() const { return {columns_, size_}; }
+
+ private:
+  RealColumn columns_[kMostFields + 4];
+  std::size_t size_ = 0;
+};
 
 struct BlockLayouts {
   const Layout& heading;
@@ -103,19 +128,22 @@ void write_block(Run& run, const RainBlock& block, int blocks, const std::int32_
   for (std::int32_t J = block.first; J <= last; ++J) values.push(run.REFF(J, IYR));
   LAYOUT_WRITE_GROUPS(run.out(), layouts.values, values, fields);
 
-  for (std::int32_t K = 1; K <= kRows; ++K) {
-    ItemList<kMostFields + 4> row;
-    if (has_time_columns(block.kind)) {
-      row.push(run.TUH(K));
-      row.push(run.UH(K));
-    }
-    for (std::int32_t J = block.first; J <= last; ++J) row.push(run.QBLK(K, J));
-    if (has_discharge_columns(block.kind)) {
-      row.push(run.QSUM(K));
-      row.push(run.QFL(K));
-    }
-    LAYOUT_WRITE_GROUPS(run.out(), layouts.rows, row, fields);
+  // Row K: the time and the ordinate, the responses to the block's steps,
+  // the two discharges.  The columns are taken from row 1 in the order the
+  // items are, so a step outside the table ends the run where the first
+  // row's item would have.
+  ColumnList columns;
+  if (has_time_columns(block.kind)) {
+    columns.push({&run.TUH(1), 1});
+    columns.push({&run.UH(1), 1});
   }
+  for (std::int32_t J = block.first; J <= last; ++J)
+    columns.push({&run.QBLK(1, J), kRowStride<decltype(run.QBLK)>});
+  if (has_discharge_columns(block.kind)) {
+    columns.push({&run.QSUM(1), 1});
+    columns.push({&run.QFL(1), 1});
+  }
+  LAYOUT_WRITE_ROWS(run.out(), layouts.rows, columns.view(), kRows, fields);
 }
 
 }  // namespace
@@ -154,12 +182,11 @@ void write_summary_table(Run& run, const std::int32_t& NYEAR, const Years& IYEAR
   ItemList<12> years;
   for (std::int32_t IYR = 1; IYR <= NYEAR; ++IYR) years.push(IYEAR(IYR));
   LAYOUT_WRITE(run.out(), kSummaryHeading, years);
-  for (std::int32_t K = 1; K <= kRows; ++K) {
-    ItemList<13> row;
-    row.push(run.TUH(K));
-    for (std::int32_t IYR = 1; IYR <= NYEAR; ++IYR) row.push(run.QHYD(K, IYR));
-    LAYOUT_WRITE(run.out(), kSummaryRow, row);
-  }
+  ColumnList columns;
+  columns.push({&run.TUH(1), 1});
+  for (std::int32_t IYR = 1; IYR <= NYEAR; ++IYR)
+    columns.push({&run.QHYD(1, IYR), kRowStride<decltype(run.QHYD)>});
+  LAYOUT_WRITE_ROWS(run.out(), kSummaryRow, columns.view(), kRows, {});
 }
 
 }  // namespace df

@@ -173,6 +173,25 @@ void PipelinedDiskUnit::take_at_batch_end(const Layout& layout, Items items,
   }
 }
 
+// In the plain part the rows go one call at a time, like any other write,
+// so that the threads may start within a table.
+void PipelinedDiskUnit::take_rows(const Layout& layout, std::span<const RealColumn> columns,
+                                  std::size_t rows, std::span<const int> group_counts) {
+  std::size_t row = 0;
+  while (row < rows) {
+    if (calls_ == nullptr) {
+      ItemList<kMostColumns> items;
+      row_items(columns, row, items);
+      take(layout, items, group_counts);
+      ++row;
+      continue;
+    }
+    const std::size_t taken = calls_->add_rows(layout, columns, row, rows - row, group_counts);
+    if (taken == 0) hand_over();
+    row += taken;
+  }
+}
+
 void PipelinedDiskUnit::put_record(std::string_view record) {
   if (plain_) {
     plain_->put_record(record);

@@ -35,6 +35,7 @@
 #include "recio/signals.h"
 #include "recio/wait_word.h"
 #include "recio/write_batch.h"
+#include "recio/writer.h"
 
 namespace df {
 
@@ -69,6 +70,9 @@ class PipelinedDiskUnit final : public OutputUnit, private PendingRecords {
     if (calls_ == nullptr || !calls_->add(layout, items, group_counts))
       take_at_batch_end(layout, items, group_counts);
   }
+  // The rows of a table of reals, each kept as one call.
+  void take_rows(const Layout& layout, std::span<const RealColumn> columns, std::size_t rows,
+                 std::span<const int> group_counts);
   void write_out() override;
   void close() override;
   std::optional<RunError> settle() noexcept override;

@@ -13,11 +13,14 @@ namespace df {
 // bytes each), the group counts, the items' kinds (a byte each), the
 // characters of the runs, the whole padded to the alignment of a head.  A
 // finished record is a head with no layout followed by its characters.
+// Rows of a table of reals are a head with the group counts and then the
+// values, row after row: every item is a real.
 struct WriteBatch::Call {
   const Layout* layout;  // null for a finished record
   std::uint32_t size;    // bytes of the whole call
   std::uint16_t items;   // for a finished record, its length
-  std::uint16_t groups;
+  std::uint8_t groups;
+  std::uint8_t rows;     // 0 for a single call
 };
 
 namespace {
@@ -26,6 +29,8 @@ using Call = WriteBatch::Call;
 constexpr std::size_t kAlign = alignof(Call);
 static_assert(kAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "new[] aligns the calls");
 constexpr std::size_t kMaxCount = 0xffff;
+constexpr std::size_t kMaxGroups = 0xff;
+constexpr std::size_t kMaxRows = 0xff;
 
 constexpr std::size_t padded(std::size_t n) { return (n + kAlign - 1) & ~(kAlign - 1); }
 
@@ -87,7 +92,7 @@ void WriteBatch::commit(std::size_t bytes) {
 bool WriteBatch::add(const Layout& layout, Items items, std::span<const int> group_counts) {
   const std::size_t n = items.size();
   const std::size_t g = group_counts.size();
-  if (n > kMaxCount || g > kMaxCount) raise_too_many(layout, n, g);
+  if (n > kMaxCount || g > kMaxGroups) raise_too_many(layout, n, g);
   // Most calls have no run; the characters of a run are counted as the
   // items are copied, and a call whose runs do not fit is given up and taken
   // again in the next batch.
@@ -119,9 +124,41 @@ bool WriteBatch::add(const Layout& layout, Items items, std::span<const int> gro
   if (at + bytes > capacity_) return false;
   if (g != 0) std::memcpy(counts, group_counts.data(), g * sizeof(int));
   *call = Call{&layout, static_cast<std::uint32_t>(bytes), static_cast<std::uint16_t>(n),
-               static_cast<std::uint16_t>(g)};
+               static_cast<std::uint8_t>(g), 0};
   commit(bytes);
   return true;
+}
+
+std::size_t WriteBatch::add_rows(const Layout& layout, std::span<const RealColumn> columns,
+                                 std::size_t first, std::size_t rows,
+                                 std::span<const int> group_counts) {
+  const std::size_t n = columns.size();
+  const std::size_t g = group_counts.size();
+  if (n > kMaxCount || g > kMaxGroups) raise_too_many(layout, n, g);
+  const std::size_t head = sizeof(Call) + g * sizeof(int);
+  const std::size_t row_bytes = n * sizeof(float);
+  const std::size_t at = used();
+  if (at == 0) room_for(padded(head + row_bytes));  // one row at least
+  // What is left, cut to the alignment of a head, so that the padding after
+  // the rows that fit fits too.
+  const std::size_t left = (capacity_ - at) & ~(kAlign - 1);
+  if (left < head + row_bytes) return 0;
+  std::size_t fit = row_bytes == 0 ? rows : (left - head) / row_bytes;
+  if (fit > rows) fit = rows;
+  if (fit > kMaxRows) fit = kMaxRows;
+  if (fit == 0) return 0;
+
+  auto* call = reinterpret_cast<Call*>(bytes_.get() + at);
+  auto* counts = reinterpret_cast<int*>(call + 1);
+  if (g != 0) std::memcpy(counts, group_counts.data(), g * sizeof(int));
+  auto* values = reinterpret_cast<float*>(counts + g);
+  for (std::size_t r = 0; r < fit; ++r)
+    for (std::size_t c = 0; c < n; ++c) values[r * n + c] = columns[c].at(first + r).v;
+  const std::size_t bytes = padded(head + fit * row_bytes);
+  *call = Call{&layout, static_cast<std::uint32_t>(bytes), static_cast<std::uint16_t>(n),
+               static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(fit)};
+  commit(bytes);
+  return fit;
 }
 
 bool WriteBatch::add(std::string_view record) {
@@ -134,11 +171,26 @@ bool WriteBatch::add(std::string_view record) {
   if (at == nullptr) return false;
   auto* call = reinterpret_cast<Call*>(at);
   *call = Call{nullptr, static_cast<std::uint32_t>(bytes),
-               static_cast<std::uint16_t>(record.size()), 0};
+               static_cast<std::uint16_t>(record.size()), 0, 0};
   std::memcpy(reinterpret_cast<char*>(call + 1), record.data(), record.size());
   commit(bytes);
   return true;
 }
+
+namespace {
+
+void replay_rows(Unit& unit, const Call& call, std::vector<Item>& items) {
+  const auto* counts = reinterpret_cast<const int*>(&call + 1);
+  const auto* values = reinterpret_cast<const float*>(counts + call.groups);
+  const std::span<const int> group_counts(counts, call.groups);
+  for (std::size_t r = 0; r < call.rows; ++r) {
+    items.clear();
+    for (std::size_t c = 0; c < call.items; ++c) items.emplace_back(values[r * call.items + c]);
+    write_now(unit, *call.layout, items, group_counts);
+  }
+}
+
+}  // namespace
 
 void WriteBatch::replay(Unit& unit, std::vector<Item>& items) const {
   const char* at = bytes_.get();
@@ -148,6 +200,10 @@ void WriteBatch::replay(Unit& unit, std::vector<Item>& items) const {
     at += call->size;
     if (call->layout == nullptr) {
       unit.put_record(std::string_view(reinterpret_cast<const char*>(call + 1), call->items));
+      continue;
+    }
+    if (call->rows != 0) {
+      replay_rows(unit, *call, items);
       continue;
     }
     const CallParts parts(call);

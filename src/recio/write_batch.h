@@ -23,6 +23,8 @@
 
 namespace df {
 
+struct RealColumn;  // a column of a table of reals (recio/writer.h)
+
 class WriteBatch {
  public:
   explicit WriteBatch(std::size_t capacity);
@@ -32,6 +34,11 @@ class WriteBatch {
   // an empty one, which grows for it.
   bool add(const Layout& layout, Items items, std::span<const int> group_counts);
   bool add(std::string_view record);
+  // Rows `first` on of a table of reals (each row one call with the
+  // column values as its items), as many as fit, up to `rows`: returns how
+  // many were taken, none when not one fits the rest of the batch.
+  std::size_t add_rows(const Layout& layout, std::span<const RealColumn> columns,
+                       std::size_t first, std::size_t rows, std::span<const int> group_counts);
 
   // The bytes of complete calls.  The count is kept up to date after each
   // call, so that a stop signal handled on the run's thread finds the batch

@@ -441,6 +441,19 @@ void write_now(Unit& unit, const Layout& layout, Items items, std::span<const in
   Walker(unit, layout, items, group_counts).run();
 }
 
+void LAYOUT_WRITE_ROWS(Unit& unit, const Layout& layout, std::span<const RealColumn> columns,
+                       std::size_t rows, std::span<const int> group_counts) {
+  if (columns.size() > kMostColumns)
+    raise_writer_fault(layout, std::to_string(columns.size()) + " columns in a row of a table");
+  if (PipelinedDiskUnit* later = unit.pipelined())
+    return later->take_rows(layout, columns, rows, group_counts);
+  for (std::size_t row = 0; row < rows; ++row) {
+    ItemList<kMostColumns> items;
+    row_items(columns, row, items);
+    write_now(unit, layout, items, group_counts);
+  }
+}
+
 void LAYOUT_WRITE(Unit& unit, const Layout& layout, Items items) {
   if (PipelinedDiskUnit* later = unit.pipelined()) later->take(layout, items, {});
   else write_now(unit, layout, items, {});

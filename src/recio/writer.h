@@ -19,6 +19,31 @@ namespace df {
 // cannot be re-used, a record longer than 1024 characters.
 void LAYOUT_WRITE(Unit& unit, const Layout& layout, Items items);
 
+// The tables of the report write row after row of reals: each row is one
+// LAYOUT_WRITE_GROUPS call, whose items are the row's value of each column in
+// turn.  A column is its first row's value and the distance, in reals, from
+// one row to the next.  The caller has made sure that every row of every
+// column lies inside its array.
+struct RealColumn {
+  const real* first;
+  std::ptrdiff_t stride;
+  const real& at(std::size_t row) const {
+    return first[static_cast<std::ptrdiff_t>(row) * stride];
+  }
+};
+
+// The most columns a row may have.
+inline constexpr std::size_t kMostColumns = 64;
+
+void LAYOUT_WRITE_ROWS(Unit& unit, const Layout& layout, std::span<const RealColumn> columns,
+                       std::size_t rows, std::span<const int> group_counts);
+
+// The items of one row, for a unit that takes the rows one call at a time.
+inline void row_items(std::span<const RealColumn> columns, std::size_t row,
+                      ItemList<kMostColumns>& items) {
+  for (const RealColumn& column : columns) items.push(column.at(row));
+}
+
 // The walk itself: the records of the call go to unit.put_record now, also
 // for a unit that would take the call for later.
 void write_now(Unit& unit, const Layout& layout, Items items, std::span<const int> group_counts);

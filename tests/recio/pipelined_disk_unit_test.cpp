@@ -24,16 +24,8 @@
 namespace df {
 namespace {
 
+using test::read_all;
 using test::ReportCall;
-
-std::string read_all(const std::string& path) {
-  std::string s;
-  Fd fd(::open(path.c_str(), O_RDONLY));
-  char buf[65536];
-  for (ssize_t n; (n = ::read(fd.get(), buf, sizeof buf)) > 0;)
-    s.append(buf, static_cast<std::size_t>(n));
-  return s;
-}
 
 Fd open_for_report(const std::string& path) { return Fd(::open(path.c_str(), O_WRONLY)); }
 

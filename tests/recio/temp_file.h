@@ -1,6 +1,7 @@
 // A temporary file with chosen bytes, removed when the test ends.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,5 +23,16 @@ struct TempFile {
   TempFile& operator=(const TempFile&) = delete;
   std::string path;
 };
+
+// The whole of a file.
+inline std::string read_all(const std::string& path) {
+  std::string s;
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return s;
+  char buf[65536];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<std::size_t>(n));
+  ::close(fd);
+  return s;
+}
 
 }  // namespace df::test

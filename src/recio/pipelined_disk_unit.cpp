@@ -167,10 +167,9 @@ void PipelinedDiskUnit::take_at_batch_end(const Layout& layout, Items items,
     if (plain_->bytes_put() >= plain_bytes_) leave_plain_part();
     return;
   }
-  if (!filling().calls.add(layout, items, group_counts)) {
-    hand_over();
-    filling().calls.add(layout, items, group_counts);
-  }
+  // Past the plain part the call did not fit the batch being filled.
+  hand_over();
+  calls_->add(layout, items, group_counts);
 }
 
 // In the plain part the rows go one call at a time, like any other write,

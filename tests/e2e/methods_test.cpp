@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "program.h"
+#include "storm_cards.h"
 
 namespace df::test {
 namespace {
@@ -38,13 +39,7 @@ const std::string kJobCards =
     "    2    150.00\n"
     "   50    300.00\n";
 
-const std::string kStorm =
-    "0 0\n"
-    "    0   12      1.00    1     1.000\n"
-    "   12\n"
-    "   20.00   15.00   12.00   10.00    8.50\n"
-    "    7.50    6.70    6.00    5.50    5.00\n"
-    "    4.60    4.30\n";
+const std::string& kStorm = kTwelveStepStorm;
 
 std::string nakayasu_deck(int method) {
   return kJobCards + "    1" + std::string(4, ' ') + std::to_string(method) + "\n" + kStorm +

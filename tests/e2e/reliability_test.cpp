@@ -23,6 +23,7 @@
 #include "recio/deck_file.h"
 #include "recio/error.h"
 #include "recio/pipelined_disk_unit.h"
+#include "storm_cards.h"
 
 namespace df::test {
 namespace {
@@ -220,13 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
 // tables and the plots printed: every kind of report line (group counts,
 // runs of plot cells, finished records), several MB of them.
 const std::string kRainCards = "    2    150.00\n   50    300.00\n";
-const std::string kStormCards =
-    "0 0\n"
-    "    0   12      1.00    1     1.000\n"
-    "   12\n"
-    "   20.00   15.00   12.00   10.00    8.50\n"
-    "    7.50    6.70    6.00    5.50    5.00\n"
-    "    4.60    4.30\n";
+const std::string& kStormCards = kTwelveStepStorm;
 
 std::string count_and_method(int basins, int method) {
   const std::string n = std::to_string(basins);

@@ -7,7 +7,6 @@
 #include "recio/byte_sink.h"
 #include "recio/device_unit.h"
 #include "recio/disk_unit.h"
-#include "recio/pipelined_disk_unit.h"
 #include "recio/error.h"
 
 namespace df {
@@ -96,16 +95,6 @@ ReportConnection open_report_device(const DeviceName& dn, std::FILE* out,
   return c;
 }
 
-// Where the host has processors to spare, the report is formatted and
-// written behind the run.
-std::unique_ptr<OutputUnit> report_on_disk(Fd fd, const std::string& name) {
-  if (const int formatters = PipelinedDiskUnit::formatters_for_this_host())
-    if (auto unit = PipelinedDiskUnit::start(fd, name, formatters, PipelinedDiskUnit::kBatchBytes,
-                                             PipelinedDiskUnit::kPlainBytes))
-      return unit;
-  return std::make_unique<DiskUnit>(std::move(fd), name);
-}
-
 }  // namespace
 
 bool same_target(const Reached& a, const Reached& b) {
@@ -143,7 +132,7 @@ ReportConnection open_report(const std::string& name, std::FILE* out, std::FILE*
   ReportConnection c;
   c.name = name;
   c.reached = reached_by(fd, std::nullopt);
-  c.unit = report_on_disk(Fd(fd), name);
+  c.unit = std::make_unique<DiskUnit>(Fd(fd), name);
   return c;
 }
 

@@ -2,8 +2,6 @@
 // out and closed.
 #pragma once
 
-#include <optional>
-
 #include "recio/error.h"
 #include "recio/unit.h"
 
@@ -17,10 +15,6 @@ class OutputUnit : public Unit {
   // Writes out, ends a pending line and releases the file; later calls do
   // nothing, also after a close that failed.
   virtual void close() = 0;
-  // For a run that is ending on an error: what was handed over is written
-  // out, and the failure of a write made behind the run (on another thread)
-  // is returned, since it came before the error that the run stopped on.
-  virtual std::optional<RunError> settle() noexcept { return std::nullopt; }
   // The close of a run that is already ending on an error: a failure here
   // must not hide the report that is going out.
   void close_quietly() noexcept {

@@ -6,28 +6,24 @@
 namespace df {
 namespace {
 
-std::atomic<PendingRecords*> g_report{nullptr};
+std::atomic<BufferedRecords*> g_report{nullptr};
 
-static_assert(std::atomic<PendingRecords*>::is_always_lock_free);
+static_assert(std::atomic<BufferedRecords*>::is_always_lock_free);
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
 
+// Only async-signal-safe calls: write(2) and _exit(2).
 extern "C" void write_out_and_exit(int signal) {
-  if (PendingRecords* p = g_report.load()) p->write_out_on_signal();
-  ::_exit(128 + signal);
-}
-
-}  // namespace
-
-// Only async-signal-safe calls: write(2).
-void BufferedRecords::write_out_on_signal() noexcept {
-  const char* at = bytes;
-  std::size_t left = complete.load();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, at, left);
-    if (n <= 0) break;
-    at += n;
-    left -= static_cast<std::size_t>(n);
+  if (const BufferedRecords* p = g_report.load()) {
+    const char* at = p->bytes;
+    std::size_t left = p->complete.load();
+    while (left > 0) {
+      const ssize_t n = ::write(p->fd, at, left);
+      if (n <= 0) break;
+      at += n;
+      left -= static_cast<std::size_t>(n);
+    }
   }
+  ::_exit(128 + signal);
 }
 
 sigset_t stop_signals() {
@@ -38,10 +34,12 @@ sigset_t stop_signals() {
   return set;
 }
 
-void register_report(PendingRecords* pending) noexcept { g_report.store(pending); }
+}  // namespace
 
-void unregister_report(PendingRecords* pending) noexcept {
-  PendingRecords* expected = pending;
+void register_report(BufferedRecords* pending) noexcept { g_report.store(pending); }
+
+void unregister_report(BufferedRecords* pending) noexcept {
+  BufferedRecords* expected = pending;
   g_report.compare_exchange_strong(expected, nullptr);
 }
 

@@ -2,11 +2,12 @@
 // ends at a record boundary: every record completed so far is in the file,
 // and no half record follows it.
 //
-// The report's unit registers what the handler must do: write, with
-// async-signal-safe calls only, every complete record that the file does not
-// hold yet.  The handler then ends the process with 128 plus the signal's
-// number.  This registration is the one piece of global mutable state of the
-// program: a signal handler has no other way to reach the report.
+// The report's unit registers its buffer: the handler writes, with write(2)
+// alone, the complete records that the file does not hold yet, and ends the
+// process with 128 plus the signal's number.  It runs on the run's one
+// thread and waits for nothing.  This registration is the one piece of
+// global mutable state of the program: a signal handler has no other way to
+// reach the report.
 #pragma once
 
 #include <atomic>
@@ -15,30 +16,17 @@
 
 namespace df {
 
-class PendingRecords {
- public:
-  // Runs in the handler, on the thread that the signal interrupted.
-  virtual void write_out_on_signal() noexcept = 0;
-
- protected:
-  ~PendingRecords() = default;
-};
-
 // The records of a buffer: `bytes[0, complete)`, on descriptor `fd`.
-struct BufferedRecords final : PendingRecords {
+struct BufferedRecords {
   int fd = -1;
   const char* bytes = nullptr;
   std::atomic<std::size_t> complete{0};
-  void write_out_on_signal() noexcept override;
 };
 
 // Makes `pending` the report the handler writes out (the last one registered
 // wins); unregister_report forgets it again, if it is still the one.
-void register_report(PendingRecords* pending) noexcept;
-void unregister_report(PendingRecords* pending) noexcept;
-
-// The stop signals, for the threads that must never take them.
-sigset_t stop_signals();
+void register_report(BufferedRecords* pending) noexcept;
+void unregister_report(BufferedRecords* pending) noexcept;
 
 // Blocks SIGINT and SIGTERM while the buffer itself is being written, so
 // that the handler never writes bytes a second time.

@@ -12,17 +12,11 @@
 
 namespace df {
 
-class PipelinedDiskUnit;
-
 class Unit {
  public:
   virtual ~Unit() = default;
   // One finished record, exactly as built (no line end).
   virtual void put_record(std::string_view record) = 0;
-  // The report on a disk file, formatted on threads of its own, takes each
-  // LAYOUT_WRITE call as it stands; null for a unit that is handed its
-  // records at once.
-  virtual PipelinedDiskUnit* pipelined() { return nullptr; }
 };
 
 class CardSource {

@@ -25,17 +25,7 @@ struct Units::Impl {
     void put_record(std::string_view record) override {
       impl.report_unit().put_record(record);
     }
-    // Asked at every write: the answer is kept once the report is connected.
-    PipelinedDiskUnit* pipelined() override {
-      if (!connected) {
-        pipelined_report = impl.report_unit().pipelined();
-        connected = true;
-      }
-      return pipelined_report;
-    }
     Impl& impl;
-    bool connected = false;
-    PipelinedDiskUnit* pipelined_report = nullptr;
   };
 
   explicit Impl(Host h)
@@ -115,10 +105,7 @@ void Units::end_normally() {
   impl_->close_all(false);
 }
 
-int Units::end_on_error(const RunError& failure) {
-  std::optional<RunError> earlier;
-  if (impl_->report) earlier = impl_->report->settle();
-  const RunError& error = earlier ? *earlier : failure;
+int Units::end_on_error(const RunError& error) {
   std::fwrite(error.text.data(), 1, error.text.size(), impl_->host.err);
   std::fflush(impl_->host.err);
   impl_->close_all(true);

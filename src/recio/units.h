@@ -41,8 +41,7 @@ class Units {
   // completely), the screen closed.
   void end_normally();
   // End on an error: the report on standard error, then every unit closed.
-  // Returns the exit status of the error reported: a report written behind
-  // the run may have failed first, and then that failure is the one shown.
+  // Returns the exit status of the error.
   int end_on_error(const RunError& error);
 
  private:

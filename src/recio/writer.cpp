@@ -7,7 +7,6 @@
 
 #include "recio/error.h"
 #include "recio/number_format.h"
-#include "recio/pipelined_disk_unit.h"
 
 namespace df {
 namespace {
@@ -435,34 +434,30 @@ void Walker::raise_mismatch(const Op& op, const Item& item, std::size_t k) const
                                   " cannot write");
 }
 
-}  // namespace
-
 void write_now(Unit& unit, const Layout& layout, Items items, std::span<const int> group_counts) {
   Walker(unit, layout, items, group_counts).run();
 }
+
+}  // namespace
 
 void LAYOUT_WRITE_ROWS(Unit& unit, const Layout& layout, std::span<const RealColumn> columns,
                        std::size_t rows, std::span<const int> group_counts) {
   if (columns.size() > kMostColumns)
     raise_writer_fault(layout, std::to_string(columns.size()) + " columns in a row of a table");
-  if (PipelinedDiskUnit* later = unit.pipelined())
-    return later->take_rows(layout, columns, rows, group_counts);
   for (std::size_t row = 0; row < rows; ++row) {
     ItemList<kMostColumns> items;
-    row_items(columns, row, items);
+    for (const RealColumn& column : columns) items.push(column.at(row));
     write_now(unit, layout, items, group_counts);
   }
 }
 
 void LAYOUT_WRITE(Unit& unit, const Layout& layout, Items items) {
-  if (PipelinedDiskUnit* later = unit.pipelined()) later->take(layout, items, {});
-  else write_now(unit, layout, items, {});
+  write_now(unit, layout, items, {});
 }
 
 void LAYOUT_WRITE_GROUPS(Unit& unit, const Layout& layout, Items items,
                          std::span<const int> group_counts) {
-  if (PipelinedDiskUnit* later = unit.pipelined()) later->take(layout, items, group_counts);
-  else write_now(unit, layout, items, group_counts);
+  write_now(unit, layout, items, group_counts);
 }
 
 }  // namespace df

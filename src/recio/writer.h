@@ -38,16 +38,6 @@ inline constexpr std::size_t kMostColumns = 64;
 void LAYOUT_WRITE_ROWS(Unit& unit, const Layout& layout, std::span<const RealColumn> columns,
                        std::size_t rows, std::span<const int> group_counts);
 
-// The items of one row, for a unit that takes the rows one call at a time.
-inline void row_items(std::span<const RealColumn> columns, std::size_t row,
-                      ItemList<kMostColumns>& items) {
-  for (const RealColumn& column : columns) items.push(column.at(row));
-}
-
-// The walk itself: the records of the call go to unit.put_record now, also
-// for a unit that would take the call for later.
-void write_now(Unit& unit, const Layout& layout, Items items, std::span<const int> group_counts);
-
 inline void LAYOUT_WRITE(Unit& unit, const Layout& layout,
                          std::initializer_list<Item> items = {}) {
   LAYOUT_WRITE(unit, layout, Items(items.begin(), items.size()));

@@ -22,7 +22,6 @@
 #include "records.h"
 #include "recio/deck_file.h"
 #include "recio/error.h"
-#include "recio/pipelined_disk_unit.h"
 #include "storm_cards.h"
 
 namespace df::test {
@@ -253,8 +252,8 @@ std::string report_made_at_once(const std::string& deck) {
   return bytes;
 }
 
-// The executable writes the report behind the run, on threads of its own
-// where the machine has processors to spare: the same bytes.
+// A report of many buffers from the executable: the same bytes as the
+// records made in this process.
 TEST(LargeReport, IsTheReportMadeAtOnce) {
   const std::string deck = unit_hydrograph_deck(60);
   const std::string expected = report_made_at_once(deck);
@@ -317,17 +316,17 @@ TEST_P(StoppedRun, KeepsEveryCompleteRecordInTheReport) {
   EXPECT_EQ(report.size(), done.size());  // every record of the basins read so far
 }
 
-// The report goes into a pipe that this test stops reading once the run has
-// gone past the part it formats itself: the writer blocks, the run fills
-// every batch and waits, well before its end.  The signal then lands in the
-// middle of the run's writing behind it; the test reads on, and the program
-// writes what it handed over, up to the last complete record, and ends.
+// The report goes into a pipe that this test stops reading partway: the
+// program blocks in the write of a full buffer, well before its end.  The
+// signal then lands while the buffer is being written; the test reads on,
+// and the program writes what it has, up to the last complete record, and
+// ends.
 TEST_P(StoppedRun, WhileALargeReportIsBeingWrittenEndsAtARecordBoundary) {
   const int signal = GetParam();
-  const std::size_t read_before = PipelinedDiskUnit::kPlainBytes + 512u * 1024u;
+  const std::size_t read_before = 1024u * 1024u;
   const std::string deck = unit_hydrograph_deck(60);
   const std::string whole = full_report(deck);
-  // The rest is more than the ring of batches and the pipe hold.
+  // The rest is more than the buffer and the pipe hold.
   ASSERT_GT(whole.size(), read_before + 4u * 1024u * 1024u);
 
   const std::string dir = temp_dir();

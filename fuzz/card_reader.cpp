@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "fuzz_input.h"
-#include "recio/deck_file.h"
-#include "recio/error.h"
+#include "units/deck_file.h"
+#include "errors/error.h"
 #include "recio/reader.h"
 
 namespace {

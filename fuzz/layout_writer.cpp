@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "recio/error.h"
+#include "errors/error.h"
 #include "recio/item.h"
 #include "recio/writer.h"
 

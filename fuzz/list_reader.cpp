@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "fuzz_input.h"
-#include "recio/error.h"
+#include "errors/error.h"
 #include "recio/reader.h"
 
 namespace {

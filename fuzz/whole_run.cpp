@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "deck_builder.h"
-#include "driver/run.h"
+#include "driver/program.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // hand-over of every basin to the routine of the job's method.
 #pragma once
 
-#include "driver/run.h"
+#include "run/run.h"
 
 namespace df {
 

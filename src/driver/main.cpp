@@ -1,8 +1,8 @@
 // designflood: design-flood estimation of small river basins.
 #include <cstdio>
 
-#include "export/command.h"
-#include "recio/signals.h"
+#include "driver/command.h"
+#include "units/signals.h"
 
 int main(int argc, char** argv) {
   df::install_signal_handlers();

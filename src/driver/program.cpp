@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "driver/job_loop.h"
-#include "driver/run.h"
+#include "driver/program.h"
 
 namespace df {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "recio/results.h"
+#include "run/results.h"
 
 namespace df {
 

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "export/basin_results.h"
-#include "recio/results.h"
+#include "run/results.h"
 
 namespace df {
 

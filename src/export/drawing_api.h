@@ -7,7 +7,7 @@
 // runtime crosses between the two but calls through those interfaces.
 #pragma once
 
-#include "recio/results.h"
+#include "run/results.h"
 #include "recio/unit.h"
 
 namespace df {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "recio/results.h"
+#include "run/results.h"
 
 namespace df {
 

@@ -6,7 +6,7 @@
 #include "flood/convolution.h"
 #include "flood/flood_tables.h"
 #include "flood/hydrograph_plot.h"
-#include "recio/error.h"
+#include "errors/error.h"
 #include "recio/reader.h"
 #include "recio/unit.h"
 

@@ -1,7 +1,7 @@
 // Flood hydrographs: the unit hydrograph UH convolved with REFF.
 #pragma once
 
-#include "driver/run.h"
+#include "run/run.h"
 
 namespace df {
 

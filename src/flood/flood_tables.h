@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "driver/run.h"
+#include "run/run.h"
 
 namespace df {
 

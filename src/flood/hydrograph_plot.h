@@ -1,7 +1,7 @@
 // The line-printer plot of one flood hydrograph.
 #pragma once
 
-#include "driver/run.h"
+#include "run/run.h"
 
 namespace df {
 

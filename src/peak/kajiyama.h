@@ -1,7 +1,7 @@
 // Peak discharge by the Kajiyama formula (METHOD 3).
 #pragma once
 
-#include "driver/run.h"
+#include "run/run.h"
 
 namespace df {
 

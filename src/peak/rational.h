@@ -1,7 +1,7 @@
 // Peak discharge by the Rational formula with travel time (METHOD 4).
 #pragma once
 
-#include "driver/run.h"
+#include "run/run.h"
 
 namespace df {
 

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "driver/run.h"
-#include "recio/array.h"
-#include "recio/real.h"
+#include "run/run.h"
+#include "arith/array.h"
+#include "arith/real.h"
 
 namespace df {
 

@@ -1,7 +1,7 @@
 // The design storm of a job and its effective rainfall (cards S1 to S4).
 #pragma once
 
-#include "driver/run.h"
+#include "run/run.h"
 
 namespace df {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "rain/storm_formula.h"
-#include "recio/error.h"
+#include "errors/error.h"
 #include "recio/writer.h"
 
 namespace df {

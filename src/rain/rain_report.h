@@ -1,7 +1,7 @@
 // The bar chart of one return period's effective rainfall.
 #pragma once
 
-#include "driver/run.h"
+#include "run/run.h"
 
 namespace df {
 

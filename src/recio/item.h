@@ -10,8 +10,8 @@
 #include <new>
 #include <span>
 
-#include "recio/array.h"
-#include "recio/real.h"
+#include "arith/array.h"
+#include "arith/real.h"
 
 namespace df {
 

@@ -7,18 +7,16 @@
 #include <cstddef>
 #include <string>
 
-#include "recio/error.h"
+#include "errors/error.h"
 #include "recio/field_read.h"
 
 namespace df {
 namespace {
 
-constexpr int kProgramFault = 6903;
-
 // A layout or an item list that does not fit the card reader is a fault of
 // the program, not of the deck; it still ends the run with a report.
 [[noreturn]] void raise_fault(std::string_view what) {
-  raise_io(kProgramFault, Statement::Read, "internal", what);
+  raise_fault(fnum::kLayoutFault, Statement::Read, what);
 }
 
 std::string_view trimmed(std::string_view s) {

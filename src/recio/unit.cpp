@@ -1,6 +1,6 @@
 #include "recio/unit.h"
 
-#include "recio/error.h"
+#include "errors/error.h"
 
 namespace df {
 

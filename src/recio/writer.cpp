@@ -5,23 +5,20 @@
 #include <cstring>
 #include <string>
 
-#include "recio/error.h"
+#include "errors/error.h"
 #include "recio/number_format.h"
 
 namespace df {
 namespace {
 
-constexpr int kWriterFault = 6903;
 // No record of the report is longer than 129 characters; the buffer leaves
 // room for the screen and for layouts still to come.
 constexpr std::size_t kRecordCapacity = 1024;
 constexpr std::size_t kMaxGroupDepth = 16;
 
 [[noreturn]] void raise_writer_fault(const Layout& layout, const std::string& what) {
-  throw RunError{"\r\nrun-time error F" + std::to_string(kWriterFault) +
-                     ": WRITE(internal)\r\n- " + what + " in layout \"" +
-                     layout.text() + "\"\r\n",
-                 1};
+  raise_fault(fnum::kLayoutFault, Statement::Write,
+              what + " in layout \"" + std::string(layout.text()) + "\"");
 }
 
 const char* kind_name(Item::Kind kind) {

@@ -1,7 +1,7 @@
 // The area-routing unit hydrograph (METHOD 2).
 #pragma once
 
-#include "driver/run.h"
+#include "run/run.h"
 
 namespace df {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "recio/array.h"
-#include "recio/real.h"
+#include "arith/array.h"
+#include "arith/real.h"
 #include "unitgraph/unit_ordinates.h"
 
 namespace df {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "recio/error.h"
+#include "errors/error.h"
 
 namespace df {
 namespace {

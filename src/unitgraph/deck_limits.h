@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "recio/real.h"
+#include "arith/real.h"
 #include "recio/unit.h"
 
 namespace df {

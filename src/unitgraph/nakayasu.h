@@ -1,7 +1,7 @@
 // The Nakayasu synthetic unit hydrograph (METHOD 1).
 #pragma once
 
-#include "driver/run.h"
+#include "run/run.h"
 
 namespace df {
 

@@ -20,8 +20,8 @@
 #include "driver/job_loop.h"
 #include "program.h"
 #include "records.h"
-#include "recio/deck_file.h"
-#include "recio/error.h"
+#include "units/deck_file.h"
+#include "errors/error.h"
 #include "storm_cards.h"
 
 namespace df::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "recio/error.h"
+#include "errors/error.h"
 #include "records.h"
 
 namespace df {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "expected_lines.h"
-#include "recio/error.h"
+#include "errors/error.h"
 #include "recio/writer.h"
 #include "records.h"
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "recio/error.h"
+#include "errors/error.h"
 
 #include "records.h"
 

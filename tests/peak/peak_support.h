@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
-#include "recio/error.h"
+#include "run/run.h"
+#include "errors/error.h"
 #include "records.h"
 
 namespace df::test {

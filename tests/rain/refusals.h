@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "recio/error.h"
-#include "recio/real.h"
+#include "errors/error.h"
+#include "arith/real.h"
 
 namespace df::test {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recio/error.h"
+#include "errors/error.h"
 #include "recio/reader.h"
 
 namespace df {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recio/error.h"
+#include "errors/error.h"
 #include "recio/field_read.h"
 #include "recio/reader.h"
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "driver/run.h"
+#include "driver/program.h"
 
 namespace df::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "records.h"
-#include "recio/error.h"
-#include "recio/real.h"
+#include "errors/error.h"
+#include "arith/real.h"
 
 namespace df::test {
 

@@ -1,0 +1,60 @@
+// The input deck read from a file, a device or the console, one card (line)
+// at a time.  The bytes come in chunks through a fixed buffer, so memory
+// stays the same however long the deck is; only the current line is kept.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "units/posix_file.h"
+#include "recio/unit.h"
+
+namespace df {
+
+// What a deck reads from once it is connected.  With neither a descriptor
+// nor a stream the deck is the null device: it ends at once.
+struct DeckInput {
+  std::string name;
+  Fd fd;                        // a file or device, owned by the deck
+  std::FILE* stream = nullptr;  // the host's standard input (CON), not owned
+};
+
+class DeckFile : public CardSource {
+ public:
+  static constexpr std::size_t kChunk = 64 * 1024;
+
+  // `connect` names and opens the deck; it is called by the first read.
+  using Connect = std::function<DeckInput()>;
+  explicit DeckFile(Connect connect, std::size_t chunk = kChunk);
+
+  // A line ends at LF; a CR before the LF belongs to the line end.  The
+  // last line may lack its LF.
+  std::string_view next_card() override;
+  long line_number() const override { return line_; }
+  const std::string& name() const override { return input_.name; }
+
+  bool connected() const { return connected_; }
+  void close();
+
+ private:
+  bool fill();
+  std::size_t read_stream(char* into, std::size_t size);
+  [[noreturn]] void raise_end_of_file() const;
+
+  Connect connect_;
+  bool connected_ = false;
+  DeckInput input_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool at_end_ = false;
+  std::string line_text_;
+  long line_ = 0;
+};
+
+}  // namespace df

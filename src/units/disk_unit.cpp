@@ -1,0 +1,117 @@
+#include "units/disk_unit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace df {
+namespace {
+
+// The record and its line end at `at`; returns the bytes stored.
+std::size_t store_record(char* at, std::string_view record) {
+  std::memcpy(at, record.data(), record.size());
+  at[record.size()] = '\r';
+  at[record.size() + 1] = '\n';
+  return record.size() + 2;
+}
+
+}  // namespace
+
+DiskUnit::DiskUnit(Fd fd, std::string name, std::size_t buffer_size)
+    : fd_(std::move(fd)),
+      name_(std::move(name)),
+      buffer_(new char[std::max<std::size_t>(buffer_size, 1)]),
+      capacity_(std::max<std::size_t>(buffer_size, 1)) {
+  pending_.fd = fd_.get();
+  pending_.bytes = buffer_.get();
+  register_report(&pending_);
+}
+
+DiskUnit::~DiskUnit() { unregister_report(&pending_); }
+
+void DiskUnit::put_record(std::string_view record) {
+  // The common case: the file was cut off already and the record leaves
+  // room in the buffer after it, so nothing is written out, here or after.
+  // Only the copy is a call, which keeps the path short.
+  if (started_ && used_ + record.size() + 2 < capacity_) {
+    used_ += store_record(buffer_.get() + used_, record);
+    // Release: the bytes are in the buffer before the signal handler can
+    // see them counted (the handler runs on this thread, so no fence is
+    // needed).
+    pending_.complete.store(used_, std::memory_order_release);
+    return;
+  }
+  put_record_at_buffer_end(record);
+}
+
+// The first record (which cuts off an older file first) and those that fill
+// the buffer or do not fit it.
+void DiskUnit::put_record_at_buffer_end(std::string_view record) {
+  if (!started_) cut_off_old_contents();
+  // A record that does not fit the rest of the buffer starts a new buffer,
+  // so that what the file holds always ends at a record boundary (a record
+  // longer than the whole buffer is still split).
+  const std::size_t size = record.size() + 2;
+  if (used_ > 0 && used_ + size > capacity_) write_out();
+  if (used_ + size <= capacity_) {
+    used_ += store_record(buffer_.get() + used_, record);
+    if (used_ == capacity_) write_out();
+  } else {
+    append(record);
+    append("\r\n");
+  }
+  pending_.complete.store(used_, std::memory_order_release);  // as above
+}
+
+void DiskUnit::cut_off_old_contents() {
+  started_ = true;
+  if (const int err = cut_off_regular_file(fd_.get())) {
+    closed_ = true;
+    unregister_report(&pending_);
+    fd_.reset();
+    raise_write_failed(name_, err);
+  }
+}
+
+void DiskUnit::append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t n = std::min(bytes.size(), capacity_ - used_);
+    std::copy_n(bytes.data(), n, buffer_.get() + used_);
+    used_ += n;
+    bytes.remove_prefix(n);
+    if (used_ == capacity_) write_out();
+  }
+}
+
+void DiskUnit::write_out() {
+  if (closed_ || used_ == 0) return;
+  const SignalsHeld held;
+  const std::size_t size = std::exchange(used_, 0);
+  written_ += size;
+  pending_.complete.store(0);
+  if (const int err = write_all(fd_.get(), buffer_.get(), size)) {
+    // The unit is finished: the close that follows the report must not try
+    // the same write again.
+    closed_ = true;
+    unregister_report(&pending_);
+    fd_.reset();
+    raise_write_failed(name_, err);
+  }
+}
+
+Fd DiskUnit::release_file() {
+  closed_ = true;
+  unregister_report(&pending_);
+  return std::move(fd_);
+}
+
+void DiskUnit::close() {
+  if (closed_) return;
+  write_out();
+  closed_ = true;
+  unregister_report(&pending_);
+  fd_.reset();
+}
+
+}  // namespace df

@@ -1,0 +1,58 @@
+// The report on a disk file: every record is its characters followed by
+// CR LF, the carriage-control character staying in column 1.  Bytes go
+// through a buffer that is written out when full and at the end of the run.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "units/output_unit.h"
+#include "units/posix_file.h"
+#include "units/signals.h"
+
+namespace df {
+
+class DiskUnit : public OutputUnit {
+ public:
+  // The buffer size changes nothing in the file, only how often it is written.
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  // `fd` is open for writing; a regular file is cut off at the first record,
+  // so an older, longer report leaves nothing behind.
+  DiskUnit(Fd fd, std::string name, std::size_t buffer_size = kBufferSize);
+  ~DiskUnit() override;
+  DiskUnit(const DiskUnit&) = delete;
+  DiskUnit& operator=(const DiskUnit&) = delete;
+
+  void put_record(std::string_view record) override;
+  void write_out() override;
+  void close() override;
+
+  // The bytes of the records so far, written out or in the buffer.
+  std::size_t bytes_put() const { return written_ + used_; }
+  // Whether the first record has cut off the file's older contents.
+  bool cut_off() const { return started_; }
+  // Gives up the file, written out (write_out() first), to another unit;
+  // this unit is closed.
+  Fd release_file();
+
+ private:
+  void put_record_at_buffer_end(std::string_view record);
+  void append(std::string_view bytes);
+  void cut_off_old_contents();
+
+  Fd fd_;
+  std::string name_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t used_ = 0;
+  std::size_t written_ = 0;
+  bool started_ = false;
+  bool closed_ = false;
+  // The complete records in the buffer, for a run stopped by a signal.
+  BufferedRecords pending_;
+};
+
+}  // namespace df

@@ -1,0 +1,65 @@
+#include "units/posix_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "errors/error.h"
+
+namespace df {
+
+Fd& Fd::operator=(Fd&& other) noexcept {
+  if (this != &other) {
+    reset();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+void Fd::reset() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int write_all(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// An empty file is left as it is: on ext4 a cut to nothing marks the file
+// as replaced, and its close then starts writing the whole report to the
+// disk while the program waits (a tenth of a second for 200 MB).
+int cut_off_regular_file(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return 0;
+  return ::ftruncate(fd, 0) != 0 ? errno : 0;
+}
+
+ssize_t read_some(int fd, char* bytes, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd, bytes, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+std::string_view reason(int err) { return std::strerror(err); }
+
+RunError write_failed(std::string_view name, int err) {
+  std::string d = "the report could not be written: ";
+  d += reason(err);
+  return RunError{io_report(fnum::kWriteFailed, Statement::Write, name, d), 1};
+}
+
+void raise_write_failed(std::string_view name, int err) { throw write_failed(name, err); }
+
+}  // namespace df

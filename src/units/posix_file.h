@@ -1,0 +1,52 @@
+// File descriptors of the host, owned one by one, with reads and writes that
+// survive interruption by a signal.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <sys/types.h>
+#include <utility>
+
+#include "errors/error.h"
+
+namespace df {
+
+// Owns one open descriptor and closes it when dropped.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept;
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { reset(); }
+
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  void reset();
+
+ private:
+  int fd_ = -1;
+};
+
+// Writes all the bytes; returns 0, or the errno of the write that failed.
+int write_all(int fd, const char* bytes, std::size_t size);
+
+// Cuts a regular file off to nothing; a device reached by a path (/dev/full,
+// a terminal) is left as it is.  Returns 0, or the errno of the failure.
+int cut_off_regular_file(int fd);
+
+// Reads up to `size` bytes; 0 at the end of the file, -1 with errno set.
+ssize_t read_some(int fd, char* bytes, std::size_t size);
+
+// The report of a write that failed, with the system's reason:
+//   run-time error F6420: WRITE(report.txt)
+//   - the report could not be written: No space left on device
+[[noreturn]] void raise_write_failed(std::string_view name, int err);
+RunError write_failed(std::string_view name, int err);
+
+// The system's wording for an errno value.
+std::string_view reason(int err);
+
+}  // namespace df

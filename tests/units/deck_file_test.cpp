@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "units/deck_file.h"
+#include "errors/error.h"
+#include "temp_file.h"
+
+namespace df {
+namespace {
+
+using TempDeck = test::TempFile;
+
+DeckFile::Connect file_input(const std::string& path, const std::string& name) {
+  return [path, name] {
+    DeckInput in;
+    in.name = name;
+    in.fd = Fd(::open(path.c_str(), O_RDONLY));
+    return in;
+  };
+}
+
+std::string end_of_file_report(const std::string& name, const std::string& lines) {
+  return "\r\nrun-time error F6501: READ(" + name +
+         ")\r\n- end of file: a card was read after the last line of the deck (" +
+         lines + ")\r\n";
+}
+
+// Every card of the deck, then the report of the read past its end.
+std::vector<std::string> all_cards(DeckFile& deck, std::string& report) {
+  std::vector<std::string> cards;
+  try {
+    for (;;) {
+      cards.emplace_back(deck.next_card());
+      EXPECT_EQ(deck.line_number(), static_cast<long>(cards.size()));
+    }
+  } catch (const RunError& e) {
+    report = e.text;
+    EXPECT_EQ(e.status, 1);
+  }
+  return cards;
+}
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> cards;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+class DeckLines : public testing::TestWithParam<Case> {};
+
+// Chunks of 1, 3 and the normal size cut lines and CR LF pairs anywhere.
+TEST_P(DeckLines, SplitsAtLineEndsWhateverTheChunkSize) {
+  const Case& c = GetParam();
+  TempDeck file(c.bytes);
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, DeckFile::kChunk}) {
+    DeckFile deck(file_input(file.path, "deck.dat"), chunk);
+    std::string report;
+    EXPECT_EQ(all_cards(deck, report), c.cards) << c.what << ", chunk " << chunk;
+    EXPECT_EQ(report, end_of_file_report("deck.dat", std::to_string(c.cards.size()) +
+                                                         (c.cards.size() == 1 ? " line" : " lines")))
+        << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeckLines,
+    testing::Values(
+        Case{"LF line ends", "    1\n    2\n", {"    1", "    2"}},
+        Case{"CR LF line ends", "    1\r\n    2\r\n", {"    1", "    2"}},
+        Case{"a last line without LF", "A\nB", {"A", "B"}},
+        Case{"empty lines are cards", "\n\r\n\n", {"", "", ""}},
+        Case{"a CR inside a line stays", "A\rB\n", {"A\rB"}},
+        Case{"a last lone CR stays", "A\r", {"A\r"}},
+        Case{"an empty deck", "", {}},
+        Case{"one card", "TITLE\n", {"TITLE"}}),
+    [](const testing::TestParamInfo<Case>& info) {
+      return "case" + std::to_string(info.index);
+    });
+
+TEST(DeckFile, ConnectsOnItsFirstReadOnly) {
+  TempDeck file("    1\n");
+  int connections = 0;
+  DeckFile deck([&] {
+    ++connections;
+    return file_input(file.path, "deck.dat")();
+  });
+  EXPECT_EQ(connections, 0);
+  EXPECT_FALSE(deck.connected());
+  EXPECT_EQ(deck.next_card(), "    1");
+  EXPECT_EQ(connections, 1);
+  EXPECT_TRUE(deck.connected());
+  EXPECT_EQ(deck.name(), "deck.dat");
+}
+
+TEST(DeckFile, ALineLongerThanTheChunkIsReadWhole) {
+  const std::string line(200000, '7');
+  TempDeck file(line + "\r\nNEXT");
+  DeckFile deck(file_input(file.path, "deck.dat"));
+  EXPECT_EQ(deck.next_card(), line);
+  EXPECT_EQ(deck.next_card(), "NEXT");
+}
+
+TEST(DeckFile, TheEndOfFileReportNamesTheDeckAsConnected) {
+  TempDeck file("    1\n    2\n    3\n");
+  DeckFile deck(file_input(file.path, "/some/where/deck one.dat"));
+  std::string report;
+  all_cards(deck, report);
+  EXPECT_EQ(report, end_of_file_report("/some/where/deck one.dat", "3 lines"));
+}
+
+TEST(DeckFile, TheConsoleIsReadFromTheStandardInput) {
+  std::FILE* in = std::tmpfile();
+  std::fputs("    2\r\n    5\n", in);
+  std::rewind(in);
+  DeckFile deck([in] {
+    DeckInput input;
+    input.name = "CON";
+    input.stream = in;
+    return input;
+  });
+  std::string report;
+  EXPECT_EQ(all_cards(deck, report), (std::vector<std::string>{"    2", "    5"}));
+  EXPECT_EQ(report, end_of_file_report("CON", "2 lines"));
+  std::fclose(in);
+}
+
+TEST(DeckFile, TheNullDeviceReadsAsAnEmptyFile) {
+  DeckFile deck([] {
+    DeckInput input;
+    input.name = "NUL";
+    return input;
+  });
+  std::string report;
+  EXPECT_TRUE(all_cards(deck, report).empty());
+  EXPECT_EQ(report, end_of_file_report("NUL", "0 lines"));
+}
+
+TEST(DeckFile, AfterTheCloseNothingMoreIsRead) {
+  TempDeck file("A\nB\n");
+  DeckFile deck(file_input(file.path, "deck.dat"));
+  EXPECT_EQ(deck.next_card(), "A");
+  deck.close();
+  EXPECT_THROW(deck.next_card(), RunError);
+}
+
+}  // namespace
+}  // namespace df

@@ -243,11 +243,6 @@ inline int32_t to_int(X x) {
   return fp_detail::truncated(x.v);
 }
 
-// The value in double precision, for the few conversions that the report
-// asks for at double precision (NS, chart positions): these never round to
-// single in between.
-inline long double wide(X x) { return x.v; }
-
 // The two functions of the mathematical library that the formulas use.  Their
 // domain, singularity and overflow errors end the run with the M620x reports
 // ("log10" / "pow" and the kind) before the library is called.

@@ -25,7 +25,6 @@ const Layout kJobHeader(
 const Layout kRainfallLine("10X,I5,9X,F8.2,/");
 const Layout kBasinTitle("'1',/,/,10X,20A4");
 
-constexpr int kMaxYears = 12;
 
 void read_return_periods(Run& run) {
   Job& job = run.job;

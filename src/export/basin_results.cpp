@@ -4,7 +4,7 @@
 
 namespace df {
 
-std::string title_text(const Array<Word, 20>& TITLE) {
+std::string title_text(const Title& TITLE) {
   std::string text;
   for (int k = 1; k <= 20; ++k) text.append(TITLE(k).c, 4);
   const auto first = text.find_first_not_of(' ');
@@ -12,8 +12,8 @@ std::string title_text(const Array<Word, 20>& TITLE) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::vector<Series> rain_series(std::int32_t NYEAR, const ResultSink::Years& IYEAR,
-                                const ResultSink::RainTable& REFF, std::int32_t NRAIN,
+std::vector<Series> rain_series(std::int32_t NYEAR, const Years& IYEAR,
+                                const RainfallTable& REFF, std::int32_t NRAIN,
                                 float TSTEP) {
   QuietFp quiet;
   std::vector<Series> all;
@@ -29,8 +29,8 @@ std::vector<Series> rain_series(std::int32_t NYEAR, const ResultSink::Years& IYE
   return all;
 }
 
-Series flood_series(std::int32_t years, const ResultSink::Ordinates& TUH,
-                    const ResultSink::Flood& QFL) {
+Series flood_series(std::int32_t years, const Ordinates& TUH,
+                    const Hydrograph& QFL) {
   Series s;
   s.years = years;
   for (int K = 1; K <= 50; ++K) {
@@ -52,7 +52,7 @@ std::int32_t selected_method(std::int32_t METHOD) {
 }
 
 void BasinGatherer::basin(std::int32_t job, std::int32_t basin, std::int32_t method,
-                          const Array<Word, 20>& title) {
+                          const Title& title) {
   current_ = BasinResults{};
   current_.job = job;
   current_.basin = basin;
@@ -61,13 +61,13 @@ void BasinGatherer::basin(std::int32_t job, std::int32_t basin, std::int32_t met
 }
 
 void BasinGatherer::effective_rainfall(std::int32_t NYEAR, const Years& IYEAR,
-                                       const RainTable& REFF, std::int32_t NRAIN,
+                                       const RainfallTable& REFF, std::int32_t NRAIN,
                                        const real& TSTEP) {
   current_.rain_step = TSTEP.v;
   current_.rain = rain_series(NYEAR, IYEAR, REFF, NRAIN, TSTEP.v);
 }
 
-void BasinGatherer::flood(std::int32_t years, const Ordinates& TUH, const Flood& QFL) {
+void BasinGatherer::flood(std::int32_t years, const Ordinates& TUH, const Hydrograph& QFL) {
   current_.floods.push_back(flood_series(years, TUH, QFL));
 }
 

@@ -34,16 +34,16 @@ struct BasinResults {
 };
 
 // The title's 80 characters without the blanks around them.
-std::string title_text(const Array<Word, 20>& TITLE);
+std::string title_text(const Title& TITLE);
 
 // The rainfall of REFF column by column as series, each step's time its end.
-std::vector<Series> rain_series(std::int32_t NYEAR, const ResultSink::Years& IYEAR,
-                                const ResultSink::RainTable& REFF, std::int32_t NRAIN,
+std::vector<Series> rain_series(std::int32_t NYEAR, const Years& IYEAR,
+                                const RainfallTable& REFF, std::int32_t NRAIN,
                                 float TSTEP);
 
 // The 50 ordinates of a flood hydrograph as a series.
-Series flood_series(std::int32_t years, const ResultSink::Ordinates& TUH,
-                    const ResultSink::Flood& QFL);
+Series flood_series(std::int32_t years, const Ordinates& TUH,
+                    const Hydrograph& QFL);
 
 // The row of the highest value of a series, the latest of equal highs (as
 // the plot's peak is found); 0 for an empty series.
@@ -57,10 +57,10 @@ std::int32_t selected_method(std::int32_t METHOD);
 class BasinGatherer : public ResultSink {
  public:
   void basin(std::int32_t job, std::int32_t basin, std::int32_t method,
-             const Array<Word, 20>& title) override;
-  void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainTable& REFF,
+             const Title& title) override;
+  void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainfallTable& REFF,
                           std::int32_t NRAIN, const real& TSTEP) override;
-  void flood(std::int32_t years, const Ordinates& TUH, const Flood& QFL) override;
+  void flood(std::int32_t years, const Ordinates& TUH, const Hydrograph& QFL) override;
   void kajiyama_peak(std::int32_t years, const real& CK, const real& QPK) override;
   void rational_peak(std::int32_t years, const real& C, const real& QR) override;
 

@@ -91,13 +91,13 @@ void CsvResults::write_row(const Row& row) {
 }
 
 void CsvResults::basin(std::int32_t job, std::int32_t basin, std::int32_t method,
-                       const Array<Word, 20>& title) {
+                       const Title& title) {
   basin_fields_ = std::to_string(job) + ',' + std::to_string(basin) + ',' +
                   csv_field(title_text(title)) + ',' + std::to_string(method);
 }
 
 void CsvResults::effective_rainfall(std::int32_t NYEAR, const Years& IYEAR,
-                                    const RainTable& REFF, std::int32_t NRAIN,
+                                    const RainfallTable& REFF, std::int32_t NRAIN,
                                     const real& TSTEP) {
   for (const Series& s : rain_series(NYEAR, IYEAR, REFF, NRAIN, TSTEP.v))
     for (std::size_t k = 0; k < s.value.size(); ++k)
@@ -110,7 +110,7 @@ void CsvResults::unit_hydrograph(const Ordinates& UH, const Ordinates& TUH) {
                nullptr, UH(K).v});
 }
 
-void CsvResults::flood(std::int32_t years, const Ordinates& TUH, const Flood& QFL) {
+void CsvResults::flood(std::int32_t years, const Ordinates& TUH, const Hydrograph& QFL) {
   const Series s = flood_series(years, TUH, QFL);
   for (std::size_t k = 0; k < s.value.size(); ++k)
     write_row({"flood_discharge", "m3/s", &years, k + 1, &s.time[k], nullptr, s.value[k]});

@@ -41,11 +41,11 @@ class CsvResults : public ResultSink {
   bool close();
 
   void basin(std::int32_t job, std::int32_t basin, std::int32_t method,
-             const Array<Word, 20>& title) override;
-  void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainTable& REFF,
+             const Title& title) override;
+  void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainfallTable& REFF,
                           std::int32_t NRAIN, const real& TSTEP) override;
   void unit_hydrograph(const Ordinates& UH, const Ordinates& TUH) override;
-  void flood(std::int32_t years, const Ordinates& TUH, const Flood& QFL) override;
+  void flood(std::int32_t years, const Ordinates& TUH, const Hydrograph& QFL) override;
   void kajiyama_peak(std::int32_t years, const real& CK, const real& QPK) override;
   void rational_peak(std::int32_t years, const real& C, const real& QR) override;
   void basin_end() override;

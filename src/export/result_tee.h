@@ -12,17 +12,17 @@ class ResultTee : public ResultSink {
   void add(ResultSink& sink) { sinks_.push_back(&sink); }
 
   void basin(std::int32_t job, std::int32_t basin, std::int32_t method,
-             const Array<Word, 20>& title) override {
+             const Title& title) override {
     for (ResultSink* s : sinks_) s->basin(job, basin, method, title);
   }
-  void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainTable& REFF,
+  void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainfallTable& REFF,
                           std::int32_t NRAIN, const real& TSTEP) override {
     for (ResultSink* s : sinks_) s->effective_rainfall(NYEAR, IYEAR, REFF, NRAIN, TSTEP);
   }
   void unit_hydrograph(const Ordinates& UH, const Ordinates& TUH) override {
     for (ResultSink* s : sinks_) s->unit_hydrograph(UH, TUH);
   }
-  void flood(std::int32_t years, const Ordinates& TUH, const Flood& QFL) override {
+  void flood(std::int32_t years, const Ordinates& TUH, const Hydrograph& QFL) override {
     for (ResultSink* s : sinks_) s->flood(years, TUH, QFL);
   }
   void kajiyama_peak(std::int32_t years, const real& CK, const real& QPK) override {

@@ -26,14 +26,14 @@ class SvgCharts final : public DrawnCharts {
   bool ok() const override { return ok_; }
 
   void basin(std::int32_t job, std::int32_t basin, std::int32_t method,
-             const Array<Word, 20>& title) override {
+             const Title& title) override {
     gathered_.basin(job, basin, method, title);
   }
-  void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainTable& REFF,
+  void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainfallTable& REFF,
                           std::int32_t NRAIN, const real& TSTEP) override {
     gathered_.effective_rainfall(NYEAR, IYEAR, REFF, NRAIN, TSTEP);
   }
-  void flood(std::int32_t years, const Ordinates& TUH, const Flood& QFL) override {
+  void flood(std::int32_t years, const Ordinates& TUH, const Hydrograph& QFL) override {
     gathered_.flood(years, TUH, QFL);
   }
   void kajiyama_peak(std::int32_t years, const real& CK, const real& QPK) override {

@@ -3,7 +3,7 @@
 namespace df {
 namespace {
 
-constexpr std::int32_t kRows = 50;  // ordinates of every flood hydrograph
+constexpr std::int32_t kRows = kUnitOrdinates;  // ordinates of every flood hydrograph
 
 // Within the tables (the storm's steps, the return period and the step
 // count known to keep every cell inside) the cells are indexed plainly, and

@@ -45,7 +45,7 @@ const Layout kLastOfFourRow("3X,4(1X,F7.2),T112,2(1X,F8.2)");
 const Layout kSummaryHeading("/,/,T4,'TIME',12(I7,'-YR'),/");
 const Layout kSummaryRow("2X,F5.1,12(1X,F9.2)");
 
-constexpr std::int32_t kRows = 50;
+constexpr std::int32_t kRows = kUnitOrdinates;
 constexpr std::int32_t kSingleBlockSteps = 12;
 constexpr std::int32_t kFirstBlockSteps = 14;
 constexpr std::int32_t kMiddleBlockSteps = 15;

@@ -13,9 +13,6 @@ namespace df {
 // the result is never below the zero rows 51..100.
 real peak_discharge(const Run& run, const std::int32_t& IYR);
 
-// Peaks above this are not plotted at all.
-inline constexpr float kLargestPlottedPeak = 50000.0f;
-
 // TOP: the smallest multiple of 200 not below QMAX, at least 200.  Counted
 // up by additions of 200, as the old program did, which is exact in single
 // precision up to the largest plotted peak.

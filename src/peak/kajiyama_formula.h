@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "run/run.h"
+#include "run/capacities.h"
 #include "arith/array.h"
 #include "arith/real.h"
 
@@ -18,7 +18,7 @@ inline constexpr std::int32_t NCK = 5;
 real CK(std::int32_t J);
 
 // Peaks by return period (rows 1..NYEAR) and coefficient (columns 1..NCK).
-using KajiyamaTable = Table<real, 12, NCK>;
+using KajiyamaTable = Table<real, kMaxYears, NCK>;
 
 // The area exponent and the final factor, chosen once by the basin area.
 struct AreaExponent {

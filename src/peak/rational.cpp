@@ -40,11 +40,11 @@ struct Results {
   Rains QR;  // m3/s
 };
 
-// The reach arrays hold MAXNR reaches: a longer channel is refused at its
+// The reach arrays hold kMaxReaches reaches: a longer channel is refused at its
 // basin card, before any reach card is read.
 void read_basin(Run& run, Basin& b) {
   LAYOUT_READ(run.in(), kBasinCard, {&b.NR, &b.AREA, &b.C, &b.KF});
-  if (b.NR > MAXNR) raise_limit(run.in(), "NR", b.NR, MAXNR, "reaches");
+  if (b.NR > kMaxReaches) raise_limit(run.in(), "NR", b.NR, kMaxReaches, "reaches");
   for (std::int32_t I = 1; I <= b.NR; ++I)
     LAYOUT_READ(run.in(), kReachCard, {&b.DELL(I), &b.DELH(I)});
 }

@@ -9,15 +9,14 @@
 
 #include <cstdint>
 
-#include "run/run.h"
+#include "run/capacities.h"
 #include "arith/array.h"
 #include "arith/real.h"
 
 namespace df {
 
 // The reach arrays hold at most this many reaches.
-inline constexpr std::int32_t MAXNR = 20;
-using Reaches = Array<real, MAXNR>;
+using Reaches = Array<real, kMaxReaches>;
 
 // The travel-time formula chosen on the basin card.
 inline constexpr std::int32_t KF_KIRPICH = 2;

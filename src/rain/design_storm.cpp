@@ -36,8 +36,8 @@ void read_duration_card(Run& run, StormRequest& request) {
   LAYOUT_READ(run.in(), kDurationCard,
               {&unused, &storm.IDUR, &storm.TSTEP, &request.IPLOT, &request.loss.RLOSS});
   storm.NRAIN = rain_steps(storm.IDUR, storm.TSTEP);
-  if (storm.NRAIN > kMaxSteps)
-    raise_limit(run.in(), "NRAIN", storm.NRAIN, kMaxSteps,
+  if (storm.NRAIN > kMaxRainSteps)
+    raise_limit(run.in(), "NRAIN", storm.NRAIN, kMaxRainSteps,
                 "rainfall steps, IDUR / TSTEP");
 }
 

@@ -26,8 +26,7 @@ const Layout* const kAxisTitle[] = {&kAxisTitleRainfall, &kAxisTitleIntensity,
 
 // Four title rows and two frame rows around the NH levels of the bars.
 constexpr std::int32_t kRowsBesideLevels = 6;
-constexpr std::int32_t kMaxLevels = 200 - kRowsBesideLevels;  // PLOTGRID rows
-constexpr std::int32_t kMaxLabels = 80;
+constexpr std::int32_t kMaxLevels = kGridRows - kRowsBesideLevels;
 // The frame and the blank column on either side of the bars.
 constexpr std::int32_t kColumnsBesideBars = 4;
 
@@ -36,7 +35,7 @@ struct Chart {
   std::int32_t NH = 0;
   std::int32_t NROW = 0;
   std::int32_t NLAB = 0;
-  Array<std::int32_t, kMaxLabels> labels;
+  Array<std::int32_t, kMaxTimeLabels> labels;
 };
 
 // A chart too small for its own frame would put the frame outside the grid:
@@ -116,8 +115,8 @@ void label_time_axis(Run& run, Chart& chart) {
   const bool hourly = run.STORM.TSTEP == 1.0f;
   const std::int32_t spacing = hourly ? 4 : 2;
   chart.NLAB = run.STORM.IDUR / spacing;
-  if (chart.NLAB > kMaxLabels)
-    raise_limit(run.in(), "NLAB", chart.NLAB, kMaxLabels,
+  if (chart.NLAB > kMaxTimeLabels)
+    raise_limit(run.in(), "NLAB", chart.NLAB, kMaxTimeLabels,
                 "time-axis labels of the rainfall chart");
   for (std::int32_t k = 1; k <= chart.NLAB; ++k) chart.labels(k) = spacing * k;
 }
@@ -146,7 +145,7 @@ void write_chart(Run& run, std::int32_t J, const Rains& RAIN,
   LAYOUT_WRITE(run.out(), kChartTitle);
   LAYOUT_WRITE(run.out(), kChartRainfall, {IYEAR(J), RAIN(J)});
   for (std::int32_t R = 1; R <= chart.NROW; ++R) write_grid_row(run, R, chart);
-  ItemList<kMaxLabels> labels;
+  ItemList<kMaxTimeLabels> labels;
   for (std::int32_t k = 1; k <= chart.NLAB; ++k) labels.push(chart.labels(k));
   LAYOUT_WRITE(run.out(), kTimeLabels, labels);
   LAYOUT_WRITE(run.out(), kTimeCaption);

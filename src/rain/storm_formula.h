@@ -6,16 +6,12 @@
 
 #include <cstdint>
 
-#include "run/run.h"
+#include "run/capacities.h"
 
 namespace df {
 
-inline constexpr std::int32_t kMaxRatios = 16;  // the ratio store
-inline constexpr std::int32_t kMaxSteps = 50;   // the rows of REFF
-
-using Ratios = Array<real, kMaxRatios>;
-using StormDepths = Array<real, kMaxSteps>;  // PCUM, PSTEP: mm by step
-using RainfallTable = Table<real, kMaxSteps, 12>;
+using Ratios = Array<real, kMaxRatios>;          // RATIO: intensity ratios, per cent
+using StormDepths = Array<real, kMaxRainSteps>;  // PCUM, PSTEP: mm by step
 
 // NRAIN: IDUR divided by TSTEP at extended precision, truncated toward zero.
 std::int32_t rain_steps(std::int32_t IDUR, real TSTEP);

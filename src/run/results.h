@@ -7,34 +7,28 @@
 
 #include <cstdint>
 
-#include "arith/array.h"
-#include "recio/item.h"
 #include "arith/real.h"
+#include "run/capacities.h"
 
 namespace df {
 
 class ResultSink {
  public:
-  using Years = Array<std::int32_t, 12>;
-  using RainTable = Table<real, 50, 12>;
-  using Ordinates = Array<real, 100>;
-  using Flood = Array<real, 50>;
-
   virtual ~ResultSink() = default;
 
   // A basin begins: its job and its number within the job, counted from 1,
   // the job's METHOD and the basin's title.
   virtual void basin(std::int32_t /*job*/, std::int32_t /*basin*/, std::int32_t /*method*/,
-                     const Array<Word, 20>& /*title*/) {}
+                     const Title& /*title*/) {}
   // The effective rainfall that the basin's flood hydrographs are built from:
   // REFF rows 1..NRAIN of columns 1..NYEAR, each step TSTEP hours long.
   virtual void effective_rainfall(std::int32_t /*NYEAR*/, const Years& /*IYEAR*/,
-                                  const RainTable& /*REFF*/, std::int32_t /*NRAIN*/,
+                                  const RainfallTable& /*REFF*/, std::int32_t /*NRAIN*/,
                                   const real& /*TSTEP*/) {}
   // The 50 unit-hydrograph ordinates UH at the times TUH (hours).
   virtual void unit_hydrograph(const Ordinates& /*UH*/, const Ordinates& /*TUH*/) {}
   // The flood hydrograph of one return period (years): QFL at the times TUH.
-  virtual void flood(std::int32_t /*years*/, const Ordinates& /*TUH*/, const Flood& /*QFL*/) {}
+  virtual void flood(std::int32_t /*years*/, const Ordinates& /*TUH*/, const Hydrograph& /*QFL*/) {}
   // A peak discharge by the Kajiyama formula with coefficient CK.
   virtual void kajiyama_peak(std::int32_t /*years*/, const real& /*CK*/, const real& /*QPK*/) {}
   // A peak discharge by the Rational formula with runoff coefficient C.

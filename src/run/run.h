@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "arith/array.h"
-#include "recio/item.h"
 #include "arith/real.h"
+#include "run/capacities.h"
 #include "run/results.h"
 #include "units/units.h"
 
@@ -17,11 +17,11 @@ namespace df {
 struct Job {
   std::int32_t NJOB = 0;
   std::int32_t NYEAR = 0;
-  Array<std::int32_t, 12> IYEAR;  // return periods in years
-  Array<real, 12> RAIN;           // design daily rainfall, mm
+  Years IYEAR;  // return periods in years
+  Rains RAIN;   // design daily rainfall, mm
   std::int32_t NBASIN = 0;
   std::int32_t METHOD = 0;
-  Array<Word, 20> TITLE;  // 80 characters of the current basin's title
+  Title TITLE;  // the current basin's title
 };
 
 // The storm parameters of the current job.
@@ -37,9 +37,6 @@ struct StormCard {
   std::int32_t ISCS = 0;  // 0: no SCS excess
   real CN;                // SCS curve number
 };
-
-using Years = Array<std::int32_t, 12>;
-using Rains = Array<real, 12>;
 
 struct Run {
   explicit Run(Host host = {}) : units(std::move(host)) {}
@@ -69,20 +66,20 @@ struct Run {
   // The design storm (owned by DESIGN_STORM, read by the flood hydrograph).
   Storm STORM;
   StormCard S1;
-  Table<real, 50, 12> REFF;  // effective rainfall, mm per step, by return period
+  RainfallTable REFF;  // effective rainfall, mm per step, by return period
 
   // The unit-hydrograph block (written by the unit-hydrograph routines).
-  Array<real, 100> UH;   // m3/s per mm, ordinate I at time I x DT
-  Array<real, 100> TUH;  // hours
+  Ordinates UH;   // m3/s per mm, ordinate I at time I x DT
+  Ordinates TUH;  // hours
 
   // The flood hydrograph (owned by FLOOD_HYDROGRAPH).
-  Table<real, 50, 50> QBLK;   // response at time K x DT to rainfall step J
-  Array<real, 50> QSUM;       // sum over the rainfall steps
-  Array<real, 50> QFL;        // C x QSUM
-  Table<real, 100, 12> QHYD;  // flood discharge by return period
+  Table<real, kUnitOrdinates, kMaxRainSteps> QBLK;  // response at time K x DT to rainfall step J
+  Hydrograph QSUM;                                 // sum over the rainfall steps
+  Hydrograph QFL;                                  // C x QSUM
+  Table<real, 2 * kUnitOrdinates, kMaxYears> QHYD;  // flood discharge by return period
 
   // The drawing surface of the rainfall charts and the hydrograph plot.
-  Table<char, 200, 360> PLOTGRID;
+  Table<char, kGridRows, kGridColumns> PLOTGRID;
 
  private:
   CardSource* in_ = nullptr;

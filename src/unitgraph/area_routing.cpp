@@ -73,8 +73,8 @@ void write_zones(Run& run, const StripCard& card, const Zones& z) {
 std::int32_t checked_step_count(Run& run, real TTOT, real DT) {
   const std::int32_t NC = step_count(TTOT, DT);
   if (NC < 1) refuse_count_below(run.in(), "NC", NC, 1, "steps of the time-area diagram");
-  if (NC > kMaxSteps)
-    raise_limit(run.in(), "NC", NC, kMaxSteps, "steps of the time-area diagram");
+  if (NC > kMaxDiagramSteps)
+    raise_limit(run.in(), "NC", NC, kMaxDiagramSteps, "steps of the time-area diagram");
   return NC;
 }
 
@@ -85,7 +85,7 @@ void write_time_area_diagram(Run& run, const TimeArea& d, real C1, real C2) {
   LAYOUT_WRITE(run.out(), kCoefficients, {C1, C2});
 }
 
-void write_routing(Run& run, const Routing& r, const Array<real, 50>& DAREA, real DT) {
+void write_routing(Run& run, const Routing& r, const DiagramColumn& DAREA, real DT) {
   for (std::int32_t J = 1; J <= kUnitOrdinates; ++J) {
     run.TUH(J) = step_time(J, DT);
     LAYOUT_WRITE(run.out(), kRoutingRow,

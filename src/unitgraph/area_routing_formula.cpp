@@ -128,7 +128,7 @@ real unit_inflow(real DT) {
   return FI;
 }
 
-void route(Routing& r, Ordinates& UH, const Array<real, 50>& DAREA, real DT,
+void route(Routing& r, Ordinates& UH, const DiagramColumn& DAREA, real DT,
            real C1, real C2) {
   real QIN_before = 0.0f;
   real UH_before = 0.0f;

@@ -13,31 +13,32 @@
 
 namespace df {
 
-inline constexpr std::int32_t kMaxZones = 100;
-inline constexpr std::int32_t kMaxSteps = 50;
+using ZoneColumn = Array<real, kMaxZones>;
+using DiagramColumn = Array<real, kMaxDiagramSteps>;
+using RoutingColumn = Array<real, kUnitOrdinates>;
 
 struct Zones {
   std::int32_t NA = 0;
-  Array<real, 100> ZAREA, ZLEN, ZFALL;  // km2, km, m: from the zone cards
-  Array<real, 100> ZWID;                // km
-  Array<real, 100> ZACC;                // km2, zones 1..I
-  Array<real, 100> ZSLOPE;
-  Array<real, 100> ZTIME;               // h
-  Array<real, 100> ZCUMT, ZCUML;        // h, km: outlet to the top of zone I
+  ZoneColumn ZAREA, ZLEN, ZFALL;  // km2, km, m: from the zone cards
+  ZoneColumn ZWID;                // km
+  ZoneColumn ZACC;                // km2, zones 1..I
+  ZoneColumn ZSLOPE;
+  ZoneColumn ZTIME;               // h
+  ZoneColumn ZCUMT, ZCUML;        // h, km: outlet to the top of zone I
   real ATOT, TTOT;                      // km2, h
 };
 
 struct TimeArea {
   std::int32_t NC = 0;
-  Array<real, 50> TK;     // h, end of step J
-  Array<real, 50> CONL;   // km from the outlet reached within TK(J)
-  Array<real, 50> CONA;   // km2 within TK(J) of the outlet
-  Array<real, 50> DAREA;  // km2 reaching the outlet during step J
+  DiagramColumn TK;     // h, end of step J
+  DiagramColumn CONL;   // km from the outlet reached within TK(J)
+  DiagramColumn CONA;   // km2 within TK(J) of the outlet
+  DiagramColumn DAREA;  // km2 reaching the outlet during step J
 };
 
 // The routing columns (1), (2), (3) of the report and the inflow.
 struct Routing {
-  Array<real, 50> QIN, QAV, QC1, QC2;
+  RoutingColumn QIN, QAV, QC1, QC2;
 };
 
 // Before the first zone: no area, no travel time.
@@ -81,7 +82,7 @@ real unit_inflow(real DT);
 
 // The inflow of DAREA for 1 mm, averaged over each step and routed:
 // UH(J) = C1 x QAV(J) + C2 x UH(J - 1), for J = 1..50.
-void route(Routing& columns, Ordinates& UH, const Array<real, 50>& DAREA,
+void route(Routing& columns, Ordinates& UH, const DiagramColumn& DAREA,
            real DT, real C1, real C2);
 
 }  // namespace df

@@ -36,7 +36,7 @@ void set_ordinate_times(Run& run, real DT) {
 
 // The report shows the ordinates at the step DT, before any S-curve
 // conversion: the hydrograph of the method itself.
-void write_ordinates(Run& run, const Ratios& UR, real QP) {
+void write_ordinates(Run& run, const OrdinateRatios& UR, real QP) {
   LAYOUT_WRITE(run.out(), kOrdinateHeading);
   for (std::int32_t I = 1; I <= kUnitOrdinates; ++I) {
     run.UH(I) = UR(I) * QP;
@@ -54,7 +54,7 @@ void NAKAYASU_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   const real TG = lag_time(card.XL);
   const real T03 = recession_time(card.AREA, card.XL);
   const real TP = time_to_peak(TG, DT);
-  Ratios UR;
+  OrdinateRatios UR;
   ordinate_ratios(UR, DT, TP, T03);
   const real QP = peak_discharge(card.AREA, TP, T03);
   write_ordinates(run, UR, QP);

@@ -35,7 +35,7 @@ real ordinate_ratio(real t, real TP, real T03) {
   return UR;
 }
 
-void ordinate_ratios(Ratios& UR, real DT, real TP, real T03) {
+void ordinate_ratios(OrdinateRatios& UR, real DT, real TP, real T03) {
   for (std::int32_t I = 1; I <= kUnitOrdinates; ++I)
     UR(I) = ordinate_ratio(step_time(I, DT), TP, T03);
 }
@@ -48,7 +48,7 @@ real peak_discharge(real AREA, real TP, real T03) {
 bool takes_s_curve(real DT) { return DT < 0.5f; }
 
 void convert_by_s_curve(Ordinates& UH) {
-  Array<real, 50> SC;
+  Hydrograph SC;
   SC(1) = UH(1);
   for (std::int32_t I = 2; I <= kUnitOrdinates; ++I) SC(I) = SC(I - 1) + UH(I);
   for (std::int32_t I = 1; I <= 4; ++I) UH(I) = SC(I);

@@ -11,7 +11,7 @@
 
 namespace df {
 
-using Ratios = Array<real, 50>;  // UR: ordinate as a fraction of the peak
+using OrdinateRatios = Array<real, kUnitOrdinates>;  // UR: ordinate as a fraction of the peak
 
 // TG, hours: the lag changes form at a basin length of 15 km.
 real lag_time(real XL);
@@ -27,7 +27,7 @@ real time_to_peak(real TG, real DT);
 real ordinate_ratio(real t, real TP, real T03);
 
 // UR(1..50) at the times I x DT.
-void ordinate_ratios(Ratios& UR, real DT, real TP, real T03);
+void ordinate_ratios(OrdinateRatios& UR, real DT, real TP, real T03);
 
 // QP, m3/s per mm: 1 mm over AREA km2 (0.2778 = 1/3.6 turns mm km2 per hour
 // into m3/s) spread over the Nakayasu time base 0.3 TP + T03.

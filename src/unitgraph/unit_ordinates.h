@@ -5,14 +5,10 @@
 
 #include <cstdint>
 
-#include "arith/array.h"
 #include "arith/real.h"
+#include "run/capacities.h"
 
 namespace df {
-
-inline constexpr std::int32_t kUnitOrdinates = 50;
-
-using Ordinates = Array<real, 100>;  // the shape of the UH block; 1..50 used
 
 inline real step_time(std::int32_t I, real DT) { return real(X(I) * DT); }
 

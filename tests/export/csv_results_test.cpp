@@ -33,8 +33,8 @@ TEST(CsvField, QuotesOnlyWhatRfc4180Asks) {
   EXPECT_EQ(csv_field(""), "");
 }
 
-Array<Word, 20> title(const std::string& text) {
-  Array<Word, 20> t;
+Title title(const std::string& text) {
+  Title t;
   for (std::size_t k = 0; k < text.size() && k < 80; ++k) t(k / 4 + 1).c[k % 4] = text[k];
   return t;
 }
@@ -68,13 +68,13 @@ TEST(CsvResults, PeakRowsOfBothFormulas) {
 TEST(CsvResults, RainfallUnitHydrographFloodAndItsPeak) {
   // The worked convolution: UH 1, 2, 1 with steps of 10 and 20 mm and C =
   // 0.5 gives the flood 5, 20, 25, 10 at 1, 2, 3, 4 h.
-  ResultSink::Years IYEAR;
+  Years IYEAR;
   IYEAR(1) = 25;
-  ResultSink::RainTable REFF;
+  RainfallTable REFF;
   REFF(1, 1) = 10.0f;
   REFF(2, 1) = 20.0f;
-  ResultSink::Ordinates UH, TUH;
-  ResultSink::Flood QFL;
+  Ordinates UH, TUH;
+  Hydrograph QFL;
   const float flood[] = {5.0f, 20.0f, 25.0f, 10.0f};
   for (int K = 1; K <= 50; ++K) TUH(K) = static_cast<float>(K);
   UH(1) = 1.0f;

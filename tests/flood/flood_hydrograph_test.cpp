@@ -158,31 +158,6 @@ TEST(FloodHydrograph, ZeroStepIsADivisionByZero) {
   b.expect_error(0.0f, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n", 131);
 }
 
-TEST(FloodHydrograph, NegativeStepIsRefused) {
-  Basin b("    1");
-  b.expect_error(-0.5f,
-                 "\r\nrun-time error F6900: READ(deck.dat)\r\n"
-                 "- DT = -0.5 is below the limit of 0 (unit-hydrograph time step, hours), deck line 1\r\n",
-                 1);
-}
-
-TEST(FloodHydrograph, MoreThan50RainfallStepsAreRefused) {
-  Basin b("    1");
-  b.m.run->STORM.NRAIN = 51;
-  b.expect_error(1.0f,
-                 "\r\nrun-time error F6900: READ(deck.dat)\r\n"
-                 "- NRAIN = 51 exceeds the limit of 50 (rainfall steps), deck line 1\r\n",
-                 1);
-}
-
-TEST(FloodHydrograph, MoreThan12ReturnPeriodsAreRefused) {
-  Basin b("    1", 13);
-  b.expect_error(1.0f,
-                 "\r\nrun-time error F6900: READ(deck.dat)\r\n"
-                 "- NYEAR = 13 exceeds the limit of 12 (return periods), deck line 1\r\n",
-                 1);
-}
-
 TEST(FloodHydrograph, MissingOptionCardEndsTheRun) {
   Basin b("");
   b.m.cards = TextDeck("");

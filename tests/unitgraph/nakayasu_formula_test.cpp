@@ -70,7 +70,7 @@ TEST_F(NakayasuFormula, FourLimbsMeetAtOneThirtyAndNinePercent) {
 }
 
 TEST_F(NakayasuFormula, AnOrdinateAtThePeakTimeIsThePeakExactly) {
-  Ratios UR;
+  OrdinateRatios UR;
   ordinate_ratios(UR, 0.25f, 1.5f, 1.25f);
   EXPECT_EQ(UR(6).v, 1.0f);  // 6 x 0.25 = TP
   const real QP = peak_discharge(10.0f, 1.5f, 1.25f);
@@ -78,7 +78,7 @@ TEST_F(NakayasuFormula, AnOrdinateAtThePeakTimeIsThePeakExactly) {
 }
 
 TEST_F(NakayasuFormula, PeakTimeZeroLeavesOnlyTheFallingLimbs) {
-  Ratios UR;
+  OrdinateRatios UR;
   ordinate_ratios(UR, 0.1f, 0.0f, 1.0f);
   EXPECT_FLOAT_EQ(UR(1).v, std::pow(0.3f, 0.1f));
   for (std::int32_t I = 2; I <= 50; ++I) EXPECT_LT(UR(I).v, UR(I - 1).v) << I;
@@ -124,7 +124,7 @@ TEST_F(NakayasuFormula, ConvertedOrdinatesCarryAboutFourTimesTheVolume) {
   const real T03 = recession_time(AREA, XL);
   const real TP = time_to_peak(lag_time(XL), DT);
   EXPECT_EQ(TP.v, 0.5f);
-  Ratios UR;
+  OrdinateRatios UR;
   ordinate_ratios(UR, DT, TP, T03);
   const real QP = peak_discharge(AREA, TP, T03);
   EXPECT_FLOAT_EQ(QP.v, 1.98456991f);

@@ -1,0 +1,45 @@
+// The capacities of the program, and the shapes of the tables that the
+// routines hand each other.  A deck must keep within these counts; a count
+// read from a card beyond its capacity is refused with the limit report
+// (F6900) where it is read, before any table is touched.
+#pragma once
+
+#include <cstdint>
+
+#include "arith/array.h"
+#include "arith/real.h"
+#include "recio/item.h"
+
+namespace df {
+
+inline constexpr std::int32_t kMaxYears = 12;       // return periods of every job (NYEAR)
+inline constexpr std::int32_t kMaxRatios = 16;      // intensity ratios of a storm (NRATIO)
+inline constexpr std::int32_t kMaxRainSteps = 50;   // rainfall steps of a storm (NRAIN)
+inline constexpr std::int32_t kUnitOrdinates = 50;  // ordinates of a unit hydrograph
+inline constexpr std::int32_t kMaxZones = 100;      // zones of an area-routing basin (NA)
+// The time-area diagram is routed into the unit hydrograph, one ordinate a
+// step, so it has as many steps at most (NC).
+inline constexpr std::int32_t kMaxDiagramSteps = kUnitOrdinates;
+inline constexpr std::int32_t kMaxReaches = 20;     // reaches of a Rational basin (NR)
+
+// The drawing surface of the rainfall charts and the hydrograph plot.
+inline constexpr std::int32_t kGridRows = 200;
+inline constexpr std::int32_t kGridColumns = 360;
+// The rainfall chart: time labels under its bars.
+inline constexpr std::int32_t kMaxTimeLabels = 80;
+// The hydrograph plot: a larger peak is not plotted (its scale ends there).
+inline constexpr float kLargestPlottedPeak = 50000.0f;
+
+// The job data, one entry a return period.
+using Years = Array<std::int32_t, kMaxYears>;  // IYEAR: return periods, years
+using Rains = Array<real, kMaxYears>;          // RAIN: design daily rainfall, mm
+// The basin's title: 80 characters, four a word.
+using Title = Array<Word, 20>;
+// REFF: effective rainfall, mm per step, by step and return period.
+using RainfallTable = Table<real, kMaxRainSteps, kMaxYears>;
+// The unit-hydrograph block UH/TUH: 100 cells, ordinates 1 to 50 used.
+using Ordinates = Array<real, 2 * kUnitOrdinates>;
+// One flood hydrograph: a value per ordinate.
+using Hydrograph = Array<real, kUnitOrdinates>;
+
+}  // namespace df

@@ -110,6 +110,35 @@ TEST_F(Convolution, LateStepsFallOffTheEndOfTheHydrograph) {
     for (int K = 1; K <= 50; ++K) EXPECT_EQ(run.QBLK(K, J).v, 0.0f) << K << ' ' << J;
 }
 
+// A run convolves one return period after another, and basin after basin,
+// in the same table: every cell of a step's column comes out as the formula
+// gives it, whatever an earlier computation left there.  The expected cell
+// is worked out here, row by row: zero above the step's start row
+// (J - 1) x NS + 1, the step's rainfall times the ordinate below it.
+TEST_F(Convolution, EveryCellOfTheStormIsWrittenOverAnEarlierTable) {
+  struct Shape {
+    std::int32_t NRAIN, NS;
+  };
+  for (int I = 1; I <= 50; ++I) run.UH(I) = static_cast<float>(I);
+  for (int J = 1; J <= 50; ++J) run.REFF(J, 2) = static_cast<float>(J) + 0.5f;
+  for (const Shape shape : {Shape{1, 1}, Shape{2, 1}, Shape{6, 4}, Shape{12, 2}, Shape{24, 3},
+                            Shape{50, 1}, Shape{13, 0}, Shape{5, 49}, Shape{5, 50}, Shape{3, 60}}) {
+    for (int K = 1; K <= 50; ++K)
+      for (int J = 1; J <= 50; ++J) run.QBLK(K, J) = -7.0f;  // the earlier table
+    run.STORM.NRAIN = shape.NRAIN;
+    convolve_rain_steps(run, 2, shape.NS);
+    for (int J = 1; J <= shape.NRAIN; ++J) {
+      const int start = (J - 1) * shape.NS + 1;
+      for (int K = 1; K <= 50; ++K) {
+        const float expected =
+            K < start ? 0.0f : (static_cast<float>(J) + 0.5f) * static_cast<float>(K - start + 1);
+        ASSERT_EQ(run.QBLK(K, J).v, expected)
+            << "NRAIN " << shape.NRAIN << ", NS " << shape.NS << ", row " << K << ", step " << J;
+      }
+    }
+  }
+}
+
 TEST_F(Convolution, ColumnsBeyondTheStormKeepWhatWasThere) {
   load_worked_example(run);
   run.QBLK(5, 3) = 7.0f;

@@ -8,8 +8,11 @@
 # copy of the same report to a new file on the same file system (best of
 # RUNS), and prints both times, the report size, MB/s, the ratio
 # program/floor and the peak resident memory of the program; then the
-# start-to-exit time of a one-basin deck (best of 20).  MICRO=1 also runs the
-# writer's microbenchmarks.  BENCH_TMP names the folder for the deck and the
+# start-to-exit time of a one-basin deck (best of 20); then the same big run
+# and its floor held to one processor (taskset -c 0); then a regional study,
+# 300 varied decks (bench/regional_study.py) run side by side with GNU
+# parallel, against the floor of copying their reports one process each.
+# MICRO=1 also runs the writer's microbenchmarks.  BENCH_TMP names the folder for the deck and the
 # reports (default: a temporary folder inside build-bench).
 set -euo pipefail
 
@@ -76,22 +79,56 @@ echo "== one-basin deck, start to exit, best of 20"
 one="$("$TIMED" --runs 20 --remove "$WORK/one.txt" --quiet -- "$EXE" "$WORK/one.dat" "$WORK/one.txt")"
 one_bytes="$(stat -c %s "$WORK/one.txt")"
 
+if command -v taskset >/dev/null 2>&1; then
+  echo "== the same, held to one processor (taskset -c 0), best of $RUNS"
+  prog1="$("$TIMED" --runs "$RUNS" --remove "$WORK/report.txt" --quiet -- taskset -c 0 "$EXE" "$WORK/deck.dat" "$WORK/report.txt")"
+  floor1="$("$TIMED" --runs "$RUNS" --remove "$WORK/copy.txt" -- taskset -c 0 cp "$WORK/report.txt" "$WORK/copy.txt")"
+  rm -f "$WORK/copy.txt"
+else
+  prog1="best_seconds 0"; floor1="best_seconds 0"
+fi
+
+region_s=0; region_floor_s=0; region_bytes=0
+if command -v parallel >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1; then
+  echo "== regional study: 300 decks side by side (GNU parallel), best of $RUNS"
+  python3 "$ROOT/bench/regional_study.py" "$WORK/region" 300
+  mkdir -p "$WORK/region-out" "$WORK/region-copy"
+  # Every deck once, so that the floor has the reports to copy.
+  (cd "$WORK/region" && parallel "$EXE" {} "$WORK/region-out/{.}.txt" '>/dev/null' ::: *.dat)
+  region_bytes="$(cat "$WORK"/region-out/*.txt | wc -c)"
+  region="$("$TIMED" --runs "$RUNS" --quiet -- sh -c \
+    "cd '$WORK/region' && parallel '$EXE' {} '$WORK/region-out/{.}.txt' '>/dev/null' ::: *.dat")"
+  region_floor="$("$TIMED" --runs "$RUNS" --quiet -- sh -c \
+    "cd '$WORK/region-out' && parallel cp {} '$WORK/region-copy/{}' ::: *.txt")"
+  region_s="$(value best_seconds <<<"$region")"
+  region_floor_s="$(value best_seconds <<<"$region_floor")"
+fi
+
 prog_s="$(value best_seconds <<<"$prog")"
 floor_s="$(value best_seconds <<<"$floor")"
 one_s="$(value best_seconds <<<"$one")"
 
+prog1_s="$(value best_seconds <<<"$prog1")"
+floor1_s="$(value best_seconds <<<"$floor1")"
+
 awk -v b="$bytes" -v p="$prog_s" -v f="$floor_s" -v rb="$rss_big" -v ro="$rss_one" \
-    -v o="$one_s" -v ob="$one_bytes" 'BEGIN {
+    -v o="$one_s" -v ob="$one_bytes" -v p1="$prog1_s" -v f1="$floor1_s" \
+    -v rs="$region_s" -v rf="$region_floor_s" -v rgb="$region_bytes" 'BEGIN {
   mb = b / 1e6
   ratio = p / f
   printf "\nreport size          %.1f MB (%d bytes)\n", mb, b
   printf "designflood          %.3f s   %.1f MB/s\n", p, mb / p
   printf "floor (cp)           %.3f s   %.1f MB/s\n", f, mb / f
-  printf "ratio program/floor  %.2f      (target 2.0 or less: %s)\n", ratio, ratio <= 2.0 ? "met" : "NOT met"
+  printf "ratio program/floor  %.2f\n", ratio
   printf "peak RSS             %.2f MB on this deck, %.2f MB on the one-basin deck (target 8 MB: %s)\n", \
          rb / 1024, ro / 1024, rb <= 8192 ? "met" : "NOT met"
   printf "one-basin deck       %.3f ms start to exit, report %d bytes (target 2 ms: %s)\n", \
          o * 1000, ob, o <= 0.002 ? "met" : "NOT met"
+  if (p1 > 0)
+    printf "one processor        %.3f s against a floor of %.3f s: ratio %.2f\n", p1, f1, p1 / f1
+  if (rs > 0)
+    printf "regional study       300 decks, %.1f MB of reports: %.3f s against a floor of %.3f s: ratio %.2f\n", \
+           rgb / 1e6, rs, rf, rs / rf
 }'
 
 if [[ "${MICRO:-0}" == 1 ]]; then

@@ -15,8 +15,13 @@ void sum_row(Run& run, std::int32_t K, std::int32_t NRAIN, const real& C, const 
   run.TUH(K) = DT * STEPS;
   // The total is kept in a register between the additions: QSUM(K) ends
   // with the same sum, added in rainfall-step order.
+  // A row's cells lie side by side: its last cell is reached checked, and
+  // the others lie before it.
   real total = 0.0f;
-  for (std::int32_t J = 1; J <= NRAIN; ++J) total.store_unchecked(total + run.QBLK(K, J));
+  if (NRAIN >= 1) {
+    const real* row = &run.QBLK(K, NRAIN) - (NRAIN - 1);
+    for (std::int32_t J = 0; J < NRAIN; ++J) total.store_unchecked(total + row[J]);
+  }
   run.QSUM(K) = total;
   check_fp_after_stores();
   run.QFL(K) = C * run.QSUM(K);

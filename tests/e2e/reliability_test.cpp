@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -269,6 +270,13 @@ TEST(LargeReport, IsTheReportMadeAtOnce) {
 
 class StoppedRun : public ::testing::TestWithParam<int> {};
 
+// The number of threads of a running process, from /proc.
+int threads_of(pid_t pid) {
+  const std::string status = read_file("/proc/" + std::to_string(pid) + "/status");
+  const std::size_t at = status.find("\nThreads:");
+  return at == std::string::npos ? -1 : std::atoi(status.c_str() + at + 9);
+}
+
 // The program has taken every byte from the pipe and sleeps in its next read.
 void wait_until_waiting_for_cards(pid_t pid, int pipe) {
   const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
@@ -345,6 +353,8 @@ TEST_P(StoppedRun, WhileALargeReportIsBeingWrittenEndsAtARecordBoundary) {
   while (report.size() < read_before && read_more()) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Well into a large report, the run is still its one thread.
+  EXPECT_EQ(threads_of(pid), 1);
   ::kill(pid, signal);
   while (read_more()) {
   }

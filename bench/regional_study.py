@@ -4,10 +4,10 @@
     bench/regional_study.py FOLDER [COUNT] [SEED]
 
 Each deck draws its METHOD (1 to 4), its return periods (1 to 12), its
-basins (18 to 200 for a peak formula, 1 to 4 for a unit hydrograph) and,
-for the unit-hydrograph methods, the storm's step and
-whether the convolution tables and plots are printed, so that the reports
-run from about 10 KB to about 1 MB, as the decks of a study do.  The same
+basins (18 to 200 for a peak formula, 1 to 4 for a unit hydrograph) and, for
+the unit-hydrograph methods, the storm's step and whether the convolution
+tables and plots are printed, so that the reports run from a few KB to about
+1 MB, as the decks of a study do.  The same
 COUNT and SEED give the same decks.
 """
 import os

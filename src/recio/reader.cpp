@@ -45,18 +45,35 @@ std::string_view trimmed(std::string_view s) {
   raise_io(number, Statement::Read, deck.name(), d);
 }
 
-// Converts a numeric text into its target (an integer or a real).  A failure
-// reports `shown` (the field, or the whole list value) and `where`, which is
-// only built then.
+// Converts a numeric text into its target (an integer or a real).
+FieldStatus convert(const Target& target, std::string_view text, int implied_decimals) {
+  return target.kind == Target::Kind::Int
+             ? read_integer(text, *static_cast<std::int32_t*>(target.p))
+             : read_real(text, implied_decimals, *static_cast<float*>(target.p));
+}
+
+// The value a target holds, for the watch.
+void take_value(const Target& target, FieldSeen& seen) {
+  if (target.kind == Target::Kind::Int) seen.i = *static_cast<const std::int32_t*>(target.p);
+  if (target.kind == Target::Kind::Real) seen.f = *static_cast<const float*>(target.p);
+}
+
+// Tells the watch, if any, of the field and the value it gave.
+void tell(const CardSource& deck, const Target& target, FieldSeen& seen) {
+  CardWatch* watch = deck.watch();
+  if (!watch) return;
+  if (seen.status == FieldStatus::Ok) take_value(target, seen);
+  watch->field(seen);
+}
+
+// Tells the watch of the field, then reports a field that did not read:
+// `shown` (the field, or the whole list value) and `where`, which is only
+// built then.
 template <class Where>
-void store_number(const CardSource& deck, const Target& target,
-                  std::string_view text, std::string_view shown,
-                  int implied_decimals, Where where) {
-  const FieldStatus status =
-      target.kind == Target::Kind::Int
-          ? read_integer(text, *static_cast<std::int32_t*>(target.p))
-          : read_real(text, implied_decimals, *static_cast<float*>(target.p));
-  if (status != FieldStatus::Ok) raise_field(deck, target.kind, status, shown, where());
+void settle(const CardSource& deck, const Target& target, FieldSeen& seen,
+            std::string_view shown, Where where) {
+  tell(deck, target, seen);
+  if (seen.status != FieldStatus::Ok) raise_field(deck, target.kind, seen.status, shown, where());
 }
 
 // ---------------------------------------------------------------------------
@@ -80,7 +97,8 @@ class Card {
     start_ = std::min(pos_, line_.size());
     const std::string_view field = line_.substr(start_, width);
     const std::size_t comma = field.find(',');
-    if (comma != std::string_view::npos) {
+    comma_ = comma != std::string_view::npos;
+    if (comma_) {
       pos_ = start_ + comma + 1;
       return field.substr(0, comma);
     }
@@ -92,6 +110,7 @@ class Card {
   // line ends before the field does.  A field wider than the word keeps its
   // rightmost four characters, as the old readers did.
   void text_field(std::size_t width, Word& word) {
+    start_ = pos_;
     const std::size_t first = pos_ + (width > 4 ? width - 4 : 0);
     const std::size_t taken = std::min<std::size_t>(width, 4);
     for (std::size_t k = 0; k < 4; ++k) {
@@ -102,6 +121,23 @@ class Card {
   }
 
   const CardSource& deck() const { return deck_; }
+
+  // The last field read, for the watch.
+  FieldSeen seen(std::size_t item, std::size_t width, std::string_view text) const {
+    FieldSeen f;
+    f.item = item;
+    f.line = deck_.line_number();
+    f.column = start_ + 1;
+    f.width = width;
+    f.text = text;
+    f.comma = comma_;
+    return f;
+  }
+  // The characters of the line from the last field's start, up to `width`.
+  std::string_view taken(std::size_t width) const {
+    return start_ < line_.size() ? line_.substr(start_, width) : std::string_view();
+  }
+
   // The columns of the last numeric field, for its error report.
   std::string columns(std::size_t length) const {
     const std::string first = std::to_string(start_ + 1);
@@ -114,6 +150,7 @@ class Card {
   std::string_view line_;
   std::size_t pos_ = 0;
   std::size_t start_ = 0;
+  bool comma_ = false;
 };
 
 // Open groups of the layout and how many times each is still to run.
@@ -137,17 +174,25 @@ class GroupStack {
   std::size_t depth_ = 0;
 };
 
-void read_field(Card& card, const Op& op, const Target& target) {
+void read_field(Card& card, const Op& op, const Target& target, std::size_t item) {
   if (op.code == Op::Code::Text) {
     if (target.kind != Target::Kind::Text) raise_fault("a numeric item for a text field");
     card.text_field(op.width, *static_cast<Word*>(target.p));
+    if (CardWatch* watch = card.deck().watch()) {
+      FieldSeen seen = card.seen(item, op.width, card.taken(op.width));
+      seen.kind = Target::Kind::Text;
+      watch->field(seen);
+    }
     return;
   }
   const Target::Kind wanted = op.code == Op::Code::Int ? Target::Kind::Int : Target::Kind::Real;
   if (target.kind != wanted) raise_fault("an item of the wrong kind for a numeric field");
   const std::string_view text = card.numeric_field(op.width);
-  store_number(card.deck(), target, text, text, op.digits,
-               [&] { return card.columns(text.size()); });
+  FieldSeen seen = card.seen(item, op.width, text);
+  seen.kind = wanted;
+  seen.decimals = op.digits;
+  seen.status = convert(target, text, op.digits);
+  settle(card.deck(), target, seen, text, [&] { return card.columns(text.size()); });
 }
 
 }  // namespace
@@ -175,7 +220,8 @@ void LAYOUT_READ(CardSource& deck, const Layout& layout, Targets items) {
       case Op::Code::Text:
         for (std::size_t r = 0; r < op.count; ++r) {
           if (next == items.size()) return;
-          read_field(card, op, items[next++]);
+          read_field(card, op, items[next], next);
+          ++next;
         }
         break;
       case Op::Code::GroupBegin: groups.open(op.count); break;
@@ -223,6 +269,7 @@ class ListScanner {
   // is its separator and is consumed; `by_comma` tells whether that happened.
   std::string_view value(bool& by_comma) {
     const std::size_t start = pos_;
+    start_ = start;
     while (pos_ < line_.size() && !ends_value(line_[pos_])) ++pos_;
     const std::string_view v = line_.substr(start, pos_ - start);
     by_comma = pos_ < line_.size() && line_[pos_] == ',';
@@ -232,10 +279,30 @@ class ListScanner {
 
   const CardSource& deck() const { return deck_; }
 
+  // Tells the watch, if any, of item `index` at the current column (an empty
+  // value or the slash) or at the last value's start.
+  FieldSeen seen(std::size_t index, std::string_view text, bool at_value) const {
+    FieldSeen f;
+    f.item = index;
+    f.line = deck_.line_number();
+    f.column = (at_value ? start_ : pos_) + 1;
+    f.width = text.size();
+    f.text = text;
+    return f;
+  }
+  void tell_left(std::size_t index, FieldSeen::How how) const {
+    CardWatch* watch = deck_.watch();
+    if (!watch) return;
+    FieldSeen f = seen(index, line_.substr(pos_, 1), false);
+    f.how = how;
+    watch->field(f);
+  }
+
  private:
   CardSource& deck_;
   std::string_view line_;
   std::size_t pos_ = 0;
+  std::size_t start_ = 0;  // of the last value
 };
 
 // A repeat count r of r*v: a positive integer without sign.
@@ -261,14 +328,21 @@ const Target& list_target(Targets items, std::size_t index) {
 // Stores v (of the list value `whole`, which may be r*v) into item `index`.
 void store_list_value(const ListScanner& list, Targets items, std::size_t index,
                       std::string_view v, std::string_view whole) {
-  store_number(list.deck(), list_target(items, index), v, whole, 0,
-               [&] { return list_position(index); });
+  const Target& target = list_target(items, index);
+  FieldSeen seen = list.seen(index, whole, true);
+  seen.kind = target.kind;
+  seen.status = convert(target, v, 0);
+  settle(list.deck(), target, seen, whole, [&] { return list_position(index); });
 }
 
 [[noreturn]] void raise_bad_repeat(const ListScanner& list, Targets items,
                                    std::size_t index, std::string_view whole) {
-  raise_field(list.deck(), list_target(items, index).kind, FieldStatus::Invalid,
-              whole, list_position(index));
+  const Target& target = list_target(items, index);
+  FieldSeen seen = list.seen(index, whole, true);
+  seen.kind = target.kind;
+  seen.status = FieldStatus::Invalid;
+  tell(list.deck(), target, seen);
+  raise_field(list.deck(), target.kind, FieldStatus::Invalid, whole, list_position(index));
 }
 
 }  // namespace
@@ -281,10 +355,13 @@ void LIST_READ(CardSource& deck, Targets items) {
   bool comma_joins = false;
   while (next < items.size()) {
     const char c = list.next_visible();
-    if (c == '/') return;  // the remaining items keep their values
+    if (c == '/') {  // the remaining items keep their values
+      for (; next < items.size(); ++next) list.tell_left(next, FieldSeen::How::Slash);
+      return;
+    }
     if (c == ',') {
+      if (!comma_joins) list.tell_left(next++, FieldSeen::How::Empty);  // an empty value leaves its item unchanged
       list.advance();
-      if (!comma_joins) ++next;  // an empty value leaves its item unchanged
       comma_joins = false;
       continue;
     }
@@ -301,11 +378,27 @@ void LIST_READ(CardSource& deck, Targets items) {
     }
     const std::size_t end = std::min(items.size(), next + repeat);
     if (v.empty() && star != std::string_view::npos) {
-      next = end;  // r* stands for r empty values
+      for (; next < end; ++next) {  // r* stands for r empty values
+        if (CardWatch* watch = deck.watch()) {
+          FieldSeen f = list.seen(next, whole, true);
+          f.how = FieldSeen::How::Empty;
+          watch->field(f);
+        }
+      }
       continue;
     }
     for (; next < end; ++next) store_list_value(list, items, next, v, whole);
   }
+}
+
+void LAYOUT_READ(CardSource& deck, const DeckCard& card, Targets items, std::int32_t ordinal) {
+  if (CardWatch* watch = deck.watch()) watch->card(card, ordinal);
+  LAYOUT_READ(deck, card.layout(), items);
+}
+
+void LIST_READ(CardSource& deck, const DeckCard& card, Targets items) {
+  if (CardWatch* watch = deck.watch()) watch->card(card, 0);
+  LIST_READ(deck, items);
 }
 
 }  // namespace df

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "recio/deck_card.h"
 #include "recio/item.h"
 #include "recio/layout.h"
 #include "recio/unit.h"
@@ -24,6 +25,23 @@ void LIST_READ(CardSource& deck, Targets items);
 
 inline void LIST_READ(CardSource& deck, std::initializer_list<Target> items) {
   LIST_READ(deck, Targets(items.begin(), items.size()));
+}
+
+// A card of the deck: the deck's watch, if any, is told which card begins
+// (and its ordinal: the return period, zone or reach, 0 for none), then the
+// card is read with its layout, or as a free list.
+void LAYOUT_READ(CardSource& deck, const DeckCard& card, Targets items,
+                 std::int32_t ordinal = 0);
+void LIST_READ(CardSource& deck, const DeckCard& card, Targets items);
+
+inline void LAYOUT_READ(CardSource& deck, const DeckCard& card,
+                        std::initializer_list<Target> items, std::int32_t ordinal = 0) {
+  LAYOUT_READ(deck, card, Targets(items.begin(), items.size()), ordinal);
+}
+
+inline void LIST_READ(CardSource& deck, const DeckCard& card,
+                      std::initializer_list<Target> items) {
+  LIST_READ(deck, card, Targets(items.begin(), items.size()));
 }
 
 }  // namespace df

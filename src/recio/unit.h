@@ -12,6 +12,8 @@
 
 namespace df {
 
+class CardWatch;
+
 class Unit {
  public:
   virtual ~Unit() = default;
@@ -30,6 +32,9 @@ class CardSource {
   virtual long line_number() const = 0;
   // The file name the deck was connected with, for the error reports.
   virtual const std::string& name() const = 0;
+  // Who is told of every card and field the reader takes (a deck checker);
+  // none for a run.
+  virtual CardWatch* watch() const { return nullptr; }
 };
 
 // A deck held in memory, for tests.

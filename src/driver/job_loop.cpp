@@ -13,11 +13,17 @@ namespace df {
 namespace {
 
 // Job-level cards.
-const Layout kJ1("I5");  // NJOB
-const Layout kJ2("I5");  // NYEAR, once for the whole deck
-const Layout kJ3("I5,F10.2");  // IYEAR(I), RAIN(I)
-const Layout kJ4("2I5");  // NBASIN, METHOD
-const Layout kJ5("20A4");  // TITLE
+const DeckCard kJ1("J1", "number of jobs", "I5", {{"NJOB", "", "number of jobs in the deck"}});
+const DeckCard kJ2("J2", "number of return periods", "I5",
+                   {{"NYEAR", "", "return periods of every job, given once"}});
+const DeckCard kJ3("J3", "return period", "I5,F10.2",
+                   {{"IYEAR", "years", "return period"},
+                    {"RAIN", "mm", "design daily rainfall"}});
+const DeckCard kJ4("J4", "basin count and method", "2I5",
+                   {{"NBASIN", "", "number of basins of the job"},
+                    {"METHOD", "",
+                     "1 Nakayasu, 2 area routing, 3 Kajiyama, 4 Rational; any other is 1"}});
+const DeckCard kJ5("J5", "title", "20A4", {{"TITLE", "", "the basin's name"}});
 
 // Report lines.
 const Layout kJobHeader(
@@ -26,11 +32,11 @@ const Layout kRainfallLine("10X,I5,9X,F8.2,/");
 const Layout kBasinTitle("'1',/,/,10X,20A4");
 
 
-void read_return_periods(Run& run) {
+void read_return_periods(Run& run, JobSteps& steps) {
   Job& job = run.job;
   for (int I = 1; I <= job.NYEAR; ++I) {
-    LAYOUT_READ(run.in(), kJ3, {&job.IYEAR(I), &job.RAIN(I)});
-    LAYOUT_WRITE(run.out(), kRainfallLine, {job.IYEAR(I), job.RAIN(I)});
+    LAYOUT_READ(run.in(), kJ3, {&job.IYEAR(I), &job.RAIN(I)}, I);
+    steps.return_period(run, I);
   }
 }
 
@@ -57,9 +63,35 @@ void run_basin_method(Run& run) {
   }
 }
 
+// What a run does between the job-level cards: the report, and the storm
+// and the basins handed to their routines.
+class RunSteps : public JobSteps {
+ public:
+  void job_begins(Run& run) override { LAYOUT_WRITE(run.out(), kJobHeader); }
+  void return_period(Run& run, std::int32_t I) override {
+    LAYOUT_WRITE(run.out(), kRainfallLine, {run.job.IYEAR(I), run.job.RAIN(I)});
+  }
+  void storm(Run& run) override {
+    const Job& job = run.job;
+    DESIGN_STORM(run, job.NYEAR, job.RAIN, job.IYEAR);
+  }
+  void basin(Run& run, int job, int basin) override {
+    write_title(run, run.out());
+    write_title(run, run.screen());
+    run.results().basin(job, basin, run.job.METHOD, run.job.TITLE);
+    run_basin_method(run);
+    run.results().basin_end();
+  }
+};
+
 }  // namespace
 
 void run_jobs(Run& run) {
+  RunSteps steps;
+  run_jobs(run, steps);
+}
+
+void run_jobs(Run& run, JobSteps& steps) {
   Job& job = run.job;
   LAYOUT_READ(run.in(), kJ1, {&job.NJOB});
   LAYOUT_READ(run.in(), kJ2, {&job.NYEAR});
@@ -70,19 +102,14 @@ void run_jobs(Run& run) {
   // basin of a job are always processed, whatever NJOB and NBASIN hold.
   int jobs_done = 0;
   do {
-    LAYOUT_WRITE(run.out(), kJobHeader);
-    read_return_periods(run);
+    steps.job_begins(run);
+    read_return_periods(run, steps);
     LAYOUT_READ(run.in(), kJ4, {&job.NBASIN, &job.METHOD});
-    if (job.METHOD != 3 && job.METHOD != 4)
-      DESIGN_STORM(run, job.NYEAR, job.RAIN, job.IYEAR);
+    if (job.METHOD != 3 && job.METHOD != 4) steps.storm(run);
     int basins_done = 0;
     do {
       read_title(run);
-      write_title(run, run.out());
-      write_title(run, run.screen());
-      run.results().basin(jobs_done + 1, basins_done + 1, job.METHOD, job.TITLE);
-      run_basin_method(run);
-      run.results().basin_end();
+      steps.basin(run, jobs_done + 1, basins_done + 1);
       ++basins_done;
     } while (basins_done < job.NBASIN);
     ++jobs_done;

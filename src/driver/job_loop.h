@@ -2,11 +2,16 @@
 // hand-over of every basin to the routine of the job's method.
 #pragma once
 
+#include "run/job_steps.h"
 #include "run/run.h"
 
 namespace df {
 
 // Reads the whole deck and writes the whole report of one run.
 void run_jobs(Run& run);
+
+// The same walk over the deck, with `steps` doing what a run does between
+// the job-level cards.
+void run_jobs(Run& run, JobSteps& steps);
 
 }  // namespace df

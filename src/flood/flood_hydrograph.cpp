@@ -10,15 +10,21 @@ namespace df {
 namespace {
 
 // The option card: 1 asks for the convolution tables and the plots.
-const Layout kOptionCard("I5");
+const DeckCard kOptionCard("P1", "print option", "I5",
+                           {{"IPRINT", "",
+                             "1 convolution tables, summary and plots; any other value: summary"}});
 
 }  // namespace
 
+std::int32_t read_option_card(CardSource& deck) {
+  std::int32_t IPRINT = 0;
+  LAYOUT_READ(deck, kOptionCard, {&IPRINT});
+  return IPRINT;
+}
+
 void FLOOD_HYDROGRAPH(Run& run, const std::int32_t& NYEAR, const Rains& /*RAIN*/,
                       const Years& IYEAR, const real& C, const real& DT) {
-  std::int32_t IPRINT = 0;
-  LAYOUT_READ(run.in(), kOptionCard, {&IPRINT});
-  const bool full_report = IPRINT == 1;
+  const bool full_report = read_option_card(run.in()) == 1;
   run.results().effective_rainfall(NYEAR, IYEAR, run.REFF, run.STORM.NRAIN, run.STORM.TSTEP);
   run.results().unit_hydrograph(run.UH, run.TUH);
 

@@ -11,6 +11,9 @@ namespace df {
 // above 12, the design storm NRAIN above 50, the unit-hydrograph routines a
 // negative DT.  RAIN is not used here; the call hands it on as the
 // unit-hydrograph routines received it.
+// Reads the option card P1: IPRINT.
+std::int32_t read_option_card(CardSource& deck);
+
 void FLOOD_HYDROGRAPH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                       const Years& IYEAR, const real& C, const real& DT);
 

@@ -5,13 +5,15 @@
 #include "recio/writer.h"
 
 namespace df {
-namespace {
 
-const Layout kBasinCard("2F10.0");  // XL, AREA
-
-const Layout kBasinSize(
+const Layout kKajiyamaBasinSize(
     "'1',/,20X,'BASIN LENGTH =',F9.3,'(KM)',/,20X,'BASIN   AREA =',F9.3,"
     "'(SQ.KM)'");
+
+namespace {
+
+const DeckCard kBasinCard("K1", "Kajiyama basin card", "2F10.0",
+                          {{"XL", "km", "basin length"}, {"AREA", "km2", "basin area"}});
 const Layout kPeakHeading(
     "'1',/,/,/,34X,'** PEAK BY KAJIYAMA METHOD **',/,/,/,9X,'REYEAR      "
     "C(0.0072)      C(0.0080)',6X,'C(0.0088)      C(0.0096)      "
@@ -31,18 +33,22 @@ void write_peak_table(Run& run, std::int32_t NYEAR, const Years& IYEAR,
 
 }  // namespace
 
+KajiyamaCard read_kajiyama_card(CardSource& deck) {
+  KajiyamaCard card;
+  LAYOUT_READ(deck, kBasinCard, {&card.XL, &card.AREA});
+  return card;
+}
+
 // The basin's size goes out before anything is computed, so that a basin
 // whose card ends the run (XL of zero, AREA not positive) is still named in
 // the report.
 void KAJIYAMA_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                    const Years& IYEAR) {
-  real XL;
-  real AREA;
-  LAYOUT_READ(run.in(), kBasinCard, {&XL, &AREA});
-  LAYOUT_WRITE(run.out(), kBasinSize, {XL, AREA});
+  const KajiyamaCard card = read_kajiyama_card(run.in());
+  LAYOUT_WRITE(run.out(), kKajiyamaBasinSize, {card.XL, card.AREA});
 
   KajiyamaTable QPK;
-  kajiyama_peaks(NYEAR, RAIN, XL, AREA, QPK);
+  kajiyama_peaks(NYEAR, RAIN, card.XL, card.AREA, QPK);
   write_peak_table(run, NYEAR, IYEAR, QPK);
   for (std::int32_t I = 1; I <= NYEAR; ++I)
     for (std::int32_t J = 1; J <= NCK; ++J) run.results().kajiyama_peak(IYEAR(I), CK(J), QPK(I, J));

@@ -1,9 +1,21 @@
 // Peak discharge by the Kajiyama formula (METHOD 3).
 #pragma once
 
+#include "recio/layout.h"
 #include "run/run.h"
 
 namespace df {
+
+// Card K1, the Kajiyama basin card.
+struct KajiyamaCard {
+  real XL, AREA;
+};
+
+KajiyamaCard read_kajiyama_card(CardSource& deck);
+
+// The record that shows the card's values (a deck checker formats values
+// with it): XL, AREA.
+extern const Layout kKajiyamaBasinSize;
 
 void KAJIYAMA_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                    const Years& IYEAR);

@@ -30,14 +30,6 @@ constexpr std::int32_t kMaxLevels = kGridRows - kRowsBesideLevels;
 // The frame and the blank column on either side of the bars.
 constexpr std::int32_t kColumnsBesideBars = 4;
 
-struct Chart {
-  std::int32_t NCOL = 0;
-  std::int32_t NH = 0;
-  std::int32_t NROW = 0;
-  std::int32_t NLAB = 0;
-  Array<std::int32_t, kMaxTimeLabels> labels;
-};
-
 // A chart too small for its own frame would put the frame outside the grid:
 // refused like a deck beyond a capacity.
 [[noreturn]] void refuse_below(const CardSource& deck, std::string_view quantity,
@@ -98,11 +90,16 @@ void draw_frame(Run& run, const Chart& chart) {
   }
 }
 
+// The height of each bar, in levels.
+void size_bars(Run& run, std::int32_t J, Chart& chart) {
+  for (std::int32_t K = 1; K <= run.STORM.NRAIN; ++K) chart.heights(K) = level_of(run.REFF(K, J));
+}
+
 // Each bar stands on the bottom frame, one column per step, two columns in
 // from the side frame.
-void draw_bars(Run& run, std::int32_t J, const Chart& chart) {
+void draw_bars(Run& run, const Chart& chart) {
   for (std::int32_t K = 1; K <= run.STORM.NRAIN; ++K) {
-    const std::int32_t H = level_of(run.REFF(K, J));
+    const std::int32_t H = chart.heights(K);
     for (std::int32_t R = chart.NROW - H; R <= chart.NROW - 1; ++R)
       run.PLOTGRID(R, K + 2) = '*';
   }
@@ -153,13 +150,18 @@ void write_chart(Run& run, std::int32_t J, const Rains& RAIN,
 
 }  // namespace
 
+void plan_chart(Run& run, const std::int32_t& J, Chart& chart) {
+  size_chart(run, J, chart);
+  size_bars(run, J, chart);
+  label_time_axis(run, chart);
+}
+
 void RAIN_REPORT(Run& run, const std::int32_t& J, const Rains& RAIN,
                  const Years& IYEAR) {
   Chart chart;
-  size_chart(run, J, chart);
+  plan_chart(run, J, chart);
   draw_frame(run, chart);
-  draw_bars(run, J, chart);
-  label_time_axis(run, chart);
+  draw_bars(run, chart);
   write_chart(run, J, RAIN, IYEAR, chart);
 }
 

@@ -3,11 +3,13 @@
 #include "recio/writer.h"
 
 namespace df {
-namespace {
 
 const Layout kScsTableHeading(
     "'1',/,/,10X,'RAINFALL  HYETOGRAPH(EFFECTIVE ; SCS) : CN  =',F5.2,/,/,"
     "T4,'TIME',12(I7,'-YR'),/");
+
+namespace {
+
 const Layout kTableHeading(
     "'1',/,/,10X,'RAINFALL  HYETOGRAPH',/,/,T4,'TIME',12(I7,'-YR'),/");
 const Layout kStepRow("2X,F5.1,12(1X,F9.2)");
@@ -22,13 +24,17 @@ void write_heading(Unit& out, const RainfallTableData& table) {
 // The time of a row is the end of its step, stored before it is printed.
 void write_step(Unit& out, const RainfallTableData& table, std::int32_t I) {
   ItemList<13> items;
-  const real TIME(table.TSTEP * X(I));
-  items.push(TIME);
+  items.push(step_end_time(table.TSTEP, I));
   for (std::int32_t J = 1; J <= table.NYEAR; ++J) items.push(table.REFF(I, J));
   LAYOUT_WRITE(out, kStepRow, items);
 }
 
 }  // namespace
+
+real step_end_time(real TSTEP, std::int32_t I) {
+  const real TIME(TSTEP * X(I));
+  return TIME;
+}
 
 void write_rainfall_table(Unit& out, const RainfallTableData& table) {
   write_heading(out, table);

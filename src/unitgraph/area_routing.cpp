@@ -8,16 +8,27 @@
 #include "unitgraph/deck_limits.h"
 
 namespace df {
-namespace {
 
-const Layout kBasinCard("I5,5F10.2");  // NA, DT, XL, COFF, (unused), BET
-const Layout kZoneCard("3F10.0");      // ZAREA, ZLEN, ZFALL
-const Layout kBasinData(
+const Layout kAreaRoutingBasinData(
     "'1',/,/,8X,'( NA )',3X,'STRIP  NUMBER',18X,'=',I5,/,/,"
     "8X,'( DT )',3X,'UNIT TIME OF UNIT-GRAPH(HOUR)  =',F8.2,/,/,"
     "8X,'( XL )',3X,'BASIN-LENGTH(KM)',15X,'=',F8.2,/,/,"
     "8X,'(COFF)',3X,'RUNOFF COEFFICIENT',13X,'=',F8.2,/,/,"
     "8X,'(BET )',3X,'INITIAL CONCENTRATION TIME',5X,'=',F8.2");
+
+namespace {
+
+const DeckCard kBasinCard("A1", "area-routing basin card", "I5,5F10.2",
+                          {{"NA", "", "number of zones"},
+                           {"DT", "h", "unit time and step of the unit hydrograph"},
+                           {"XL", "km", "basin length (printed only)"},
+                           {"COFF", "", "runoff coefficient"},
+                           {"-", "", "not used"},
+                           {"BET", "h", "initial concentration time (printed only)"}});
+const DeckCard kZoneCard("A2", "zone card", "3F10.0",
+                         {{"ZAREA", "km2", "area of the zone"},
+                          {"ZLEN", "km", "length of the zone along the flow path"},
+                          {"ZFALL", "m", "fall over the zone"}});
 const Layout kZoneHeading(
     "6(/),10X,'ZONING',9X,'LENGTH',8X,'AREA(I)',8X,'ACCUMU.',8X,'WIDTH',10X,'TIME',/,"
     "10X,'NUMBER',10X,'(KM)',9X,'(SQ.KM)',8X,'AREA(I)',9X,'(KM)',11X,'(HR)'");
@@ -37,45 +48,12 @@ const Layout kFloodTitle(
 const Layout kBasinSize(
     "/,10X,'BASIN  AREA    =',F8.2,'SQ.KM',/,10X,'BASIN  LENGTH  =',F8.2,'KM'");
 
-struct StripCard {
-  std::int32_t NA = 0;
-  real DT, XL, COFF, UNUSED, BET;
-};
-
-StripCard read_strip_card(Run& run) {
-  StripCard card;
-  LAYOUT_READ(run.in(), kBasinCard,
-              {&card.NA, &card.DT, &card.XL, &card.COFF, &card.UNUSED, &card.BET});
-  if (card.NA < 1) refuse_count_below(run.in(), "NA", card.NA, 1, "zones");
-  if (card.NA > kMaxZones) raise_limit(run.in(), "NA", card.NA, kMaxZones, "zones");
-  refuse_negative_step(run.in(), card.DT);
-  return card;
-}
-
-void read_zones(Run& run, Zones& zones) {
-  start_zones(zones);
-  for (std::int32_t I = 1; I <= zones.NA; ++I) {
-    LAYOUT_READ(run.in(), kZoneCard, {&zones.ZAREA(I), &zones.ZLEN(I), &zones.ZFALL(I)});
-    add_zone(zones, I);
-  }
-}
-
 void write_zones(Run& run, const StripCard& card, const Zones& z) {
-  LAYOUT_WRITE(run.out(), kBasinData, {card.NA, card.DT, card.XL, card.COFF, card.BET});
+  LAYOUT_WRITE(run.out(), kAreaRoutingBasinData, {card.NA, card.DT, card.XL, card.COFF, card.BET});
   LAYOUT_WRITE(run.out(), kZoneHeading);
   for (std::int32_t I = 1; I <= z.NA; ++I)
     LAYOUT_WRITE(run.out(), kZoneRow,
                  {I, z.ZLEN(I), z.ZAREA(I), z.ZACC(I), z.ZWID(I), z.ZTIME(I)});
-}
-
-// NC steps must cover the total travel time within the 50 steps of the
-// time-area diagram.
-std::int32_t checked_step_count(Run& run, real TTOT, real DT) {
-  const std::int32_t NC = step_count(TTOT, DT);
-  if (NC < 1) refuse_count_below(run.in(), "NC", NC, 1, "steps of the time-area diagram");
-  if (NC > kMaxDiagramSteps)
-    raise_limit(run.in(), "NC", NC, kMaxDiagramSteps, "steps of the time-area diagram");
-  return NC;
 }
 
 void write_time_area_diagram(Run& run, const TimeArea& d, real C1, real C2) {
@@ -95,20 +73,49 @@ void write_routing(Run& run, const Routing& r, const DiagramColumn& DAREA, real 
 
 }  // namespace
 
+StripCard read_strip_card(CardSource& deck) {
+  StripCard card;
+  LAYOUT_READ(deck, kBasinCard,
+              {&card.NA, &card.DT, &card.XL, &card.COFF, &card.UNUSED, &card.BET});
+  if (card.NA < 1) refuse_count_below(deck, "NA", card.NA, 1, "zones");
+  if (card.NA > kMaxZones) raise_limit(deck, "NA", card.NA, kMaxZones, "zones");
+  refuse_negative_step(deck, card.DT);
+  return card;
+}
+
+void read_zones(CardSource& deck, Zones& zones) {
+  start_zones(zones);
+  for (std::int32_t I = 1; I <= zones.NA; ++I) {
+    LAYOUT_READ(deck, kZoneCard, {&zones.ZAREA(I), &zones.ZLEN(I), &zones.ZFALL(I)}, I);
+    add_zone(zones, I);
+  }
+}
+
+// NC steps must cover the total travel time within the 50 steps of the
+// time-area diagram.
+void plan_diagram(CardSource& deck, Zones& zones, real DT, TimeArea& diagram, real& C1,
+                  real& C2) {
+  routing_coefficients(DT, zones.TTOT, C1, C2);
+  const std::int32_t NC = step_count(zones.TTOT, DT);
+  if (NC < 1) refuse_count_below(deck, "NC", NC, 1, "steps of the time-area diagram");
+  if (NC > kMaxDiagramSteps)
+    raise_limit(deck, "NC", NC, kMaxDiagramSteps, "steps of the time-area diagram");
+  diagram.NC = NC;
+  build_time_area_diagram(diagram, zones, DT);
+}
+
 void AREA_ROUTING_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                      const Years& IYEAR) {
-  const StripCard card = read_strip_card(run);
+  const StripCard card = read_strip_card(run.in());
   const real DT = card.DT;
   Zones zones;
   zones.NA = card.NA;
-  read_zones(run, zones);
+  read_zones(run.in(), zones);
   write_zones(run, card, zones);
 
   real C1, C2;
-  routing_coefficients(DT, zones.TTOT, C1, C2);
   TimeArea diagram;
-  diagram.NC = checked_step_count(run, zones.TTOT, DT);
-  build_time_area_diagram(diagram, zones, DT);
+  plan_diagram(run.in(), zones, DT, diagram, C1, C2);
   write_time_area_diagram(run, diagram, C1, C2);
 
   const real FI = unit_inflow(DT);

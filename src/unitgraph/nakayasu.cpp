@@ -7,62 +7,54 @@
 #include "unitgraph/nakayasu_formula.h"
 
 namespace df {
-namespace {
 
-const Layout kBasinCard("4F10.3");  // XL, AREA, DT, C
-const Layout kOrdinateHeading("'1',/,/,10X,'NAKAYASU UNIT HYDROGRAPH',/,/");
-const Layout kOrdinateRow("15X,F8.4");
-const Layout kVolumeCheck("/,/,15X,F10.6");
-const Layout kFloodTitle(
+const Layout kNakayasuOrdinateRow("15X,F8.4");
+const Layout kNakayasuVolumeCheck("/,/,15X,F10.6");
+const Layout kNakayasuFloodTitle(
     "'1',/,10X,'FLOOD  HYDROGRAPH  BY  NAKAYASU',/,10X,"
     "'UNIT-HYDROGRAPH  METHOD(C=',F4.2,')'");
-const Layout kBasinSize(
+const Layout kNakayasuBasinSize(
     "/,10X,'BASIN  AREA     =',F8.2,'SQ,KM',/,10X,'BASIN  LENTH   =',F8.2,'KM'");
 
-struct NakayasuCard {
-  real XL, AREA, DT, C;
-};
+namespace {
 
-NakayasuCard read_basin_card(Run& run) {
-  NakayasuCard card;
-  LAYOUT_READ(run.in(), kBasinCard, {&card.XL, &card.AREA, &card.DT, &card.C});
-  refuse_negative_step(run.in(), card.DT);
-  return card;
-}
-
-void set_ordinate_times(Run& run, real DT) {
-  for (std::int32_t I = 1; I <= kUnitOrdinates; ++I) run.TUH(I) = step_time(I, DT);
-}
+const DeckCard kBasinCard("N1", "Nakayasu basin card", "4F10.3",
+                          {{"XL", "km", "length of the main channel"},
+                           {"AREA", "km2", "basin area"},
+                           {"DT", "h", "time step of the unit hydrograph"},
+                           {"C", "", "runoff coefficient"}});
+const Layout kOrdinateHeading("'1',/,/,10X,'NAKAYASU UNIT HYDROGRAPH',/,/");
 
 // The report shows the ordinates at the step DT, before any S-curve
-// conversion: the hydrograph of the method itself.
-void write_ordinates(Run& run, const OrdinateRatios& UR, real QP) {
+// conversion: the hydrograph of the method itself.  (UR is at most 1, so no
+// ordinate can fail once QP is stored.)
+void write_ordinates(Run& run, const NakayasuShape& shape) {
+  scale_to_peak(run.UH, shape.UR, shape.QP);
   LAYOUT_WRITE(run.out(), kOrdinateHeading);
-  for (std::int32_t I = 1; I <= kUnitOrdinates; ++I) {
-    run.UH(I) = UR(I) * QP;
-    LAYOUT_WRITE(run.out(), kOrdinateRow, {run.UH(I)});
-  }
+  for (std::int32_t I = 1; I <= kUnitOrdinates; ++I)
+    LAYOUT_WRITE(run.out(), kNakayasuOrdinateRow, {run.UH(I)});
 }
 
 }  // namespace
 
+NakayasuCard read_nakayasu_card(CardSource& deck) {
+  NakayasuCard card;
+  LAYOUT_READ(deck, kBasinCard, {&card.XL, &card.AREA, &card.DT, &card.C});
+  refuse_negative_step(deck, card.DT);
+  return card;
+}
+
 void NAKAYASU_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                  const Years& IYEAR) {
-  const NakayasuCard card = read_basin_card(run);
+  const NakayasuCard card = read_nakayasu_card(run.in());
   const real DT = card.DT;
-  set_ordinate_times(run, DT);
-  const real TG = lag_time(card.XL);
-  const real T03 = recession_time(card.AREA, card.XL);
-  const real TP = time_to_peak(TG, DT);
-  OrdinateRatios UR;
-  ordinate_ratios(UR, DT, TP, T03);
-  const real QP = peak_discharge(card.AREA, TP, T03);
-  write_ordinates(run, UR, QP);
-  if (takes_s_curve(DT)) convert_by_s_curve(run.UH);
-  const real VOL = runoff_depth(run.UH, DT, card.AREA);
-  LAYOUT_WRITE(run.out(), kVolumeCheck, {VOL});
-  LAYOUT_WRITE(run.out(), kFloodTitle, {card.C});
-  LAYOUT_WRITE(run.out(), kBasinSize, {card.AREA, card.XL});
+  NakayasuShape shape;
+  nakayasu_shape(card.XL, card.AREA, DT, run.TUH, shape);
+  write_ordinates(run, shape);
+  const real VOL = hand_on(run.UH, DT, card.AREA);
+  LAYOUT_WRITE(run.out(), kNakayasuVolumeCheck, {VOL});
+  LAYOUT_WRITE(run.out(), kNakayasuFloodTitle, {card.C});
+  LAYOUT_WRITE(run.out(), kNakayasuBasinSize, {card.AREA, card.XL});
   FLOOD_HYDROGRAPH(run, NYEAR, RAIN, IYEAR, card.C, DT);
 }
 

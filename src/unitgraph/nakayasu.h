@@ -1,9 +1,25 @@
 // The Nakayasu synthetic unit hydrograph (METHOD 1).
 #pragma once
 
+#include "recio/layout.h"
 #include "run/run.h"
 
 namespace df {
+
+// Card N1, the Nakayasu basin card.
+struct NakayasuCard {
+  real XL, AREA, DT, C;
+};
+
+// Reads card N1; a negative DT is refused (F6900).
+NakayasuCard read_nakayasu_card(CardSource& deck);
+
+// The records that show the card's values and the volume check (a deck
+// checker formats values with them): an ordinate UH; VOL; C; AREA, XL.
+extern const Layout kNakayasuOrdinateRow;
+extern const Layout kNakayasuVolumeCheck;
+extern const Layout kNakayasuFloodTitle;
+extern const Layout kNakayasuBasinSize;
 
 void NAKAYASU_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                  const Years& IYEAR);

@@ -62,4 +62,22 @@ real runoff_depth(const Ordinates& UH, real DT, real AREA) {
   return VOL;
 }
 
+void nakayasu_shape(real XL, real AREA, real DT, Ordinates& TUH, NakayasuShape& shape) {
+  set_step_times(TUH, DT);
+  shape.TG = lag_time(XL);
+  shape.T03 = recession_time(AREA, XL);
+  shape.TP = time_to_peak(shape.TG, DT);
+  ordinate_ratios(shape.UR, DT, shape.TP, shape.T03);
+  shape.QP = peak_discharge(AREA, shape.TP, shape.T03);
+}
+
+void scale_to_peak(Ordinates& UH, const OrdinateRatios& UR, real QP) {
+  for (std::int32_t I = 1; I <= kUnitOrdinates; ++I) UH(I) = UR(I) * QP;
+}
+
+real hand_on(Ordinates& UH, real DT, real AREA) {
+  if (takes_s_curve(DT)) convert_by_s_curve(UH);
+  return runoff_depth(UH, DT, AREA);
+}
+
 }  // namespace df

@@ -43,4 +43,21 @@ void convert_by_s_curve(Ordinates& UH);
 // VOL, mm: the runoff depth that UH(1..50) represents over the basin.
 real runoff_depth(const Ordinates& UH, real DT, real AREA);
 
+// The unit hydrograph of a basin card, in the order the routine works.
+struct NakayasuShape {
+  real TG, T03, TP, QP;
+  OrdinateRatios UR;
+};
+
+// TUH(1..50) = I x DT, then TG, T03, TP, UR and QP of the card's XL, AREA
+// and DT.
+void nakayasu_shape(real XL, real AREA, real DT, Ordinates& TUH, NakayasuShape& shape);
+
+// UH(I) = UR(I) x QP, I = 1..50: the ordinates as the report prints them.
+void scale_to_peak(Ordinates& UH, const OrdinateRatios& UR, real QP);
+
+// The ordinates handed on to the flood hydrograph (the S-curve conversion
+// when DT is below half an hour), and their volume check VOL.
+real hand_on(Ordinates& UH, real DT, real AREA);
+
 }  // namespace df

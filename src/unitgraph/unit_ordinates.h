@@ -12,4 +12,9 @@ namespace df {
 
 inline real step_time(std::int32_t I, real DT) { return real(X(I) * DT); }
 
+// TUH(1..50): the times of the ordinates.
+inline void set_step_times(Ordinates& TUH, real DT) {
+  for (std::int32_t I = 1; I <= kUnitOrdinates; ++I) TUH(I) = step_time(I, DT);
+}
+
 }  // namespace df

@@ -1,0 +1,68 @@
+#include "rain/storm_cards.h"
+
+#include "recio/reader.h"
+
+namespace df {
+namespace {
+
+const DeckCard kScsCard("S1", "SCS option", {{"ISCS", "", "0 no SCS excess; any other value: SCS excess"},
+                                              {"CN", "", "SCS curve number"}});
+const DeckCard kDurationCard("S2", "storm duration, step, charts and loss", "2I5,F10.2,I5,F10.3",
+                             {{"-", "", "not used"},
+                              {"IDUR", "h", "duration of the rainfall period"},
+                              {"TSTEP", "h", "length of one rainfall step"},
+                              {"IPLOT", "", "1 rainfall charts; any other value: none"},
+                              {"RLOSS", "mm", "loss taken from every step"}});
+const DeckCard kRatioCountCard("S3", "number of ratios", "I5",
+                               {{"NRATIO", "", "number of intensity ratios"}});
+const DeckCard kRatioCards("S4", "intensity ratios", "5F8.2",
+                           {{"RATIO", "%/h",
+                             "average intensity from the start, % of the daily rainfall per hour"}});
+
+void read_scs_card(Run& run, StormRequest& request) {
+  StormCard& s1 = run.S1;
+  LIST_READ(run.in(), kScsCard, {&s1.ISCS, &s1.CN});
+  request.loss.ISCS = s1.ISCS;
+  if (s1.ISCS != 0) request.loss.S = retention(s1.CN);
+}
+
+// The rainfall period is charted and convolved over NRAIN steps, whatever
+// the number of ratios, so NRAIN may not pass the rows of REFF.
+void read_duration_card(Run& run, StormRequest& request) {
+  Storm& storm = run.STORM;
+  std::int32_t unused = 0;
+  LAYOUT_READ(run.in(), kDurationCard,
+              {&unused, &storm.IDUR, &storm.TSTEP, &request.IPLOT, &request.loss.RLOSS});
+  storm.NRAIN = rain_steps(storm.IDUR, storm.TSTEP);
+  if (storm.NRAIN > kMaxRainSteps)
+    raise_limit(run.in(), "NRAIN", storm.NRAIN, kMaxRainSteps,
+                "rainfall steps, IDUR / TSTEP");
+}
+
+// With no ratio the read still takes one card: every read starts a new card.
+void read_ratio_cards(Run& run, StormRequest& request) {
+  LAYOUT_READ(run.in(), kRatioCountCard, {&request.NRATIO});
+  if (request.NRATIO > kMaxRatios)
+    raise_limit(run.in(), "NRATIO", request.NRATIO, kMaxRatios, "intensity ratios");
+  Target ratios[kMaxRatios];
+  std::size_t count = 0;
+  for (std::int32_t I = 1; I <= request.NRATIO; ++I)
+    ratios[count++] = Target(&request.RATIO(I));
+  LAYOUT_READ(run.in(), kRatioCards, Targets(ratios, count));
+}
+
+}  // namespace
+
+void read_storm_cards(Run& run, StormRequest& request) {
+  read_scs_card(run, request);
+  read_duration_card(run, request);
+  read_ratio_cards(run, request);
+}
+
+void build_storm(Run& run, const StormRequest& request, std::int32_t NYEAR,
+                 const Rains& RAIN, StormDepths& PCUM, StormDepths& PSTEP) {
+  storm_depths(request.RATIO, request.NRATIO, run.STORM.TSTEP, RAIN(1), PCUM, PSTEP);
+  effective_rainfall(run.REFF, NYEAR, request.NRATIO, RAIN, PSTEP, request.loss);
+}
+
+}  // namespace df

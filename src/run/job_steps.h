@@ -1,0 +1,28 @@
+// What the job loop hands over between the job-level cards it reads itself
+// (J1 to J5): a run writes the report and gives the storm and every basin
+// to the routines of the method; a check of the deck reads the same cards
+// through the routines' own card readers and writes nothing.  The order of
+// the deck is the job loop's alone.
+#pragma once
+
+#include <cstdint>
+
+#include "run/run.h"
+
+namespace df {
+
+class JobSteps {
+ public:
+  virtual ~JobSteps() = default;
+  // A job begins; its NYEAR J3 cards follow.
+  virtual void job_begins(Run& run) = 0;
+  // J3 number I has been read into IYEAR(I) and RAIN(I).
+  virtual void return_period(Run& run, std::int32_t I) = 0;
+  // J4 has been read and METHOD is neither 3 nor 4: the storm cards follow.
+  virtual void storm(Run& run) = 0;
+  // The title of basin `basin` of job `job` (both from 1) has been read:
+  // the basin's cards follow.
+  virtual void basin(Run& run, int job, int basin) = 0;
+};
+
+}  // namespace df

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "driver/check_command.h"
 #include "driver/options.h"
 #include "driver/program.h"
 #include "export/csv_results.h"
@@ -123,6 +124,7 @@ int run_command(Host host) {
     return 0;
   }
   host.args = o.files;
+  if (o.check || o.explain) return run_check(std::move(host), o.explain);
   if (!o.exports()) return run_program(std::move(host));
   const df_drawing_api* drawing = nullptr;
   if (!o.pdf.empty() || !o.charts.empty()) {

@@ -44,9 +44,23 @@ void take_option(const std::vector<std::string>& args, std::size_t& k, Options& 
     o.help = true;
   } else if (arg == "--version") {
     o.version = true;
+  } else if (arg == "--check") {
+    o.check = true;
+  } else if (arg == "--explain") {
+    o.explain = true;
   } else if (!take_value_option(args, k, o)) {
     o.error = "unknown option " + arg;
   }
+}
+
+// --check and --explain read one deck and write nothing else.
+void check_deck_options(Options& o) {
+  if (!(o.check || o.explain) || !o.error.empty() || o.help || o.version) return;
+  const char* option = o.explain ? "--explain" : "--check";
+  if (o.files.size() != 1)
+    o.error = std::string(option) + " needs exactly one deck: designflood " + option + " DECK";
+  else if (o.exports())
+    o.error = std::string(option) + " writes no report: --csv, --pdf and --charts do not go with it";
 }
 
 }  // namespace
@@ -64,6 +78,7 @@ Options parse_options(const std::vector<std::string>& args) {
       o.files.push_back(arg);
     }
   }
+  check_deck_options(o);
   return o;
 }
 
@@ -75,13 +90,19 @@ const char* usage_text() {
          "  --csv FILE     every computed result in one CSV file, one value a row\n"
          "  --pdf FILE     the report as a PDF of line-printer pages\n"
          "  --charts DIR   one SVG chart per basin in the folder DIR\n"
+         "  --check DECK   read the deck as a run would and list what looks wrong, one\n"
+         "                 DECK:LINE:COL: error|warning|note: message a line; no report\n"
+         "  --explain DECK every line of the deck: its card, its fields, their columns,\n"
+         "                 text, value and unit, with the --check diagnostics; no report\n"
          "  --help         show this text and exit\n"
          "  --version      show the version and exit\n"
          "  --             end of the options (a deck named --x may also be given as ./--x)\n"
          "\n"
          "Exit status: 0 the run ended normally; 1 an input or output error; 129, 131,\n"
          "132 a floating-point error; 2 a wrong command line or a failed --csv, --pdf\n"
-         "or --charts output.\n";
+         "or --charts output.  With --check and --explain: 0 nothing to say (notes at\n"
+         "most), 3 warnings, 1 the deck cannot be read (the run's report on standard\n"
+         "error).\n";
 }
 
 const char* version_text() { return "designflood " DF_VERSION "\n"; }

@@ -12,6 +12,8 @@ namespace df {
 struct Options {
   bool help = false;
   bool version = false;
+  bool check = false;    // --check: the deck's diagnostics, no report
+  bool explain = false;  // --explain: the deck explained line by line, no report
   std::string csv;     // --csv FILE: every computed result, one value a row
   std::string pdf;     // --pdf FILE: the report on printer pages
   std::string charts;  // --charts DIR: one SVG chart per basin

@@ -6,6 +6,9 @@
 #include "recio/writer.h"
 
 namespace df {
+
+const Layout kFloodSummaryRow("2X,F5.1,12(1X,F9.2)");
+
 namespace {
 
 const Layout kNewPage("'1'");
@@ -43,7 +46,6 @@ const Layout kLastOfFourValues("3X,4(2X,F6.2),/,T3,127('-')");
 const Layout kLastOfFourRow("3X,4(1X,F7.2),T112,2(1X,F8.2)");
 
 const Layout kSummaryHeading("/,/,T4,'TIME',12(I7,'-YR'),/");
-const Layout kSummaryRow("2X,F5.1,12(1X,F9.2)");
 
 constexpr std::int32_t kRows = kUnitOrdinates;
 constexpr std::int32_t kSingleBlockSteps = 12;
@@ -186,7 +188,7 @@ void write_summary_table(Run& run, const std::int32_t& NYEAR, const Years& IYEAR
   columns.push({&run.TUH(1), 1});
   for (std::int32_t IYR = 1; IYR <= NYEAR; ++IYR)
     columns.push({&run.QHYD(1, IYR), kRowStride<decltype(run.QHYD)>});
-  LAYOUT_WRITE_ROWS(run.out(), kSummaryRow, columns.view(), kRows, {});
+  LAYOUT_WRITE_ROWS(run.out(), kFloodSummaryRow, columns.view(), kRows, {});
 }
 
 }  // namespace df

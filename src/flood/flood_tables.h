@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "recio/layout.h"
 #include "run/run.h"
 
 namespace df {
@@ -28,5 +29,9 @@ void write_convolution_table(Run& run, const std::int32_t& IYR, const Years& IYE
 // TUH and QHYD columns 1..NYEAR side by side, on a new page when asked.
 void write_summary_table(Run& run, const std::int32_t& NYEAR, const Years& IYEAR,
                          bool new_page);
+
+// A row of the summary table: the time TUH, then a discharge per return
+// period (a deck checker formats values with it).
+extern const Layout kFloodSummaryRow;
 
 }  // namespace df

@@ -6,9 +6,12 @@
 #include "recio/writer.h"
 
 namespace df {
+
+const Layout kFloodPlotTitle(
+    "'1',/,/,40X,'F L O O D   H Y D R O G R A P H ( C =',F4.2,' )',/,/,/");
+
 namespace {
 
-const Layout kPlotTitle("'1',/,/,40X,'F L O O D   H Y D R O G R A P H ( C =',F4.2,' )',/,/,/");
 const Layout kPlainLine("17X,106A1");
 const Layout kFloodCaptionLine("7X,'FLOOD',5X,106A1");
 const Layout kDischargeCaptionLine("7X,'DISCHARGE ',106A1");
@@ -115,7 +118,7 @@ void HYDROGRAPH_PLOT(Run& run, const std::int32_t& IYR, const real& DT, const re
   const real DQ(TOP / 100.0f);
   draw_frame(run);
   draw_points(run, IYR, DQ);
-  LAYOUT_WRITE(run.out(), kPlotTitle, {C});
+  LAYOUT_WRITE(run.out(), kFloodPlotTitle, {C});
   write_grid(run, TOP, DQ);
   write_time_axis(run, DT);
   LAYOUT_WRITE(run.out(), kPeakLine, {IYEAR(IYR), QMAX});

@@ -41,12 +41,16 @@ class DeckCard {
   // it (RATIO(I), the twenty words of TITLE).
   const FieldName& field(std::size_t k) const;
   std::size_t named_fields() const { return fields_.size(); }
+  // Whether the last name stands for several fields of the layout (RATIO(I)
+  // of the ratio cards, the words of TITLE).
+  bool repeats_last() const { return repeats_; }
 
  private:
   std::string_view id_;
   std::string_view what_;
   std::optional<Layout> layout_;
   std::vector<FieldName> fields_;
+  bool repeats_ = false;
 };
 
 // A field as the reader took it.

@@ -1,0 +1,88 @@
+#include "check/deck_check.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "check/deck_checker.h"
+#include "check/explain.h"
+
+namespace df {
+namespace {
+
+// The deck as the reader sees it, every line it takes told to the checker,
+// and the checker as its watch.
+class WatchedDeck : public CardSource {
+ public:
+  WatchedDeck(CardSource& deck, DeckChecker& checker) : deck_(deck), checker_(checker) {}
+  std::string_view next_card() override {
+    const std::string_view text = deck_.next_card();
+    checker_.line(deck_.line_number(), text);
+    return text;
+  }
+  long line_number() const override { return deck_.line_number(); }
+  const std::string& name() const override { return deck_.name(); }
+  CardWatch* watch() const override { return &checker_; }
+
+  // The lines after the last card the deck needs.
+  std::vector<std::string> rest() {
+    std::vector<std::string> lines;
+    try {
+      while (true) lines.emplace_back(deck_.next_card());
+    } catch (const RunError&) {
+      // the end of the deck
+    }
+    return lines;
+  }
+
+ private:
+  CardSource& deck_;
+  DeckChecker& checker_;
+};
+
+// Where the report and the screen would go: nowhere.
+struct NoUnit : Unit {
+  void put_record(std::string_view) override {}
+};
+
+}  // namespace
+
+int check_deck(Host host, CheckMode mode, const DeckWalk& walk) {
+  std::FILE* out = host.out;
+  std::FILE* err = host.err;
+  const std::string name = host.args.empty() ? std::string() : host.args.front();
+  // The run's tables are large; they live on the heap, zeroed.
+  auto run = std::make_unique<Run>(std::move(host));
+  DeckChecker checker(name);
+  WatchedDeck deck(run->units.deck(), checker);
+  NoUnit report;
+  NoUnit screen;
+  run->attach(deck, report, screen);
+  clear_fp();
+  try {
+    walk(*run, checker);
+    checker.deck_read(deck.rest());
+  } catch (const RunError& error) {
+    checker.stopped(error);
+    if (checker.read_error()) {
+      std::fwrite(error.text.data(), 1, error.text.size(), err);
+      std::fflush(err);
+    }
+    // A deck that never connected has no lines to show.
+    if (!checker.lines().empty()) checker.unread(deck.rest());
+  } catch (const std::exception& fault) {
+    const RunError error = internal_error(fault.what());
+    std::fwrite(error.text.data(), 1, error.text.size(), err);
+    clear_fp();
+    return error.status;
+  }
+  clear_fp();
+  if (!deck.name().empty()) checker.name_deck(deck.name());
+  if (mode == CheckMode::Explain) write_explanation(out, checker);
+  else write_diagnostics(out, checker);
+  std::fflush(out);
+  return checker.status();
+}
+
+}  // namespace df

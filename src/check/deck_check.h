@@ -1,0 +1,29 @@
+// designflood --check and --explain: the deck read as a run reads it, with
+// the same reader, the same routines' card readers and the same reports of
+// a card that does not read, but nothing computed beyond what the reading
+// and the diagnostics need, and no report written.
+#pragma once
+
+#include <functional>
+
+#include "run/job_steps.h"
+#include "units/units.h"
+
+namespace df {
+
+enum class CheckMode {
+  Check,    // one diagnostic a line: DECK:LINE:COL: error|warning|note: message
+  Explain,  // every line of the deck, its card and its fields, with the diagnostics
+};
+
+// The walk over the deck: the job loop of the program, with these steps.
+using DeckWalk = std::function<void(Run& run, JobSteps& steps)>;
+
+// Checks the deck that host.args names (one name, connected as a run
+// connects its deck) and writes the result on host.out; a card that does not
+// read also gives the run's own report on host.err.  Returns 0 when there is
+// nothing to say (notes at most), 3 with warnings, 1 when the deck cannot be
+// read.
+int check_deck(Host host, CheckMode mode, const DeckWalk& walk);
+
+}  // namespace df

@@ -1,0 +1,19 @@
+// The two outputs of a check: the diagnostics alone, one a line in the form
+// that editors and CI tools read, or the whole deck explained line by line.
+#pragma once
+
+#include <cstdio>
+
+#include "check/deck_checker.h"
+
+namespace df {
+
+// DECK:LINE:COL: error|warning|note: message, COL a column or COL-COL.
+void write_diagnostics(std::FILE* out, const DeckChecker& checker);
+
+// For every line of the deck: its number, the card it is, its text under a
+// column ruler and each field read from it (name, columns, text, value and
+// unit), with the diagnostics of that line under it.
+void write_explanation(std::FILE* out, const DeckChecker& checker);
+
+}  // namespace df

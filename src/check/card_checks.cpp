@@ -96,8 +96,7 @@ std::string not_read_reason(const CardRecord& card, const FieldRecord* last) {
   if (last->kind == Target::Kind::Text)
     return "the title is columns 1-80; the rest of the line is not read";
   if (card.card->repeats_last() && last->item + 1 == card.fields.size())
-    return "not read: the card's " + std::to_string(card.fields.size()) + " value" +
-           (card.fields.size() == 1 ? "" : "s") + " end with " + card.field_name(*last);
+    return "not read: the card's values end with " + card.field_name(*last);
   return "text after the last field (" + card.field_name(*last) + ", " + columns(*last) +
          ") is not read";
 }
@@ -192,7 +191,7 @@ void check_implied_decimals(const CardRecord& card, Findings& out) {
 void warn_if(bool bad, const CardRecord& card, const char* name, const std::string& why,
              Findings& out) {
   const FieldRecord* f = card.field(name);
-  if (bad && f) out.at(Severity::Warning, *f, why);
+  if (bad && f && f->status == FieldStatus::Ok) out.at(Severity::Warning, *f, why);
 }
 
 float real_of(const CardRecord& card, const char* name) {

@@ -95,11 +95,11 @@ void DeckChecker::line(long number, std::string_view text) {
 void DeckChecker::finish_card() {
   const KeptFlags kept;
   for (; checked_ < current_; ++checked_) {
-    const int index = checked_ + 1;
+    const CardRecord& card = cards_[checked_ + 1];
+    // Line N is lines_[N - 1]: every line the reader takes is kept, in order.
     std::vector<const LineRecord*> lines;
-    for (const LineRecord& line : lines_)
-      if (line.card == index) lines.push_back(&line);
-    check_card(cards_[index], lines, findings_);
+    for (long n = card.first_line; n > 0 && n <= card.last_line; ++n) lines.push_back(&lines_[n - 1]);
+    check_card(card, lines, findings_);
   }
 }
 
@@ -206,7 +206,7 @@ void DeckChecker::check_storm(Run& run, const StormRequest& request, const Storm
                      "as fractions they make a storm a hundred times too small");
 
   // Averages from the start: RATIO(I) x I may not fall.
-  for (std::int32_t I = 2; I <= NRATIO; ++I) {
+  for (std::int32_t I = 2; I <= NRATIO && storm.TSTEP.v > 0.0f; ++I) {
     if (!(PSTEP(I).v < 0.0f)) continue;
     if (static_cast<std::size_t>(I) > s4->fields.size()) break;
     const FieldRecord& f = s4->fields[I - 1];
@@ -530,8 +530,9 @@ void DeckChecker::deck_read(const std::vector<std::string>& rest) {
   }
   if (first_unread > 0)
     findings_.add(Severity::Warning, first_unread, 1, 1,
-                  "this line" + (unread > 1 ? " and " + std::to_string(unread - 1) + " more after it" : std::string()) +
-                      " are not read: the deck's cards end at line " + std::to_string(last) +
+                  (unread > 1 ? "this line and " + std::to_string(unread - 1) + " more after it are"
+                              : std::string("this line is")) +
+                      " not read: the deck's cards end at line " + std::to_string(last) +
                       " (check NJOB, NBASIN and the counts of the cards)");
 }
 

@@ -78,10 +78,14 @@ std::string fields_of_line(const CardRecord& card, long number) {
     const std::string where =
         f.how == FieldSeen::How::Read ? columns(f.column, list ? f.end() : f.column + f.width - 1)
                                       : "col " + std::to_string(f.column);
-    s += "  " + padded(card.field_name(f), 10) + padded(where, 8) +
-         padded("\"" + f.text + "\"", std::max<std::size_t>(14, f.width + 4)) +
-         padded(field_value(card, f), 16) + " " +
-         std::string(card.card->field(f.item).meaning) + "\n";
+    // A repeated field's meaning goes with its first item only.
+    const bool repeated = card.card->repeats_last() && f.item + 1 > card.card->named_fields();
+    std::string row = "  " + padded(card.field_name(f), 10) + padded(where, 8) +
+                      padded("\"" + f.text + "\"", std::max<std::size_t>(14, f.width + 4)) +
+                      padded(field_value(card, f), 16);
+    if (!repeated) row += " " + std::string(card.card->field(f.item).meaning);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    s += row + "\n";
   }
   if (!title.empty()) {
     while (!title.empty() && title.back() == ' ') title.pop_back();

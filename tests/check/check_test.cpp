@@ -1,0 +1,322 @@
+// designflood --check: the deck read as the run reads it.  Every deck the
+// run reads through gives 0 or 3, every deck it cannot read 1 with the run's
+// own report; one suspicious value gives a warning at its line and columns.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "check_support.h"
+#include "program.h"
+
+namespace df::test {
+namespace {
+
+// The deck with the lines of `text` put in place of its lines from `number`
+// (from 1) on.
+std::string with_line(const std::string& deck, int number, const std::string& text) {
+  std::vector<std::string> lines = lines_of(deck);
+  int k = number - 1;
+  for (const std::string& line : lines_of(text)) lines.at(k++) = line;
+  return joined(lines);
+}
+
+std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (const dirent* e = ::readdir(d))
+      if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+    ::closedir(d);
+  }
+  return names;
+}
+
+// `designflood OPTION deck.dat` in a fresh folder; the folder must hold
+// nothing but the deck afterwards.
+ProgramResult check(const std::string& deck, const std::string& option = "--check") {
+  const std::string dir = temp_dir();
+  write_file(dir + "/deck.dat", deck);
+  ProgramResult r = run_executable_args(dir, {option, "deck.dat"});
+  EXPECT_EQ(files_in(dir), std::vector<std::string>{"deck.dat"}) << "a check writes no file";
+  return r;
+}
+
+// Every line of --check's output is one diagnostic.
+void expect_diagnostic_lines(const std::string& out) {
+  static const std::regex form(R"(deck\.dat:[0-9]+:[0-9]+(-[0-9]+)?: (error|warning|note): .+)");
+  for (const std::string& line : lines_of(out)) EXPECT_TRUE(std::regex_match(line, form)) << line;
+}
+
+bool read_report(const std::string& err) { return err.find(": READ(") != std::string::npos; }
+
+TEST(DeckCheck, TheExampleDecksHaveNothingToSay) {
+  for (const char* name : {"sample.dat", "methods/method1.dat", "methods/method2.dat",
+                           "methods/method3.dat", "methods/method4.dat"}) {
+    const ProgramResult r = check(example(name));
+    EXPECT_EQ(r.status, 0) << name << "\n" << r.out;
+    EXPECT_EQ(r.out, "") << name;
+    EXPECT_EQ(r.err, "") << name;
+  }
+}
+
+struct Suspicious {
+  const char* what;
+  const char* deck;  // an example deck
+  int line;          // the line changed
+  const char* text;  // its new text
+  const char* at;    // where the warning stands: "LINE:COL" or "LINE:COL-COL"
+  const char* says;  // a part of its message
+};
+
+// One suspicious value in a deck that the run reads through: status 3, and
+// a warning at that value's columns.
+TEST(DeckCheck, OneSuspiciousValueGivesAWarningAtItsField) {
+  const Suspicious cases[] = {
+      {"Nakayasu DT of a quarter hour", "methods/method1.dat", 14,
+       "    12.500    48.000     0.250     0.650", "14:21-30",
+       "hold 3.84 times the unit volume (the volume check shows 3.838573)"},
+      {"DT of 2 h with hourly rain", "methods/method1.dat", 14,
+       "    12.500    48.000     2.000     0.650", "14:21-30",
+       "DT = 2 h is longer than the rainfall step TSTEP = 1 h (S2, line 8): NS = 0"},
+      {"TSTEP not a multiple of DT", "methods/method1.dat", 14,
+       "    12.500    48.000     0.400     0.650", "14:21-30",
+       "not a whole multiple of DT = 0.4 h: the rainfall steps start NS = 2 steps of DT (0.8 h)"},
+      {"C of 1.5", "methods/method1.dat", 14, "    12.500    48.000     1.000     1.500",
+       "14:31-40", "C = 1.5 is not a runoff coefficient between 0 and 1"},
+      {"CN of 120 with the SCS excess", "methods/method2.dat", 6, "1 120", "6:3-5",
+       "CN = 120 is outside 0 to 100 with the SCS excess on"},
+      {"CN of 100 prints as asterisks", "methods/method2.dat", 6, "1 100", "6:3-5",
+       "CN = 100 is too wide for its field in the heading of the rainfall table and prints as *****"},
+      {"NRATIO not NRAIN", "methods/method1.dat", 8, "    0   10      1.00    1     2.000",
+       "9:1-5", "NRATIO = 12 but the storm has NRAIN = IDUR / TSTEP = 10 steps"},
+      {"ratios as fractions", "methods/method1.dat", 10,
+       "    0.18    0.14  0.1167    0.10   0.088\n  0.0783  0.0714   0.065    0.06   0.056\n"
+       "  0.0527    0.05",
+       "10:1-8", "every ratio is at most 1 (the largest is 0.18): ratios are percentages"},
+      {"a ratio list that falls", "methods/method1.dat", 10,
+       "   18.00   14.00    9.00   10.00    8.80", "10:17-24",
+       "RATIO(3) x 3 = 27 is less than RATIO(2) x 2 = 28"},
+      {"COFF as a percentage", "methods/method2.dat", 13,
+       "    3      0.50      6.50     70.                 0.50", "13:26-35",
+       "COFF = 70 is not a runoff coefficient between 0 and 1"},
+      {"AREA without its decimal point", "methods/method1.dat", 14,
+       "    12.500       120     1.000     0.650", "14:11-20",
+       "`120` has no decimal point, so its last 3 digits are decimals: AREA reads 0.12 km2"},
+      {"RAIN without its decimal point", "methods/method3.dat", 3, "    2       150", "3:6-15",
+       "RAIN reads 1.5 mm, which looks a hundred times too small"},
+      {"NJOB of 0", "methods/method3.dat", 1, "    0", "1:1-5",
+       "NJOB = 0: the deck is run as one job all the same"},
+      {"NBASIN of 0", "methods/method4.dat", 6, "    0    4", "6:1-5",
+       "NBASIN = 0: one basin is read and run all the same"},
+      {"a zone of no area", "methods/method2.dat", 15, "       0.0       2.5      40.0", "15:1-10",
+       "ZAREA = 0: a zone area of zero"},
+      {"a Rational C as a percentage", "methods/method4.dat", 8, "    3      2.50       80.    2",
+       "8:16-25", "C = 80 is not a runoff coefficient between 0 and 1; it multiplies every flood of "
+                  "the basin (a percentage? 0.65, not 65)"},
+      {"digits running into the next field", "methods/method2.dat", 9,
+       "    0.20    0.18    0.1600  0.14    0.128", "9:25-32",
+       "no blank between RATIO(3) (columns 17-24, `    0.16`) and RATIO(4) (columns 25-32, `00  0.14`)"},
+      {"text beyond the card's last field", "methods/method3.dat", 6, "    2    3    1", "6:15",
+       "text after the last field (METHOD, columns 6-10) is not read: `1`"},
+      {"a tab in a card", "methods/method3.dat", 6, "    2\t3", "6:6", "a tab at column 6 counts as one column"},
+      {"a Kajiyama basin too long to print", "methods/method3.dat", 8,
+       "    123456.0      30.0", "8:1-10", "XL = 123456 is too wide for its field in the basin's size"},
+  };
+  for (const Suspicious& c : cases) {
+    const std::string deck = with_line(example(c.deck), c.line, c.text);
+    const ProgramResult run = run_executable(deck);
+    ASSERT_EQ(run.status, 0) << c.what << ": the run must read it through\n" << run.err;
+    const ProgramResult r = check(deck);
+    EXPECT_EQ(r.status, 3) << c.what << "\n" << r.out;
+    EXPECT_EQ(r.err, "") << c.what;
+    expect_diagnostic_lines(r.out);
+    const std::string lead = std::string("deck.dat:") + c.at + ": warning: ";
+    bool found = false;
+    for (const std::string& line : lines_of(r.out))
+      if (line.rfind(lead, 0) == 0 && line.find(c.says) != std::string::npos) found = true;
+    EXPECT_TRUE(found) << c.what << ": no warning at " << c.at << " saying \"" << c.says << "\" in\n"
+                       << r.out;
+  }
+}
+
+// A later job with fewer ratios than its NRAIN takes the rain an earlier
+// job left in the rainfall table.
+TEST(DeckCheck, ALaterStormWithFewerRatiosIsWarnedOfTheRainItTakes) {
+  const std::vector<std::string> m1 = lines_of(example("methods/method1.dat"));
+  std::vector<std::string> deck = {"    2", m1[1]};
+  deck.insert(deck.end(), m1.begin() + 2, m1.end());  // job 1: 12 ratios
+  deck.insert(deck.end(), m1.begin() + 2, m1.begin() + 8);  // job 2: J3 x 3, J4, S1, S2
+  for (const char* line : {"    6", "   18.00   14.00   11.67   10.00    8.80", "    7.83",
+                           "ASA RIVER, SECOND JOB", "    12.500    48.000     1.000     0.650", "    1"})
+    deck.push_back(line);
+  const ProgramResult r = check(joined(deck));
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out,
+            "deck.dat:22:1-5: warning: NRATIO = 6 but the storm has NRAIN = IDUR / TSTEP = 12 steps "
+            "(S2, line 21): steps 7-12 have no ratio; steps 7-12 take the effective rainfall that job 1 "
+            "left in those rows of the rainfall table, which enters every flood of this job without "
+            "showing in its rainfall table\n");
+}
+
+// S1 with one value takes the next line for CN: the storm then reads one
+// card late and the run stops on TSTEP = 0; the check says why.
+TEST(DeckCheck, AStormCardWithOneValueIsWarnedOfAndSoIsTheStop) {
+  const std::string deck = with_line(example("methods/method1.dat"), 7, "0");
+  const ProgramResult run = run_executable(deck);
+  ASSERT_EQ(run.status, 129) << run.err;
+  const ProgramResult r = check(deck);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("deck.dat:8:5: warning: the free list of S1 goes on to this line for CN (`0`)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("deck.dat:9:1: warning: the run stops here with run-time error M6101 "
+                       "(floating-point error: invalid) in the design storm of job 1"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(DeckCheck, LinesAfterTheLastCardAreWarnedOf) {
+  const ProgramResult r = check(example("methods/method3.dat") + "\nKURO RIVER AGAIN\n      10.0      30.0\n");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out,
+            "deck.dat:12:1: warning: this line and 1 more after it are not read: the deck's cards end "
+            "at line 10 (check NJOB, NBASIN and the counts of the cards)\n");
+}
+
+struct Unreadable {
+  const char* what;
+  const char* deck;
+  int line;
+  const char* text;  // nullptr: the line is taken away
+  const char* error;  // the start of the error diagnostic
+};
+
+// A deck the run cannot read: the run's own report on standard error, one
+// error at the card, status 1; what the check found before it stays.
+TEST(DeckCheck, ADeckThatCannotBeReadGivesTheRunsReport) {
+  const Unreadable cases[] = {
+      {"letter O for zero", "methods/method1.dat", 14, "    12.500    48.OOO     1.000     0.650",
+       "deck.dat:14:11-20: error: AREA of N1, Nakayasu basin card of basin 1 of job 1: invalid real "
+       "\"48.OOO\" in line 14, columns 11-20 (run-time error F6103)"},
+      {"a point in an integer field", "methods/method4.dat", 8, "  3.0      2.50      0.80    2",
+       "deck.dat:8:1-5: error: NR of R1, Rational basin card of basin 1 of job 1: invalid integer "
+       "\"3.0\" in line 8, columns 1-5 (run-time error F6101)"},
+      {"a card short", "methods/method1.dat", 15, nullptr,
+       "deck.dat:15:1: error: end of file: card P1, print option of basin 1 of job 1 is needed here "
+       "(run-time error F6501)"},
+      {"too many ratios", "methods/method1.dat", 9, "   17",
+       "deck.dat:9:1-5: error: NRATIO = 17 exceeds the limit of 16 (intensity ratios), deck line 9 "
+       "(run-time error F6900)"},
+      {"no zone", "methods/method2.dat", 13, "    0      0.50      6.50      0.70                0.50",
+       "deck.dat:13:1-5: error: NA = 0 is below the limit of 1 (zones), deck line 13 (run-time error F6900)"},
+      {"a negative DT", "methods/method1.dat", 14, "    12.500    48.000    -1.000     0.650",
+       "deck.dat:14:21-30: error: DT = -1 is below the limit of 0"},
+      {"a step typed without its point", "methods/method1.dat", 8, "    0   12         1    1     2.000",
+       "deck.dat:8:1: error: NRAIN = 1200 exceeds the limit of 50"},
+      {"a chart too tall (CN above 100)", "methods/method1.dat", 7, "1 120",
+       "deck.dat:12:1: error: NH = 324 exceeds the limit of 194"},
+      {"a basin whose unit hydrograph needs too many steps", "methods/method2.dat", 13,
+       "    3      0.01      6.50      0.70                0.50",
+       "deck.dat:16:1: error: NC = 109 exceeds the limit of 50"},
+  };
+  for (const Unreadable& c : cases) {
+    std::vector<std::string> lines = lines_of(example(c.deck));
+    if (c.text) lines.at(c.line - 1) = c.text;
+    else lines.erase(lines.begin() + (c.line - 1));
+    const std::string deck = joined(lines);
+    const ProgramResult run = run_executable(deck);
+    ASSERT_EQ(run.status, 1) << c.what;
+    ASSERT_TRUE(read_report(run.err)) << c.what << run.err;
+    const ProgramResult r = check(deck);
+    EXPECT_EQ(r.status, 1) << c.what;
+    // The run ran in another folder: the deck's name is the only difference.
+    EXPECT_EQ(r.err, std::regex_replace(run.err, std::regex("READ\\([^)]*\\)"), "READ(deck.dat)")) << c.what;
+    expect_diagnostic_lines(r.out);
+    int errors = 0;
+    for (const std::string& line : lines_of(r.out))
+      if (line.find(": error: ") != std::string::npos) {
+        ++errors;
+        EXPECT_EQ(line.rfind(c.error, 0), 0u) << c.what << "\n" << line;
+      }
+    EXPECT_EQ(errors, 1) << c.what << "\n" << r.out;
+  }
+}
+
+// Decks the run reads through and then stops in a computation: not a read
+// error; a warning where the run stops.
+TEST(DeckCheck, ARunThatStopsInAComputationIsAWarning) {
+  const char* decks[] = {"area_routing_dt_zero.dat", "kajiyama_overflow.dat",
+                         "kajiyama_xl_zero.dat", "rational_fall_zero.dat",
+                         "storm_cn_zero.dat", "storm_tstep_zero.dat"};
+  for (const char* name : decks) {
+    const std::string deck = read_file(std::string(DF_SOURCE_DIR) + "/fuzz/corpus/whole_run/" + name);
+    const ProgramResult run = run_executable(deck);
+    ASSERT_NE(run.status, 0) << name;
+    ASSERT_FALSE(read_report(run.err)) << name;
+    const std::string number = run.err.substr(run.err.find("error ") + 6, 5);
+    const ProgramResult r = check(deck);
+    EXPECT_EQ(r.status, 3) << name << "\n" << r.out;
+    EXPECT_EQ(r.err, "") << name;
+    expect_diagnostic_lines(r.out);
+    EXPECT_NE(r.out.find(": warning: the run stops here with run-time error " + number), std::string::npos)
+        << name << "\n" << r.out;
+  }
+}
+
+// The variants of a deck: each line taken away, doubled, cut in half, a
+// blank line put before it.
+std::vector<std::string> variants(const std::string& deck) {
+  const std::vector<std::string> lines = lines_of(deck);
+  std::vector<std::string> out;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    std::vector<std::string> v = lines;
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(k));
+    out.push_back(joined(v));
+    v = lines;
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(k), lines[k]);
+    out.push_back(joined(v));
+    v = lines;
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(k), "");
+    out.push_back(joined(v));
+    v = lines;
+    v[k] = v[k].substr(0, v[k].size() / 2);
+    out.push_back(joined(v));
+  }
+  return out;
+}
+
+// On every variant of every example deck the check exits 1 exactly when
+// the run stops on a READ report, with the same report, and 0 or 3
+// otherwise.
+TEST(DeckCheck, AgreesWithTheRunOnEveryVariantOfTheExamples) {
+  int read_errors = 0;
+  int read_through = 0;
+  for (const char* name : {"methods/method1.dat", "methods/method2.dat", "methods/method3.dat",
+                           "methods/method4.dat", "sample.dat"}) {
+    for (const std::string& deck : variants(example(name))) {
+      const ProgramResult run = run_executable(deck);
+      const ProgramResult r = check(deck);
+      expect_diagnostic_lines(r.out);
+      if (read_report(run.err)) {
+        ++read_errors;
+        EXPECT_EQ(r.status, 1) << deck;
+        EXPECT_EQ(r.err, std::regex_replace(run.err, std::regex("READ\\([^)]*\\)"), "READ(deck.dat)"))
+            << deck;
+      } else {
+        ++read_through;
+        EXPECT_TRUE(r.status == 0 || r.status == 3) << r.status << "\n" << deck << r.out;
+        EXPECT_EQ(r.err, "") << deck;
+      }
+    }
+  }
+  // Both kinds are there in numbers.
+  EXPECT_GT(read_errors, 50);
+  EXPECT_GT(read_through, 50);
+}
+
+}  // namespace
+}  // namespace df::test

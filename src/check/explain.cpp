@@ -16,12 +16,34 @@ const char* kind_of(Severity s) {
   return "";
 }
 
+// A control character of the deck (a tab, a CR that ends no line) shown in
+// a message as an escape, so that a diagnostic stays one line.
+std::string escaped(const std::string& text) {
+  static const char* const hex = "0123456789abcdef";
+  std::string s;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '\t') s += "\\t";
+    else if (c == '\r') s += "\\r";
+    else if (b < 0x20 || b == 0x7f) s += std::string("\\x") + hex[b >> 4] + hex[b & 15];
+    else s += c;
+  }
+  return s;
+}
+
+// In the explanation a control character keeps its one column, as '?'.
+std::string visible(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text;
+}
+
 std::string diagnostic_line(const std::string& deck, const Diagnostic& d) {
   std::string s = deck + ":" + std::to_string(d.line) + ":" + std::to_string(d.first);
   if (d.last > d.first) s += "-" + std::to_string(d.last);
   s += ": ";
   s += kind_of(d.severity);
-  s += ": " + d.message + "\n";
+  s += ": " + escaped(d.message) + "\n";
   return s;
 }
 
@@ -81,7 +103,7 @@ std::string fields_of_line(const CardRecord& card, long number) {
     // A repeated field's meaning goes with its first item only.
     const bool repeated = card.card->repeats_last() && f.item + 1 > card.card->named_fields();
     std::string row = "  " + padded(card.field_name(f), 10) + padded(where, 8) +
-                      padded("\"" + f.text + "\"", std::max<std::size_t>(14, f.width + 4)) +
+                      padded("\"" + visible(f.text) + "\"", std::max<std::size_t>(14, f.width + 4)) +
                       padded(field_value(card, f), 16);
     if (!repeated) row += " " + std::string(card.card->field(f.item).meaning);
     while (!row.empty() && row.back() == ' ') row.pop_back();
@@ -90,7 +112,7 @@ std::string fields_of_line(const CardRecord& card, long number) {
   if (!title.empty()) {
     while (!title.empty() && title.back() == ' ') title.pop_back();
     s += "  " + padded("TITLE", 10) + padded(columns(title_first, title_last), 8) + "\"" +
-         title + "\"\n";
+         visible(title) + "\"\n";
   }
   return s;
 }
@@ -128,7 +150,7 @@ void write_explanation(std::FILE* out, const DeckChecker& checker) {
     if (line.card >= 0)
       for (const FieldRecord& f : checker.cards()[line.card].fields)
         if (f.line == line.number) width = std::max(width, f.column + f.width - 1);
-    s += ruler(width) + "      " + line.text + "\n";
+    s += ruler(width) + "      " + visible(line.text) + "\n";
     if (line.card >= 0) s += fields_of_line(checker.cards()[line.card], line.number);
     while (next < all.size() && all[next].line <= line.number)
       s += "  " + diagnostic_line(checker.deck_name(), all[next++]);

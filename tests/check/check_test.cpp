@@ -179,6 +179,32 @@ TEST(DeckCheck, AStormCardWithOneValueIsWarnedOfAndSoIsTheStop) {
       << r.out;
 }
 
+// NYEAR of 0: no J3 card at all; the Kajiyama basins are still read.
+TEST(DeckCheck, NoReturnPeriodIsWarnedOf) {
+  const std::string deck =
+      "    1\n    0\n    1    3\nKURO RIVER AT THE TOWN WEIR\n      10.0      30.0\n";
+  ASSERT_EQ(run_executable(deck).status, 0);
+  const ProgramResult r = check(deck);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out,
+            "deck.dat:2:1-5: warning: NYEAR = 0: no return period, so no J3 card is read and the "
+            "report has headings only\n");
+}
+
+// A CR that ends no line stays in the line; the diagnostic shows it as an
+// escape and stays one line.
+TEST(DeckCheck, AControlCharacterInTheDeckKeepsADiagnosticOnOneLine) {
+  const ProgramResult r = check(example("methods/method3.dat") + "    2\r\n");
+  ASSERT_EQ(r.status, 3);
+  EXPECT_EQ(r.out,
+            "deck.dat:11:1: warning: this line is not read: the deck's cards end at line 10 (check "
+            "NJOB, NBASIN and the counts of the cards)\n");
+  const ProgramResult cr = check(with_line(example("methods/method3.dat"), 6, "    2    3\r9"));
+  EXPECT_EQ(cr.status, 3);
+  EXPECT_EQ(cr.out, "deck.dat:6:11-12: warning: text after the last field (METHOD, columns 6-10) is not "
+                    "read: `\\r9`\n");
+}
+
 TEST(DeckCheck, LinesAfterTheLastCardAreWarnedOf) {
   const ProgramResult r = check(example("methods/method3.dat") + "\nKURO RIVER AGAIN\n      10.0      30.0\n");
   EXPECT_EQ(r.status, 3);

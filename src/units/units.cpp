@@ -31,7 +31,7 @@ struct Units::Impl {
   explicit Impl(Host h)
       : host(std::move(h)),
         names(host.args, host.in, host.out),
-        screen(stream_sink(host.out)),
+        screen(screen_sink(host.out)),
         deck([this] { return connect_deck(); }),
         first_use_report(*this) {}
 
@@ -106,6 +106,9 @@ void Units::end_normally() {
 }
 
 int Units::end_on_error(const RunError& error) {
+  // What the screen (and a report on the console) has received goes out
+  // first, so that where both streams meet (a log) the error comes after it.
+  std::fflush(impl_->host.out);
   std::fwrite(error.text.data(), 1, error.text.size(), impl_->host.err);
   std::fflush(impl_->host.err);
   impl_->close_all(true);

@@ -71,6 +71,12 @@ void write_file(const std::string& path, const std::string& bytes) {
 
 ProgramResult run_executable_args(const std::string& dir, const std::vector<std::string>& args,
                                   const std::string& stdin_text) {
+  return run_executable_args(dir, args, stdin_text, [] {});
+}
+
+ProgramResult run_executable_args(const std::string& dir, const std::vector<std::string>& args,
+                                  const std::string& stdin_text,
+                                  const std::function<void()>& prepare) {
   write_file(dir + "/.stdin", stdin_text);
   const int in = ::open((dir + "/.stdin").c_str(), O_RDONLY);
   const int out = temp_fd(dir, ".stdout");
@@ -81,6 +87,7 @@ ProgramResult run_executable_args(const std::string& dir, const std::vector<std:
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    prepare();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(DF_EXE));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -16,24 +16,31 @@ const ValueOption kValueOptions[] = {
     {"--charts", &Options::charts},
 };
 
-// --name VALUE or --name=VALUE; `k` moves past the value it takes.
+// An option given twice is refused rather than one of the two chosen.
+void set_once(std::string_view name, bool& given, Options& o) {
+  if (given) o.error = std::string(name) + " is given twice";
+  given = true;
+}
+
+// --name VALUE or --name=VALUE; `k` moves past the value it takes.  A value
+// is never empty.
 bool take_value_option(const std::vector<std::string>& args, std::size_t& k, Options& o) {
   const std::string_view arg = args[k];
   for (const ValueOption& option : kValueOptions) {
     std::string& target = o.*option.target;
+    std::string value;
     if (arg == option.name) {
-      if (k + 1 >= args.size() || args[k + 1].empty()) {
-        o.error = std::string(option.name) + " needs a value";
-      } else {
-        target = args[++k];
-      }
-      return true;
+      if (k + 1 < args.size()) value = args[++k];
+    } else if (arg.starts_with(option.name) && arg.size() > option.name.size() &&
+               arg[option.name.size()] == '=') {
+      value = arg.substr(option.name.size() + 1);
+    } else {
+      continue;
     }
-    if (arg.size() > option.name.size() + 1 && arg.starts_with(option.name) &&
-        arg[option.name.size()] == '=') {
-      target = std::string(arg.substr(option.name.size() + 1));
-      return true;
-    }
+    if (value.empty()) o.error = std::string(option.name) + " needs a value";
+    else if (!target.empty()) o.error = std::string(option.name) + " is given twice";
+    else target = std::move(value);
+    return true;
   }
   return false;
 }
@@ -41,9 +48,9 @@ bool take_value_option(const std::vector<std::string>& args, std::size_t& k, Opt
 void take_option(const std::vector<std::string>& args, std::size_t& k, Options& o) {
   const std::string& arg = args[k];
   if (arg == "--help") {
-    o.help = true;
+    set_once(arg, o.help, o);
   } else if (arg == "--version") {
-    o.version = true;
+    set_once(arg, o.version, o);
   } else if (!take_value_option(args, k, o)) {
     o.error = "unknown option " + arg;
   }

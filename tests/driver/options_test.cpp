@@ -43,7 +43,17 @@ const OptionCase kCases[] = {
      "--pdf needs a value"},
     {"empty value", {"--csv", ""}, {}, "", "", "", false, false, "--csv needs a value"},
     {"--csv= with nothing after it", {"--csv="}, {}, "", "", "", false, false,
-     "unknown option --csv="},
+     "--csv needs a value"},
+    {"--pdf= with nothing after it, before a name", {"--pdf=", "d"}, {}, "", "", "", false, false,
+     "--pdf needs a value"},
+    {"an option given twice, even with the same value", {"--csv", "a", "--csv=a", "d"}, {}, "a",
+     "", "", false, false, "--csv is given twice"},
+    {"--charts given twice", {"--charts", "a", "d", "--charts", "b"}, {"d"}, "", "", "a", false,
+     false, "--charts is given twice"},
+    {"--help given twice", {"--help", "--help"}, {}, "", "", "", true, false,
+     "--help is given twice"},
+    {"an option's name without = is unknown", {"--csvx"}, {}, "", "", "", false, false,
+     "unknown option --csvx"},
 };
 
 class Parsing : public testing::TestWithParam<OptionCase> {};

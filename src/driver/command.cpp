@@ -53,7 +53,8 @@ class Exports : public RunCompanion {
 
   int end(int status) override {
     bool written = true;
-    if (csv_ && !csv_->close()) written = fail("cannot write the CSV file " + csv_path_);
+    if (csv_ && !csv_->close())
+      written = fail("cannot write the CSV file " + csv_path_ + ": " + csv_->failure());
     if (pdf_ && !pdf_->finish()) written = fail("cannot write the PDF file " + pdf_path_);
     if (charts_ && !charts_->ok()) written = fail("cannot write a chart in " + charts_path_);
     return written || status != 0 ? status : kExportFailure;

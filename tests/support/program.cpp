@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,6 +106,24 @@ ProgramResult run_executable_args(const std::string& dir, const std::vector<std:
   ::close(in);
   ::close(out);
   ::close(err);
+  return r;
+}
+
+ProgramResult run_executable_limited(const std::string& dir, const std::vector<std::string>& args,
+                                     unsigned long limit) {
+  int err[2];
+  if (::pipe(err) != 0) return {};
+  ProgramResult r = run_executable_args(dir, args, "", [&] {
+    ::dup2(err[1], 2);
+    const rlimit rl{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &rl);
+  });
+  ::close(err[1]);
+  r.err.clear();
+  char buf[4096];
+  for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;)
+    r.err.append(buf, static_cast<std::size_t>(n));
+  ::close(err[0]);
   return r;
 }
 

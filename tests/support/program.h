@@ -39,6 +39,12 @@ ProgramResult run_executable_args(const std::string& dir, const std::vector<std:
                                   const std::string& stdin_text,
                                   const std::function<void()>& prepare);
 
+// run_executable_args with the program's files held to `limit` bytes (as
+// under `ulimit -f`); its standard error comes through a pipe, since a file
+// would be held to the limit as well.
+ProgramResult run_executable_limited(const std::string& dir, const std::vector<std::string>& args,
+                                     unsigned long limit);
+
 // The same run as run_executable, in this process through run_program.
 ProgramResult run_in_process(const std::string& deck, const std::string& stdin_text = "");
 

@@ -299,10 +299,6 @@ std::string peak_chart(const BasinResults& b) {
 
 }  // namespace
 
-std::string chart_name(std::int32_t job, std::int32_t basin) {
-  return "chart_" + std::to_string(job) + "_" + std::to_string(basin) + ".svg";
-}
-
 std::string chart_svg(const BasinResults& b) {
   QuietFp quiet;
   const std::int32_t method = selected_method(b.method);

@@ -150,6 +150,31 @@ TEST(Csv, ARunEndingOnAnErrorKeepsEveryCompleteRow) {
   EXPECT_EQ(rows[1], "1,1,NISHI BROOK (KAJIYAMA),3,kajiyama_peak,m3/s,2,,,0.0072,255.07613");
 }
 
+// A PDF is whole only once its last sheet and its index are written: one
+// that the file-size limit cut short is left empty, while the report and the
+// CSV, smaller than the limit, are whole; the run ends with status 2.
+TEST(Pdf, APdfThatCannotBeWrittenWholeIsLeftEmpty) {
+  SKIP_WITHOUT_DRAWING();
+  const std::string deck = source("examples/batch/decks/kajiyama.dat");
+  const std::string dir = temp_dir();
+  const std::vector<std::string> args = {"--csv", "r.csv", "--pdf", "r.pdf", deck, "r.txt"};
+  const ProgramResult whole = run_executable_args(dir, args);
+  ASSERT_EQ(whole.status, 0);
+  const std::string report = read_file(dir + "/r.txt");
+  const std::string csv = read_file(dir + "/r.csv");
+  const std::size_t limit = std::max(report.size(), csv.size()) + 100;
+  ASSERT_GT(read_file(dir + "/r.pdf").size(), limit);
+  const ProgramResult r = run_executable_limited(dir, args, limit);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "designflood: cannot write the PDF file r.pdf: it is left empty, as a PDF cut short "
+            "cannot be read\n");
+  EXPECT_EQ(r.out, whole.out);
+  EXPECT_EQ(read_file(dir + "/r.pdf"), "");
+  EXPECT_EQ(read_file(dir + "/r.txt"), report);
+  EXPECT_EQ(read_file(dir + "/r.csv"), csv);
+}
+
 TEST(CommandLine, HelpAndVersionExitZeroWithoutARun) {
   const std::string dir = temp_dir();
   const auto help = run_executable_args(dir, {"--help"});

@@ -176,6 +176,16 @@ TEST(CsvResults, ACutThatFailsIsSaidInTheFailure) {
             "permitted");
 }
 
+TEST(ChartName, IsKnownAgainByItsFolder) {
+  EXPECT_EQ(chart_name(3, 12), "chart_3_12.svg");
+  for (const char* name : {"chart_1_1.svg", "chart_3_12.svg", "chart_2147483647_1.svg"})
+    EXPECT_TRUE(is_chart_name(name)) << name;
+  for (const char* name : {"chart_0_1.svg", "chart_01_1.svg", "chart_1.svg", "chart_1_1.SVG",
+                           "chart_1_1.svg.bak", "chart__1.svg", "chart_1_-1.svg", "x_chart_1_1.svg",
+                           "chart_1_1_1.svg"})
+    EXPECT_FALSE(is_chart_name(name)) << name;
+}
+
 TEST(SelectedMethod, AnyOtherValueIsNakayasu) {
   EXPECT_EQ(selected_method(0), 1);
   EXPECT_EQ(selected_method(2), 2);

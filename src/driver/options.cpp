@@ -87,7 +87,8 @@ const char* usage_text() {
          "  --             end of the options (a deck named --x may also be given as ./--x)\n"
          "\n"
          "Exit status: 0 the run ended normally; 1 an input or output error; 129, 131,\n"
-         "132 a floating-point error; 2 a wrong command line or a failed --csv, --pdf\n"
+         "132 a floating-point error; 2 a wrong command line, an output refused (one\n"
+         "that would overwrite the deck or another output), or a failed --csv, --pdf\n"
          "or --charts output.\n";
 }
 

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                 would("a chart file would overwrite the CSV file: ./chart_2_1.svg and "
                       "chart_2_1.svg reach the same file"),
                 "", "", true},
-        Refusal{"TheChartFolderIsMadeOnlyOnceNothingIsRefused",
+        Refusal{"ARefusedRunMakesNoChartFolder",
                 {"--charts", "new/charts", "--csv", "deck.dat", "deck.dat", "r.txt"},
                 would("the CSV file would overwrite the deck: both names reach deck.dat"), "", "",
                 true},

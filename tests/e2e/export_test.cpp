@@ -136,6 +136,25 @@ INSTANTIATE_TEST_SUITE_P(Exports, HydrographChart,
                          testing::Values("chart_1_1.svg", "chart_2_1.svg"),
                          [](const auto& info) { return "job" + std::to_string(info.index + 1); });
 
+// Each paper: its sheet size, the report's text back from every sheet, 132
+// columns and 66 lines inside margins of 10 mm; the report itself unchanged.
+class Paper : public testing::TestWithParam<const char*> {};
+
+TEST_P(Paper, SheetsOfItsSizeHoldTheReportsTextInsideTheMargins) {
+  SKIP_WITHOUT_DRAWING();
+  const std::string dir = temp_dir();
+  const auto plain = run_executable_args(dir, {source("examples/sample.dat"), "plain.txt"});
+  const auto r = run_executable_args(
+      dir, {"--paper", GetParam(), "--pdf", "r.pdf", source("examples/sample.dat"), "r.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, plain.out);
+  EXPECT_EQ(read_file(dir + "/r.txt"), read_file(dir + "/plain.txt"));
+  EXPECT_CHECK("pdf", dir + "/r.txt " + dir + "/r.pdf " + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, Paper, testing::Values("fanfold", "a4", "letter"),
+                         [](const auto& info) { return std::string(info.param); });
+
 TEST(Csv, ARunEndingOnAnErrorKeepsEveryCompleteRow) {
   const Exported e = run_both_ways("examples/batch/decks/one_card_short.dat");
   EXPECT_EQ(e.with_options.status, 1);
@@ -222,6 +241,18 @@ TEST(CommandLine, AProgramWithoutItsDrawingModuleRefusesToDrawBeforeAnythingIsWr
   }
 }
 #endif
+
+TEST(CommandLine, AnUnknownPaperIsRefusedBeforeAnythingIsRead) {
+  const std::string dir = temp_dir();
+  const auto r = run_executable_args(
+      dir, {"--paper", "a3", "--pdf", "r.pdf", source("examples/sample.dat"), "r.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "designflood: unknown paper a3 for --paper (fanfold, a4 or letter)\n"
+            "Try 'designflood --help' for more information.\n");
+  EXPECT_EQ(r.out, "");
+  for (const char* name : {"r.pdf", "r.txt"}) EXPECT_FALSE(fs::exists(dir + "/" + name)) << name;
+}
 
 TEST(CommandLine, ADeckNamedLikeAnOptionIsGivenAsDotSlashOrAfterDashDash) {
   const std::string dir = temp_dir();

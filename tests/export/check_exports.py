@@ -3,8 +3,11 @@
 
   check_exports.py csv REPORT CSV     flood discharges and peaks, rounded as the
                                       report rounds them, equal the report's tables
-  check_exports.py pdf REPORT PDF     the PDF's sheets hold the report's text,
-                                      a new sheet at every "1", 66 lines at most
+  check_exports.py pdf REPORT PDF [PAPER]
+                                      the PDF's sheets (fanfold, a4 or letter)
+                                      hold the report's text, a new sheet at
+                                      every "1", 132 columns and 66 lines at
+                                      most, inside margins of 10 mm
   check_exports.py chart SVG CSV PNG  the chart renders in headless Chromium and
                                       its hydrograph lines give back the CSV
 
@@ -167,25 +170,110 @@ def sheets(report):
     return pages
 
 
-def check_pdf(report_path, pdf_path):
-    need("pdftotext")
-    info = subprocess.run(["pdfinfo", pdf_path], capture_output=True, text=True).stdout
-    size = re.search(r"Page size:\s+([\d.]+) x ([\d.]+) pts", info)
-    if not size or (round(float(size.group(1))), round(float(size.group(2)))) != (1071, 792):
-        fail("the sheets are not 14 7/8 by 11 inches: " + (size.group(0) if size else info))
-    pages = sheets(records(report_path))
-    text = subprocess.run(["pdftotext", "-fixed", "7.2", pdf_path, "-"], capture_output=True,
+# Landscape sheet sizes in points, as pdfinfo rounds them.
+PAPERS = {"fanfold": (1071.0, 792.0), "a4": (841.89, 595.276), "letter": (792.0, 612.0)}
+MARGIN = 10 * 72 / 25.4  # points that must stay free at every edge
+
+
+def page_sizes(pdf_path):
+    info = subprocess.run(["pdfinfo", "-f", "1", "-l", "100000", pdf_path],
+                          capture_output=True, text=True, check=True).stdout
+    return [(float(w), float(h)) for w, h in
+            re.findall(r"Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", info)]
+
+
+def words_by_page(pdf_path):
+    """The words of every page as pdftotext -bbox finds them: (xMin, yMin,
+    xMax, yMax, text), in its reading order."""
+    html = subprocess.run(["pdftotext", "-bbox", pdf_path, "-"], capture_output=True,
                           text=True, check=True).stdout
+    pages = []
+    for page in re.findall(r"<page [^>]*>(.*?)</page>", html, re.S):
+        pages.append([(float(a), float(b), float(c), float(d), unescape(t)) for a, b, c, d, t in
+                      re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                                 r'yMax="([\d.]+)">([^<]*)</word>', page)])
+    return pages
+
+
+def unescape(text):
+    return text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"') \
+               .replace("&apos;", "'").replace("&amp;", "&")
+
+
+def fit(pairs):
+    """Least squares of y = a + b x; returns a, b and the largest residual."""
+    n = len(pairs)
+    mx = sum(x for x, _ in pairs) / n
+    my = sum(y for _, y in pairs) / n
+    sxx = sum((x - mx) ** 2 for x, _ in pairs)
+    b = sum((x - mx) * (y - my) for x, y in pairs) / sxx
+    a = my - b * mx
+    return a, b, max(abs(y - a - b * x) for x, y in pairs)
+
+
+def grid(pages, words):
+    """Column and line pitch of the sheets, from every word's place against
+    the column and the line that the report gives it."""
+    columns, lines = [], []
+    for n, (page, found) in enumerate(zip(pages, words), 1):
+        want = [(line, m.start() + 1, m.group()) for line in sorted(page)
+                for m in re.finditer(r"\S+", page[line])]
+        found = sorted(found, key=lambda w: (round(w[1], 1), w[0]))
+        if [w[2] for w in want] != [f[4] for f in found]:
+            fail(f"page {n}: the words are not the report's")
+        columns += [(col, f[0]) for (_, col, _), f in zip(want, found)]
+        lines += [(line, f[1]) for (line, _, _), f in zip(want, found)]
+    left, pitch, off = fit(columns)
+    if off > 0.02 * pitch:
+        fail(f"a character stands {off:.3f} pt off its column")
+    top, height, off = fit(lines)
+    if off > 0.02 * height:
+        fail(f"a line stands {off:.3f} pt off its place")
+    return left, pitch, top, height
+
+
+def check_pdf(report_path, pdf_path, paper="fanfold"):
+    need("pdftotext")
+    width, height = PAPERS[paper]
+    sizes = page_sizes(pdf_path)
+    wrong = [s for s in sizes if abs(s[0] - width) > 0.5 or abs(s[1] - height) > 0.5]
+    if not sizes or wrong:
+        fail(f"the sheets are not {paper} ({width} x {height} pt): {wrong or sizes}")
+    pages = sheets(records(report_path))
+    if len(sizes) != len(pages):
+        fail(f"{len(sizes)} PDF pages for {len(pages)} sheets")
+    for n, page in enumerate(pages, 1):
+        if max(page, default=0) > 66:
+            fail(f"sheet {n} holds more than 66 lines")
+    for page in pages:
+        for line in [k for k, text in page.items() if not text.strip()]:
+            del page[line]
+
+    # Every word inside the margins, every character on a grid of 132
+    # columns and 66 lines that fits inside them too.
+    words = words_by_page(pdf_path)
+    for n, found in enumerate(words, 1):
+        for x0, y0, x1, y1, text in found:
+            if x0 < MARGIN or y0 < MARGIN or x1 > width - MARGIN or y1 > height - MARGIN:
+                fail(f"page {n}: {text!r} at ({x0:.1f}, {y0:.1f})-({x1:.1f}, {y1:.1f}) "
+                     f"is in the margin")
+    left, pitch, top, line = grid(pages, words)
+    box = max(w[3] - w[1] for found in words for w in found)
+    if left + pitch < MARGIN or left + 132 * pitch > width - MARGIN:
+        fail(f"132 columns of {pitch:.3f} pt from {left + pitch:.1f} pt leave the margins")
+    if top + line < MARGIN or top + 66 * line + box > height - MARGIN:
+        fail(f"66 lines of {line:.3f} pt from {top + line:.1f} pt leave the margins")
+
+    text = subprocess.run(["pdftotext", "-fixed", f"{pitch:.6f}", pdf_path, "-"],
+                          capture_output=True, text=True, check=True).stdout
     got = text.split("\f")
     if got and got[-1].strip() == "":
         got = got[:-1]
     if len(got) != len(pages):
-        fail(f"{len(got)} PDF pages for {len(pages)} sheets")
+        fail(f"{len(got)} pages of text for {len(pages)} sheets")
     shift = None
     for n, (page, txt) in enumerate(zip(pages, got), 1):
-        if max(page, default=0) > 66:
-            fail(f"sheet {n} holds more than 66 lines")
-        want = [page[k].rstrip() for k in sorted(page) if page[k].strip()]
+        want = [page[k].rstrip() for k in sorted(page)]
         have = [l.rstrip() for l in txt.split("\n") if l.strip()]
         if len(want) != len(have):
             fail(f"page {n}: {len(have)} lines of text for {len(want)}")
@@ -194,7 +282,8 @@ def check_pdf(report_path, pdf_path):
                 shift = (len(h) - len(h.lstrip())) - (len(w) - len(w.lstrip()))
             if h != " " * shift + w:
                 fail(f"page {n}: {h!r} for {w!r}")
-    print(f"{len(pages)} pages match the report")
+    print(f"{len(pages)} {paper} pages of {width} x {height} pt match the report: "
+          f"columns of {pitch:.3f} pt from {left + pitch:.1f} pt, lines of {line:.3f} pt")
 
 
 def png_pixels(path):

@@ -8,14 +8,24 @@
                                       hold the report's text, a new sheet at
                                       every "1", 132 columns and 66 lines at
                                       most, inside margins of 10 mm
-  check_exports.py chart SVG CSV PNG  the chart renders in headless Chromium and
-                                      its hydrograph lines give back the CSV
+  check_exports.py chart SVG CSV PNG  the chart renders in headless Chromium with
+                                      nothing at its right-hand edge, its
+                                      hydrograph lines start at (0, 0) and give
+                                      back the CSV, each peak is marked where the
+                                      CSV puts it, and the time axis ends where
+                                      the floods have ended
+  check_exports.py peaks SVG CSV REPORT PNG
+                                      a Kajiyama or Rational chart renders with
+                                      nothing at its right-hand edge and its
+                                      legend writes the coefficients as the
+                                      report's heading of the basin does
 
 Exits 0 when the check holds; otherwise prints why and exits 1 (77 when a tool
 it needs is missing).
 """
 import csv
 import json
+import math
 import os
 import re
 import shutil
@@ -355,7 +365,35 @@ def on_line(line, t, q, tx, ty):
     return any(abs(t - pt) <= tx and abs(q - pq) <= ty for pt, pq in line)
 
 
-def check_chart(svg_path, csv_path, png_path):
+RIGHT_EDGE = 12  # pixels at the right-hand edge of a chart left blank
+
+
+def csv_rows(csv_path, meta, quantity):
+    with open(csv_path, newline="") as f:
+        return [r for r in csv.DictReader(f) if r["quantity"] == quantity and
+                int(r["job"]) == meta["job"] and int(r["basin"]) == meta["basin"]]
+
+
+def expected_end(floods, tick):
+    """Where every flood has fallen below 1 % of its peak, for good, rounded
+    up to a tick, but not past the last step."""
+    last = max(t for data in floods for t, _ in data)
+    fallen = 0.0
+    for data in floods:
+        peak = max(q for _, q in data)
+        if peak <= 0:
+            continue
+        above = [k for k, (_, q) in enumerate(data) if q >= 0.01 * peak]
+        fallen = max(fallen, data[min(above[-1] + 1, len(data) - 1)][0])
+    if fallen <= 0:
+        return last
+    return min(math.ceil(fallen / tick - 1e-9) * tick, last)
+
+
+def rendered(svg_path, png_path):
+    """The chart's SVG text, its metadata and its screenshot's size and
+    drawn pixels, once the screenshot has shown nothing drawn at the
+    right-hand edge."""
     svg = open(svg_path).read()
     size = re.search(r'<svg[^>]*width="(\d+)px" height="(\d+)px"', svg)
     if not size:
@@ -369,46 +407,111 @@ def check_chart(svg_path, csv_path, png_path):
                 if row[x:x + 3] != b"\xff\xff\xff")
     if drawn < w * h // 100:
         fail(f"only {drawn} drawn pixels")
-
+    # Nothing runs off the chart: the title (80 characters at most) and the
+    # legend stop short of the right-hand edge.
+    edge = [(x // bpp, y) for y, row in enumerate(rows)
+            for x in range((w - RIGHT_EDGE) * bpp, len(row), bpp)
+            if row[x:x + 3] != b"\xff\xff\xff"]
+    if edge:
+        fail(f"{len(edge)} pixels drawn in the right-hand {RIGHT_EDGE} px, the first at {edge[0]}")
     meta = json.loads(re.search(r'<metadata id="designflood-chart">(.*?)</metadata>', svg,
                                 re.S).group(1))
+    return svg, meta, f"{w}x{h} screenshot, {drawn} drawn pixels"
+
+
+def check_chart(svg_path, csv_path, png_path):
+    svg, meta, shot = rendered(svg_path, png_path)
     x, y = meta["x"], meta["y"]
-    lines = []
+    lines, dots = [], []
     for style, d in re.findall(r'<path style="([^"]*)" d="([^"]*)"', svg):
+        numbers = [float(v) for v in re.findall(r"[-\d.e]+", d)]
+        if "C" in d and "Z" in d and "fill:rgb(" in style:
+            # A dot: the centre of the circle's curve points.
+            dots.append((re.search(r"fill:(rgb\([^)]*\))", style).group(1),
+                         (min(numbers[0::2]) + max(numbers[0::2])) / 2,
+                         (min(numbers[1::2]) + max(numbers[1::2])) / 2))
         if "stroke-width:2;" not in style or "Z" in d:
             continue
         points = re.findall(r"[ML] ([-\d.e]+) ([-\d.e]+)", d)
-        lines.append([((float(px) - x["origin_px"]) / x["px_per_unit"],
-                       (float(py) - y["origin_px"]) / y["px_per_unit"]) for px, py in points])
-    with open(csv_path, newline="") as f:
-        rows = [r for r in csv.DictReader(f) if r["quantity"] == "flood_discharge" and
-                int(r["job"]) == meta["job"] and int(r["basin"]) == meta["basin"]]
+        lines.append((re.search(r"stroke:(rgb\([^)]*\))", style).group(1),
+                      [((float(px) - x["origin_px"]) / x["px_per_unit"],
+                        (float(py) - y["origin_px"]) / y["px_per_unit"]) for px, py in points]))
+    rows = csv_rows(csv_path, meta, "flood_discharge")
+    peaks = csv_rows(csv_path, meta, "flood_peak")
     if len(lines) != len(meta["series"]) or not lines:
         fail(f"{len(lines)} hydrograph lines for {len(meta['series'])} return periods")
     tx = 0.5 / abs(x["px_per_unit"])
     ty = 0.5 / abs(y["px_per_unit"])
-    for series, line in zip(meta["series"], lines):
+    floods = []
+    for series, (ink, line) in zip(meta["series"], lines):
+        years = series["years"]
         data = [(float(r["time_h"]), float(r["value"])) for r in rows
-                if int(r["return_period_years"]) == series["years"]]
+                if int(r["return_period_years"]) == years]
         if len(data) != 50:
-            fail(f"{series['years']}-yr: {len(data)} CSV rows")
+            fail(f"{years}-yr: {len(data)} CSV rows")
+        floods.append(data)
+        # A hydrograph starts from nothing at the start of the storm.
+        if abs(line[0][0]) > tx or abs(line[0][1]) > ty:
+            fail(f"{years}-yr: the line starts at {line[0]}, not at (0, 0)")
         # The drawing may leave out points that lie on a straight run, so
         # every drawn corner must be a data point and every data point must
         # lie on the drawn line.
-        for t, q in line:
+        for t, q in line[1:]:
             if not any(abs(t - dt) <= tx and abs(q - dq) <= ty for dt, dq in data):
-                fail(f"{series['years']}-yr: drawn point ({t}, {q}) is no CSV point")
+                fail(f"{years}-yr: drawn point ({t}, {q}) is no CSV point")
         for dt, dq in data:
             if not on_line(line, dt, dq, tx, ty):
-                fail(f"{series['years']}-yr: CSV point ({dt}, {dq}) is not on the line")
-    print(f"{w}x{h} screenshot, {drawn} drawn pixels, {len(lines)} lines match the CSV")
+                fail(f"{years}-yr: CSV point ({dt}, {dq}) is not on the line")
+        # The peak, as the CSV gives it, marked by a dot of the line's colour.
+        peak = [r for r in peaks if int(r["return_period_years"]) == years]
+        if len(peak) != 1 or (single(peak[0]["time_h"]), single(peak[0]["value"])) != \
+                (single(series["peak_h"]), single(series["peak_m3s"])):
+            fail(f"{years}-yr: peak {series.get('peak_m3s')} at {series.get('peak_h')} h, "
+                 f"the CSV's {[(r['value'], r['time_h']) for r in peak]}")
+        px = x["origin_px"] + x["px_per_unit"] * float(peak[0]["time_h"])
+        py = y["origin_px"] + y["px_per_unit"] * float(peak[0]["value"])
+        if not any(c == ink and abs(cx - px) < 0.5 and abs(cy - py) < 0.5 for c, cx, cy in dots):
+            fail(f"{years}-yr: no dot of its colour at its peak ({px:.1f}, {py:.1f})")
+    # The time axis ends where the floods have ended.
+    want = expected_end(floods, x["tick"])
+    if abs(x["end"] - want) > 1e-6 * max(1.0, want):
+        fail(f"the time axis ends at {x['end']} h, not at {want} h")
+    print(f"{shot}, {len(lines)} lines and their peaks match the CSV, time axis to {x['end']} h")
+
+
+def check_peaks(svg_path, csv_path, report_path, png_path):
+    """The legend of a Kajiyama or Rational chart names the coefficient as the
+    report's heading of that basin writes it: C(0.0072) ... as CK = 0.0072
+    ..., (C= .70) as C = .70."""
+    svg, meta, shot = rendered(svg_path, png_path)
+    with open(csv_path, newline="") as f:
+        titles = {r["title"] for r in csv.DictReader(f)
+                  if int(r["job"]) == meta["job"] and int(r["basin"]) == meta["basin"]}
+    if len(titles) != 1:
+        fail(f"job {meta['job']} basin {meta['basin']}: titles {titles} in the CSV")
+    title = titles.pop()
+    report = records(report_path)
+    start = next((k for k, r in enumerate(report) if r[1:].strip() == title), None)
+    if start is None:
+        fail("the basin's title is not in the report")
+    for r in report[start:]:
+        kajiyama = re.findall(r"C\((\d?\.\d+)\)", r)
+        rational = re.search(r"FORMULA \(C=(.{4})\)", r)
+        if kajiyama or rational:
+            break
+    else:
+        fail("no coefficient heading after the basin's title")
+    want = [f"CK = {c}" for c in kajiyama] if kajiyama else [f"C = {rational.group(1).strip()}"]
+    if meta["legend"] != want:
+        fail(f"legend {meta['legend']} for the report's {want}")
+    print(f"{shot}, legend {meta['legend']} as the report writes it")
 
 
 def main():
     if len(sys.argv) < 2:
         fail(__doc__)
     what, args = sys.argv[1], sys.argv[2:]
-    {"csv": check_csv, "pdf": check_pdf, "chart": check_chart}[what](*args)
+    {"csv": check_csv, "pdf": check_pdf, "chart": check_chart, "peaks": check_peaks}[what](*args)
 
 
 if __name__ == "__main__":

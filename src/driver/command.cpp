@@ -37,7 +37,7 @@ class Exports : public RunCompanion {
   Exports(const Options& o, const df_drawing_api* drawing, std::FILE* err)
       : caches_(drawing), err_(err) {
     if (!o.csv.empty()) open_csv(o.csv);
-    if (!o.pdf.empty()) open_pdf(o.pdf);
+    if (!o.pdf.empty()) open_pdf(o.pdf, o.paper);
     if (!o.charts.empty()) open_charts(o.charts);
   }
 
@@ -76,9 +76,9 @@ class Exports : public RunCompanion {
     results_.add(*csv_);
   }
 
-  void open_pdf(const std::string& path) {
+  void open_pdf(const std::string& path, const std::string& paper) {
     pdf_path_ = path;
-    pdf_.reset(caches_.api->pdf_report(path.c_str()));
+    pdf_.reset(caches_.api->pdf_report(path.c_str(), paper.c_str()));
     if (!pdf_->ok()) fail("cannot create the PDF file " + path);
   }
 

@@ -75,7 +75,12 @@ class Exports : public RunCompanion, public Unit {
  public:
   // `drawing` is null when neither --pdf nor --charts is given.
   Exports(const Options& o, const df_drawing_api* drawing, std::FILE* err)
-      : caches_(drawing), err_(err), csv_path_(o.csv), pdf_path_(o.pdf), charts_path_(o.charts) {}
+      : caches_(drawing),
+        err_(err),
+        csv_path_(o.csv),
+        pdf_path_(o.pdf),
+        paper_(o.paper),
+        charts_path_(o.charts) {}
 
   void begin(Run& run) override {
     run_ = &run;
@@ -155,7 +160,7 @@ class Exports : public RunCompanion, public Unit {
     if (fd < 0) refuse("cannot create the PDF file " + pdf_path_, errno);
     pdf_file_ = identify_open(fd);
     ::close(fd);
-    pdf_.reset(caches_.api->pdf_report(pdf_path_.c_str()));
+    pdf_.reset(caches_.api->pdf_report(pdf_path_.c_str(), paper_.c_str()));
     if (!pdf_->ok())
       raise_refusal("designflood: cannot create the PDF file " + pdf_path_ +
                     ": the drawing could not begin\n");
@@ -193,7 +198,7 @@ class Exports : public RunCompanion, public Unit {
   Unit* report_ = nullptr;
   bool opened_ = false;
   ResultTee results_;
-  std::string csv_path_, pdf_path_, charts_path_;
+  std::string csv_path_, pdf_path_, paper_, charts_path_;
   FileIdentity pdf_file_;
   std::unique_ptr<CsvResults> csv_;
   std::unique_ptr<DrawnReport> pdf_;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "export/printer_paper.h"
+
 namespace df {
 namespace {
 
@@ -14,6 +16,7 @@ const ValueOption kValueOptions[] = {
     {"--csv", &Options::csv},
     {"--pdf", &Options::pdf},
     {"--charts", &Options::charts},
+    {"--paper", &Options::paper},
 };
 
 // An option given twice is refused rather than one of the two chosen.
@@ -71,6 +74,8 @@ Options parse_options(const std::vector<std::string>& args) {
       o.files.push_back(arg);
     }
   }
+  if (o.error.empty() && !o.paper.empty() && !find_paper(o.paper))
+    o.error = "unknown paper " + o.paper + " for --paper (fanfold, a4 or letter)";
   return o;
 }
 
@@ -81,6 +86,8 @@ const char* usage_text() {
          "\n"
          "  --csv FILE     every computed result in one CSV file, one value a row\n"
          "  --pdf FILE     the report as a PDF of line-printer pages\n"
+         "  --paper NAME   the PDF's paper: fanfold (14 7/8 x 11 in, the default), a4\n"
+         "                 or letter, both landscape\n"
          "  --charts DIR   one SVG chart per basin in the folder DIR\n"
          "  --help         show this text and exit\n"
          "  --version      show the version and exit\n"

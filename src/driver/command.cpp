@@ -89,13 +89,15 @@ class Exports : public RunCompanion, public Unit {
     if (!pdf_path_.empty()) files.claim(Role::Pdf, pdf_path_, true);
     if (!charts_path_.empty()) files.claim_folder(Role::Chart, charts_path_, is_chart_name);
     if (!csv_path_.empty())
-      if (const int err = creatable(csv_path_)) refuse("cannot create the CSV file " + csv_path_, err);
+      if (const int err = creatable(csv_path_))
+        refuse("cannot create the CSV file " + csv_path_, err);
     if (!pdf_path_.empty())
-      if (const int err = creatable(pdf_path_)) refuse("cannot create the PDF file " + pdf_path_, err);
+      if (const int err = creatable(pdf_path_))
+        refuse("cannot create the PDF file " + pdf_path_, err);
     if (!charts_path_.empty())
       if (const int err = folder_usable(charts_path_))
         refuse(std::string(std::filesystem::is_directory(charts_path_) ? "cannot write in"
-                                                                        : "cannot make") +
+                                                                       : "cannot make") +
                    " the chart folder " + charts_path_,
                err);
     report_ = &run.out();

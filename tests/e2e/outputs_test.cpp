@@ -69,10 +69,12 @@ struct Refusal {
   const char* name;
   std::vector<std::string> args;
   std::string err;
+  bool draws = false;  // needs the PDF and chart drawing
   std::string stdin_text = "";
   std::string out = "";  // the prompts shown before the refusal
-  bool draws = false;    // needs the PDF and chart drawing
 };
+
+constexpr bool kDraws = true;
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
@@ -101,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Refusal{"CsvIsTheDeck", {"--csv", "deck.dat", "deck.dat", "r.txt"},
                 would("the CSV file would overwrite the deck: both names reach deck.dat")},
-        Refusal{"CsvIsTheDeckThroughAnotherFolder", {"--csv", "sub/../deck.dat", "deck.dat", "r.txt"},
+        Refusal{"CsvIsTheDeckThroughAnotherFolder",
+                {"--csv", "sub/../deck.dat", "deck.dat", "r.txt"},
                 would("the CSV file would overwrite the deck: sub/../deck.dat and deck.dat reach "
                       "the same file")},
         Refusal{"CsvIsASymbolicLinkToTheDeck", {"--csv", "link.dat", "deck.dat", "r.txt"},
@@ -115,50 +118,51 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"CsvIsTheReportNotMadeYet", {"--csv", "x", "deck.dat", "./x"},
                 would("the CSV file would overwrite the report: x and ./x reach the same file")},
         Refusal{"CsvIsTheDeckNamedAtThePrompt", {"--csv", "deck.dat"},
-                would("the CSV file would overwrite the deck: both names reach deck.dat"),
+                would("the CSV file would overwrite the deck: both names reach deck.dat"), false,
                 "deck.dat\n", prompt(1)},
         Refusal{"CsvIsTheReportNamedAtThePrompt", {"--csv", "x", "deck.dat"},
                 would("the CSV file would overwrite the report: x and sub/../x reach the same "
                       "file"),
-                "sub/../x\n", prompt(2)},
+                false, "sub/../x\n", prompt(2)},
         Refusal{"CsvIsTheFileBehindTheConsoleDeck", {"--csv", ".stdin", "CON", "r.txt"},
                 would("the CSV file would overwrite the deck: .stdin and CON reach the same file"),
-                kFullDeck},
+                false, kFullDeck},
         Refusal{"CsvIsTheFileBehindTheConsoleReport", {"--csv", ".stdout", "deck.dat", "con"},
                 would("the CSV file would overwrite the report: .stdout and con reach the same "
                       "file")},
         Refusal{"PdfIsTheDeck", {"--pdf", "deck.dat", "deck.dat", "r.txt"},
-                would("the PDF file would overwrite the deck: both names reach deck.dat"), "", "",
-                true},
+                would("the PDF file would overwrite the deck: both names reach deck.dat"), kDraws},
         Refusal{"PdfIsTheCsv", {"--csv", "x", "--pdf", "sub/../x", "deck.dat", "r.txt"},
                 would("the PDF file would overwrite the CSV file: sub/../x and x reach the same "
                       "file"),
-                "", "", true},
-        Refusal{"AChartWouldBeTheReport", {"--charts", "charts", "deck.dat", "charts/chart_1_1.svg"},
+                kDraws},
+        Refusal{"AChartWouldBeTheReport",
+                {"--charts", "charts", "deck.dat", "charts/chart_1_1.svg"},
                 would("a chart file would overwrite the report: both names reach "
                       "charts/chart_1_1.svg"),
-                "", "", true},
+                kDraws},
         Refusal{"AChartInTheFolderIsTheDeck", {"--charts", "linked", "deck.dat", "r.txt"},
                 would("a chart file would overwrite the deck: linked/chart_1_1.svg and deck.dat "
                       "reach the same file"),
-                "", "", true},
-        Refusal{"AChartWouldBeTheCsv", {"--charts", ".", "--csv", "chart_2_1.svg", "deck.dat", "r.txt"},
+                kDraws},
+        Refusal{"AChartWouldBeTheCsv",
+                {"--charts", ".", "--csv", "chart_2_1.svg", "deck.dat", "r.txt"},
                 would("a chart file would overwrite the CSV file: ./chart_2_1.svg and "
                       "chart_2_1.svg reach the same file"),
-                "", "", true},
+                kDraws},
         Refusal{"ARefusedRunMakesNoChartFolder",
                 {"--charts", "new/charts", "--csv", "deck.dat", "deck.dat", "r.txt"},
-                would("the CSV file would overwrite the deck: both names reach deck.dat"), "", "",
-                true},
+                would("the CSV file would overwrite the deck: both names reach deck.dat"), kDraws},
         Refusal{"AFileIsWhereTheChartFolderWouldBe", {"--charts", "deck.dat", "deck.dat", "r.txt"},
-                would("cannot make the chart folder deck.dat: Not a directory"), "", "", true},
-        Refusal{"AFileIsInTheWayOfTheChartFolder", {"--charts", "old.txt/charts", "deck.dat", "r.txt"},
-                would("cannot make the chart folder old.txt/charts: Not a directory"), "", "", true},
+                would("cannot make the chart folder deck.dat: Not a directory"), kDraws},
+        Refusal{"AFileIsInTheWayOfTheChartFolder",
+                {"--charts", "old.txt/charts", "deck.dat", "r.txt"},
+                would("cannot make the chart folder old.txt/charts: Not a directory"), kDraws},
         Refusal{"APdfThatCannotBeCreated", {"--pdf", "no/such/r.pdf", "deck.dat", "r.txt"},
-                would("cannot create the PDF file no/such/r.pdf: No such file or directory"), "",
-                "", true},
+                would("cannot create the PDF file no/such/r.pdf: No such file or directory"),
+                kDraws},
         Refusal{"APdfNamedAsAFolder", {"--pdf", "sub", "deck.dat", "r.txt"},
-                would("cannot create the PDF file sub: Is a directory"), "", "", true},
+                would("cannot create the PDF file sub: Is a directory"), kDraws},
         Refusal{"AnOptionGivenTwice", {"--csv", "a.csv", "deck.dat", "r.txt", "--csv", "b.csv"},
                 usage_error("--csv is given twice")},
         Refusal{"AnOptionWithAnEmptyValue", {"--csv=", "deck.dat", "r.txt"},

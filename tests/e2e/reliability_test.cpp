@@ -214,7 +214,8 @@ TEST(FailingWrite, BeyondTheFileSizeLimitTheCsvKeepsItsWholeRows) {
     EXPECT_EQ(r.status, report_whole ? 2 : 1) << "limit " << limit;
     EXPECT_EQ(r.err, (report_whole ? "" : kTooLarge) + csv_failed) << "limit " << limit;
     EXPECT_EQ(read_file(dir + "/r.csv"), whole_lines_within(csv, limit)) << "limit " << limit;
-    EXPECT_EQ(read_file(dir + "/report.txt"), whole_lines_within(report, limit)) << "limit " << limit;
+    EXPECT_EQ(read_file(dir + "/report.txt"), whole_lines_within(report, limit))
+        << "limit " << limit;
   }
 }
 
@@ -240,7 +241,8 @@ TEST(FailingWrite, AFullFileSystemLeavesTheReportOnARecordBoundary) {
   int wstatus = 0;
   ::waitpid(pid, &wstatus, 0);
   const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  if (status == 77) GTEST_SKIP() << "no file system of its own can be mounted here (needs privileges)";
+  if (status == 77)
+    GTEST_SKIP() << "no file system of its own can be mounted here (needs privileges)";
   EXPECT_EQ(status, 1);
   EXPECT_EQ(read_file(dir + "/.stderr"),
             "\r\nrun-time error F6420: WRITE(full/report.txt)\r\n- the report could not be "

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "export/printer_paper.h"
+
 namespace df {
 namespace {
 
@@ -14,26 +16,34 @@ const ValueOption kValueOptions[] = {
     {"--csv", &Options::csv},
     {"--pdf", &Options::pdf},
     {"--charts", &Options::charts},
+    {"--paper", &Options::paper},
 };
 
-// --name VALUE or --name=VALUE; `k` moves past the value it takes.
+// An option given twice is refused rather than one of the two chosen.
+void set_once(std::string_view name, bool& given, Options& o) {
+  if (given) o.error = std::string(name) + " is given twice";
+  given = true;
+}
+
+// --name VALUE or --name=VALUE; `k` moves past the value it takes.  A value
+// is never empty.
 bool take_value_option(const std::vector<std::string>& args, std::size_t& k, Options& o) {
   const std::string_view arg = args[k];
   for (const ValueOption& option : kValueOptions) {
     std::string& target = o.*option.target;
+    std::string value;
     if (arg == option.name) {
-      if (k + 1 >= args.size() || args[k + 1].empty()) {
-        o.error = std::string(option.name) + " needs a value";
-      } else {
-        target = args[++k];
-      }
-      return true;
+      if (k + 1 < args.size()) value = args[++k];
+    } else if (arg.starts_with(option.name) && arg.size() > option.name.size() &&
+               arg[option.name.size()] == '=') {
+      value = arg.substr(option.name.size() + 1);
+    } else {
+      continue;
     }
-    if (arg.size() > option.name.size() + 1 && arg.starts_with(option.name) &&
-        arg[option.name.size()] == '=') {
-      target = std::string(arg.substr(option.name.size() + 1));
-      return true;
-    }
+    if (value.empty()) o.error = std::string(option.name) + " needs a value";
+    else if (!target.empty()) o.error = std::string(option.name) + " is given twice";
+    else target = std::move(value);
+    return true;
   }
   return false;
 }
@@ -41,13 +51,13 @@ bool take_value_option(const std::vector<std::string>& args, std::size_t& k, Opt
 void take_option(const std::vector<std::string>& args, std::size_t& k, Options& o) {
   const std::string& arg = args[k];
   if (arg == "--help") {
-    o.help = true;
+    set_once(arg, o.help, o);
   } else if (arg == "--version") {
-    o.version = true;
+    set_once(arg, o.version, o);
   } else if (arg == "--check") {
-    o.check = true;
+    set_once(arg, o.check, o);
   } else if (arg == "--explain") {
-    o.explain = true;
+    set_once(arg, o.explain, o);
   } else if (!take_value_option(args, k, o)) {
     o.error = "unknown option " + arg;
   }
@@ -59,8 +69,9 @@ void check_deck_options(Options& o) {
   const char* option = o.explain ? "--explain" : "--check";
   if (o.files.size() != 1)
     o.error = std::string(option) + " needs exactly one deck: designflood " + option + " DECK";
-  else if (o.exports())
-    o.error = std::string(option) + " writes no report: --csv, --pdf and --charts do not go with it";
+  else if (o.exports() || !o.paper.empty())
+    o.error = std::string(option) +
+              " writes no report: --csv, --pdf, --paper and --charts do not go with it";
 }
 
 }  // namespace
@@ -78,6 +89,8 @@ Options parse_options(const std::vector<std::string>& args) {
       o.files.push_back(arg);
     }
   }
+  if (o.error.empty() && !o.paper.empty() && !find_paper(o.paper))
+    o.error = "unknown paper " + o.paper + " for --paper (fanfold, a4 or letter)";
   check_deck_options(o);
   return o;
 }
@@ -89,6 +102,8 @@ const char* usage_text() {
          "\n"
          "  --csv FILE     every computed result in one CSV file, one value a row\n"
          "  --pdf FILE     the report as a PDF of line-printer pages\n"
+         "  --paper NAME   the PDF's paper: fanfold (14 7/8 x 11 in, the default), a4\n"
+         "                 or letter, both landscape\n"
          "  --charts DIR   one SVG chart per basin in the folder DIR\n"
          "  --check DECK   read the deck as a run would and list what looks wrong, one\n"
          "                 DECK:LINE:COL: error|warning|note: message a line; no report\n"
@@ -99,7 +114,8 @@ const char* usage_text() {
          "  --             end of the options (a deck named --x may also be given as ./--x)\n"
          "\n"
          "Exit status: 0 the run ended normally; 1 an input or output error; 129, 131,\n"
-         "132 a floating-point error; 2 a wrong command line or a failed --csv, --pdf\n"
+         "132 a floating-point error; 2 a wrong command line, an output refused (one\n"
+         "that would overwrite the deck or another output), or a failed --csv, --pdf\n"
          "or --charts output.  With --check and --explain: 0 nothing to say (notes at\n"
          "most), 3 warnings, 1 the deck cannot be read (the run's report on standard\n"
          "error).\n";

@@ -16,6 +16,7 @@ struct Options {
   bool explain = false;  // --explain: the deck explained line by line, no report
   std::string csv;     // --csv FILE: every computed result, one value a row
   std::string pdf;     // --pdf FILE: the report on printer pages
+  std::string paper;   // --paper NAME: the PDF's paper, fanfold when empty
   std::string charts;  // --charts DIR: one SVG chart per basin
   std::vector<std::string> files;  // the deck and the report, in order
   std::string error;   // a usage error, empty when the line is sound

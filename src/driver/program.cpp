@@ -7,9 +7,10 @@
 namespace df {
 namespace {
 
-int run_to_end(Run& run) {
+int run_to_end(Run& run, RunCompanion* companion) {
   RunError failure{"", 1};
   try {
+    if (companion) companion->begin(run);
     run_jobs(run);
     // Writing out the report at the end can itself fail (a full disk); that
     // is a WRITE report like any other, and the units already closed stay so.
@@ -30,8 +31,7 @@ int run_with(Host host, RunCompanion* companion) {
   clear_fp();
   // The run's tables are large; they live on the heap, zeroed.
   auto run = std::make_unique<Run>(std::move(host));
-  if (companion) companion->begin(*run);
-  const int status = run_to_end(*run);
+  const int status = run_to_end(*run, companion);
   return companion ? companion->end(status) : status;
 }
 

@@ -51,6 +51,31 @@ std::int32_t selected_method(std::int32_t METHOD) {
   return METHOD == 2 || METHOD == 3 || METHOD == 4 ? METHOD : 1;
 }
 
+std::string chart_name(std::int32_t job, std::int32_t basin) {
+  return "chart_" + std::to_string(job) + "_" + std::to_string(basin) + ".svg";
+}
+
+namespace {
+
+// A number as std::to_string writes one from 1 up: digits, no leading zero.
+bool counted_from_one(std::string_view digits) {
+  if (digits.empty() || digits.size() > 10 || digits.front() == '0') return false;
+  for (const char c : digits)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+bool is_chart_name(std::string_view name) {
+  constexpr std::string_view kHead = "chart_", kTail = ".svg";
+  if (!name.starts_with(kHead) || !name.ends_with(kTail)) return false;
+  name = name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
+  const std::size_t underscore = name.find('_');
+  return underscore != std::string_view::npos && counted_from_one(name.substr(0, underscore)) &&
+         counted_from_one(name.substr(underscore + 1));
+}
+
 void BasinGatherer::basin(std::int32_t job, std::int32_t basin, std::int32_t method,
                           const Title& title) {
   current_ = BasinResults{};

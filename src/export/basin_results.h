@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/results.h"
@@ -52,6 +53,12 @@ std::size_t peak_row(const Series& s);
 // The method that a METHOD value selects: any value other than 2, 3 and 4 is
 // the Nakayasu method.
 std::int32_t selected_method(std::int32_t METHOD);
+
+// The file name of a basin's chart: chart_<job>_<basin>.svg.
+std::string chart_name(std::int32_t job, std::int32_t basin);
+
+// Whether a file name is one that chart_name gives (job and basin from 1).
+bool is_chart_name(std::string_view name);
 
 // Gathers one basin: starts afresh at every basin.
 class BasinGatherer : public ResultSink {

@@ -1,10 +1,12 @@
 #include "export/csv_results.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 
 #include "export/quiet_fp.h"
 
@@ -40,7 +42,8 @@ std::string csv_field(const std::string& text) {
 
 CsvResults::CsvResults(const std::string& path)
     : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
-  if (fd_ >= 0) write_line(kHeader);
+  if (fd_ < 0) error_ = errno;
+  else write_line(kHeader);
 }
 
 CsvResults::~CsvResults() { close(); }
@@ -48,9 +51,21 @@ CsvResults::~CsvResults() { close(); }
 bool CsvResults::close() {
   if (fd_ < 0) return false;
   write_out();
-  if (::close(fd_) != 0) failed_ = true;
+  if (::close(fd_) != 0 && !failed_) {
+    failed_ = true;
+    error_ = errno;
+  }
   fd_ = -1;
   return !failed_;
+}
+
+std::string CsvResults::failure() const {
+  std::string why = std::strerror(error_ != 0 ? error_ : EIO);
+  if (cut_error_ != 0) {
+    why += "; its last row, written in part, could not be cut off: ";
+    why += std::strerror(cut_error_);
+  }
+  return why;
 }
 
 void CsvResults::write_line(const std::string& line) {
@@ -59,15 +74,35 @@ void CsvResults::write_line(const std::string& line) {
   if (pending_.size() >= kWaitingBytes) write_out();
 }
 
+// The file's part is written here rather than through the units' helpers:
+// this file is built into the drawing module too, which takes only a few
+// symbols of the program.
 void CsvResults::write_out() {
   std::size_t done = 0;
   while (fd_ >= 0 && !failed_ && done < pending_.size()) {
     const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failed_ = true;
-    else done += static_cast<std::size_t>(n);
+    if (n <= 0) {
+      failed_ = true;
+      error_ = n < 0 ? errno : EIO;
+      cut_back(done);
+    } else {
+      done += static_cast<std::size_t>(n);
+    }
   }
+  if (!failed_) whole_ += pending_.size();
   pending_.clear();
+}
+
+// After a write that failed partway: a row holds no line feed (a title never
+// does), so the last one that reached the file ends its last whole row.
+void CsvResults::cut_back(std::size_t done) {
+  const void* lf = done > 0 ? ::memrchr(pending_.data(), '\n', done) : nullptr;
+  const std::size_t kept =
+      lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - pending_.data()) + 1 : 0;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::ftruncate(fd_, static_cast<off_t>(whole_ + kept)) != 0) cut_error_ = errno;
 }
 
 void CsvResults::write_row(const Row& row) {

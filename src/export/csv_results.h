@@ -11,7 +11,8 @@
 // single-precision value.  Rows are gathered and written with write(2), whole
 // rows only, at the end of every basin (and whenever many are waiting): a run
 // ending on an error leaves every row made before the error, and even a run
-// stopped from outside leaves no half row.
+// stopped from outside leaves no half row.  A write that fails partway (a
+// full disk, the file-size limit) is cut back to the last whole row.
 #pragma once
 
 #include <string>
@@ -39,6 +40,9 @@ class CsvResults : public ResultSink {
   bool ok() const { return fd_ >= 0 && !failed_; }
   // Writes out and closes the file; false when anything could not be written.
   bool close();
+  // Why the file could not be made or written ("No space left on device"),
+  // and whether its last row, written in part, could not be cut off.
+  std::string failure() const;
 
   void basin(std::int32_t job, std::int32_t basin, std::int32_t method,
              const Title& title) override;
@@ -63,10 +67,14 @@ class CsvResults : public ResultSink {
   void write_row(const Row& row);
   void write_line(const std::string& line);
   void write_out();
+  void cut_back(std::size_t done);
 
   int fd_ = -1;
   std::string pending_;  // whole rows not yet in the file
+  std::size_t whole_ = 0;  // the bytes of the whole rows in the file
   bool failed_ = false;
+  int error_ = 0;      // the errno of the open or the write that failed
+  int cut_error_ = 0;  // the errno of the cut back to the last whole row
   std::string basin_fields_;  // job,basin,title,method of the current basin
 };
 

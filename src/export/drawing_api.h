@@ -35,7 +35,9 @@ extern "C" {
 // Bumped, with the name of its function, whenever the table changes.
 struct df_drawing_api {
   // Each made with new, given to the caller, who deletes it.
-  df::DrawnReport* (*pdf_report)(const char* path);
+  // `paper` names one of kPapers (export/printer_paper.h); empty or unknown,
+  // the first of them, fanfold.
+  df::DrawnReport* (*pdf_report)(const char* path, const char* paper);
   df::DrawnCharts* (*svg_charts)(const char* dir);
   // Gives back the caches that cairo and fontconfig keep for the process,
   // once every drawing is finished (so that a leak checker sees none).
@@ -43,8 +45,8 @@ struct df_drawing_api {
 };
 
 // The module's one exported function.
-const df_drawing_api* df_drawing_v1();
+const df_drawing_api* df_drawing_v2();
 }
 
 // The name that the program looks the function up by.
-#define DF_DRAWING_ENTRY "df_drawing_v1"
+#define DF_DRAWING_ENTRY "df_drawing_v2"

@@ -1,5 +1,5 @@
 // The entry of designflood-draw.so: the factories of the PDF report and the
-// charts.  Only df_drawing_v1 is visible outside the module.
+// charts.  Only df_drawing_v2 is visible outside the module.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -9,7 +9,12 @@
 
 namespace {
 
-df::DrawnReport* make_pdf_report(const char* path) { return new df::PdfReport(path); }
+// No paper named (or one that the command line would have refused) is
+// fanfold.
+df::DrawnReport* make_pdf_report(const char* path, const char* paper) {
+  const df::Paper* sheet = df::find_paper(paper ? paper : "");
+  return new df::PdfReport(path, sheet ? *sheet : df::kPapers[0]);
+}
 
 df::DrawnCharts* make_svg_charts(const char* dir) { return new df::SvgCharts(dir); }
 
@@ -22,6 +27,6 @@ constexpr df_drawing_api kApi{make_pdf_report, make_svg_charts, release_caches};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const df_drawing_api* df_drawing_v1() {
+extern "C" __attribute__((visibility("default"))) const df_drawing_api* df_drawing_v2() {
   return &kApi;
 }

@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "export/ascii_text.h"
@@ -12,29 +13,58 @@ namespace df {
 namespace {
 
 constexpr double kPoint = 72.0;
-constexpr double kSheetWidth = (14.0 + 7.0 / 8.0) * kPoint;
-constexpr double kSheetHeight = 11.0 * kPoint;
-constexpr double kPitch = kPoint / 10.0;       // 10 characters to the inch
-constexpr double kLineHeight = kPoint / 6.0;   // 6 lines to the inch
-constexpr double kLeft = (kSheetWidth - kSheetColumns * kPitch) / 2.0;
-constexpr double kBaselineLift = 3.0;  // the baseline above the foot of the line
+constexpr double kPrinterPitch = kPoint / 10.0;  // 10 characters to the inch
+constexpr double kPrinterLine = kPoint / 6.0;    // 6 lines to the inch
+// Printers clip a few millimetres at the edges of a sheet; 12 mm leaves the
+// 10 mm that a page of a study report keeps free, with the font's own room
+// above and below its letters.
+constexpr double kMargin = 12.0 * kPointsPerMm;
 
-// The font size at which one character is one column wide.
-double column_font_size(cairo_t* cr) {
-  cairo_set_font_size(cr, 12.0);
-  cairo_text_extents_t m;
-  cairo_text_extents(cr, "M", &m);
-  return m.x_advance > 0.0 ? 12.0 * kPitch / m.x_advance : 12.0;
+// The monospaced font at size 1: the width of a character and how far the
+// printable characters reach above and below the baseline.
+struct FontShape {
+  double advance;
+  double ascent;
+  double descent;
+};
+
+FontShape font_shape(cairo_t* cr) {
+  constexpr double kSize = 100.0;
+  cairo_set_font_size(cr, kSize);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, "M", &e);
+  FontShape shape{e.x_advance / kSize, 0.0, 0.0};
+  for (char c = '!'; c <= '~'; ++c) {
+    const char text[2] = {c, '\0'};
+    cairo_text_extents(cr, text, &e);
+    shape.ascent = std::max(shape.ascent, -e.y_bearing / kSize);
+    shape.descent = std::max(shape.descent, (e.y_bearing + e.height) / kSize);
+  }
+  if (!(shape.advance > 0.0)) shape.advance = 0.6;
+  if (!(shape.ascent + shape.descent > 0.0)) shape = {shape.advance, 0.8, 0.2};
+  return shape;
 }
 
 }  // namespace
 
-PdfReport::PdfReport(const std::string& path) {
+// The 132 columns and 66 lines fill what the margins leave, at most at the
+// printer's own pitches, centred on the sheet.  The font is as large as both
+// the column and the line allow: each character is centred in its column,
+// and the tallest and the deepest characters of two lines never meet.
+PdfReport::PdfReport(const std::string& path, const Paper& paper) {
   QuietFp quiet;
-  surface_ = cairo_pdf_surface_create(path.c_str(), kSheetWidth, kSheetHeight);
+  surface_ = cairo_pdf_surface_create(path.c_str(), paper.width, paper.height);
   cr_ = cairo_create(surface_);
   cairo_select_font_face(cr_, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr_, column_font_size(cr_));
+  const FontShape font = font_shape(cr_);
+  pitch_ = std::min(kPrinterPitch, (paper.width - 2.0 * kMargin) / kSheetColumns);
+  line_ = std::min(kPrinterLine, (paper.height - 2.0 * kMargin) / kSheetLines);
+  const double size = std::min(pitch_ / font.advance, line_ / (font.ascent + font.descent));
+  cairo_set_font_size(cr_, size);
+  left_ = (paper.width - kSheetColumns * pitch_ + (pitch_ - font.advance * size)) / 2.0;
+  const double top = (paper.height - kSheetLines * line_) / 2.0;
+  first_baseline_ =
+      top + (line_ - (font.ascent + font.descent) * size) / 2.0 + font.ascent * size;
   cairo_set_source_rgb(cr_, 0.0, 0.0, 0.0);
 }
 
@@ -66,11 +96,11 @@ void PdfReport::put_record(std::string_view record) {
 void PdfReport::draw(const Placement& p) {
   const std::string text = printable_ascii(p.text);
   if (text.find_first_not_of(' ') == std::string::npos) return;
-  const double y = p.line * kLineHeight - kBaselineLift;
+  const double y = first_baseline_ + (p.line - 1) * line_;
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
-  if (cairo_scaled_font_text_to_glyphs(font, kLeft, y, text.data(), static_cast<int>(text.size()),
+  if (cairo_scaled_font_text_to_glyphs(font, left_, y, text.data(), static_cast<int>(text.size()),
                                        &glyphs, &count, nullptr, nullptr, nullptr) !=
       CAIRO_STATUS_SUCCESS)
     return;
@@ -78,7 +108,7 @@ void PdfReport::draw(const Placement& p) {
   for (int k = 0; k < count && k < static_cast<int>(text.size()); ++k) {
     if (text[k] == ' ') continue;
     cairo_glyph_t g = glyphs[k];
-    g.x = kLeft + k * kPitch;
+    g.x = left_ + k * pitch_;
     g.y = y;
     shown.push_back(g);
   }

@@ -1,8 +1,11 @@
-// The report as a PDF of line-printer sheets (14 7/8 by 11 inches, 132
-// columns at 10 characters and 66 lines at 6 lines per inch), drawn with
-// cairo in a monospaced font from fontconfig.  It sits between the writer and
-// the report: every record goes on to the report unchanged, and onto the
-// sheet where a printer would put it.
+// The report as a PDF of line-printer sheets, drawn with cairo in a
+// monospaced font from fontconfig: 132 columns and 66 lines a sheet, inside a
+// margin that a printer does not clip.  On fanfold (14 7/8 by 11 inches) the
+// columns are the printer's 10 to the inch and the lines a little closer than
+// its 6 to the inch; on A4 and Letter, landscape, both are closer still and
+// the font is set smaller to fit.  It sits between the writer and the
+// report: every record goes on to the report unchanged, and onto the sheet
+// where a printer would put it.
 #pragma once
 
 #include <string>
@@ -17,7 +20,7 @@ namespace df {
 
 class PdfReport final : public DrawnReport {
  public:
-  explicit PdfReport(const std::string& path);
+  PdfReport(const std::string& path, const Paper& paper);
   ~PdfReport() override;
   PdfReport(const PdfReport&) = delete;
   PdfReport& operator=(const PdfReport&) = delete;
@@ -30,6 +33,13 @@ class PdfReport final : public DrawnReport {
 
  private:
   void draw(const Placement& p);
+
+  // Where the glyphs go: column k (from 0) of line n (from 1) at
+  // (left_ + k x pitch_, first_baseline_ + (n - 1) x line_).
+  double left_ = 0.0;
+  double pitch_ = 0.0;
+  double first_baseline_ = 0.0;
+  double line_ = 0.0;
 
   Unit* report_ = nullptr;
   PrinterPaper paper_;

@@ -11,6 +11,7 @@
 #include "export/csv_results.h"
 #include "export/ascii_text.h"
 #include "export/quiet_fp.h"
+#include "recio/number_format.h"
 
 namespace df {
 namespace {
@@ -18,14 +19,22 @@ namespace {
 constexpr double kWidth = 960.0;
 constexpr double kHeight = 600.0;
 constexpr double kLeft = 90.0;
-constexpr double kRight = kWidth - 190.0;
+constexpr double kRight = kWidth - 220.0;
 constexpr double kTop = 60.0;
 constexpr double kBottom = kHeight - 70.0;
+// Nothing is drawn nearer than this to the right-hand edge.
+constexpr double kEdge = 16.0;
+// The legend, right of the scale of the right-hand axis.
+constexpr double kLegend = kRight + 78.0;
 
 // The hydrograph peaks fill the lower part of the chart, the hyetograph hangs
 // in the upper part, so that the two seldom cross.
 constexpr double kFloodShare = 0.6;
 constexpr double kRainShare = 0.35;
+
+// The time axis ends where every flood has fallen below this share of its
+// peak.
+constexpr double kFallenShare = 0.01;
 
 struct Colour {
   double r, g, b;
@@ -36,6 +45,10 @@ const Colour kPalette[] = {
     {0.74, 0.74, 0.13}, {0.09, 0.75, 0.81}, {0.00, 0.00, 0.55}, {0.40, 0.00, 0.20},
 };
 const Colour& colour(std::size_t k) { return kPalette[k % std::size(kPalette)]; }
+
+// A colour halfway to white: the fill of a rainfall bar, outlined in the
+// colour itself.
+Colour tint(const Colour& c) { return {(c.r + 1.0) / 2.0, (c.g + 1.0) / 2.0, (c.b + 1.0) / 2.0}; }
 
 // A straight map from data to drawing: px = origin + scale x value.
 struct Axis {
@@ -95,14 +108,23 @@ class Canvas {
     return svg;
   }
 
-  void text(double x, double y, const std::string& s, double size, double align = 0.0) {
+  // How far the text reaches along its baseline at that size.
+  double width(const std::string& s, double size) {
     const std::string t = printable_ascii(s);
     cairo_set_font_size(cr_, size);
     cairo_text_extents_t e;
     cairo_text_extents(cr_, t.c_str(), &e);
-    cairo_move_to(cr_, x - align * e.x_advance, y);
-    cairo_set_source_rgb(cr_, 0.1, 0.1, 0.1);
+    return e.x_advance;
+  }
+
+  void text(double x, double y, const std::string& s, double size, double align = 0.0,
+            const Colour& ink = {0.1, 0.1, 0.1}) {
+    const std::string t = printable_ascii(s);
+    const double w = width(s, size);
+    cairo_move_to(cr_, x - align * w, y);
+    set(ink);
     cairo_show_text(cr_, t.c_str());
+    cairo_new_path(cr_);  // text leaves a current point behind
   }
 
   void vertical_text(double x, double y, const std::string& s, double size) {
@@ -123,6 +145,17 @@ class Canvas {
 
   void set(const Colour& c, double alpha = 1.0) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, alpha); }
 
+  // What follows is drawn only inside the frame of the plot, until
+  // unclip().
+  // Lines along the bottom and the left of the frame are drawn whole; what
+  // lies right of the frame is cut off there.
+  void clip_to_plot() {
+    cairo_save(cr_);
+    cairo_rectangle(cr_, kLeft - 2.0, kTop - 2.0, kRight - kLeft + 2.0, kBottom - kTop + 4.0);
+    cairo_clip(cr_);
+  }
+  void unclip() { cairo_restore(cr_); }
+
  private:
   static cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -134,9 +167,56 @@ class Canvas {
   cairo_t* cr_;
 };
 
-std::string heading(const BasinResults& b, const char* what) {
-  return "Job " + std::to_string(b.job) + ", basin " + std::to_string(b.basin) + ": " + b.title +
-         " - " + what;
+std::string basin_heading(const BasinResults& b) {
+  return "Job " + std::to_string(b.job) + ", basin " + std::to_string(b.basin) + ": " + b.title;
+}
+
+// The heading above the plot, whole: on one line at 15 px when it fits;
+// otherwise on two, the basin above what the chart shows; when the title
+// alone is too long for a line, broken at the blank that leaves the first
+// line longest; and set smaller when no break gives two lines that fit (a
+// title of 80 wide letters, or one without a blank).
+void title(Canvas& c, const std::string& basin, const std::string& what) {
+  constexpr double kSize = 15.0;
+  const double room = kWidth - kEdge - kLeft;
+  const std::string text = basin + " - " + what;
+  const double whole = c.width(text, kSize);
+  if (whole <= room) {
+    c.text(kLeft, 30.0, text, kSize);
+    return;
+  }
+  // The blanks that a line may end at: not the one after a lone dash.
+  std::vector<std::size_t> breaks;
+  for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1))
+    if (at < 2 || text.compare(at - 2, 2, " -") != 0) breaks.push_back(at);
+  const auto wider = [&](const std::string& a, const std::string& b) {
+    return std::max(c.width(a, kSize), c.width(b, kSize));
+  };
+  std::string first = basin, second = what;
+  double narrowest = wider(basin, what);
+  bool fits = narrowest <= room;
+  for (auto at = breaks.rbegin(); !fits && at != breaks.rend(); ++at) {
+    first = text.substr(0, *at);
+    second = text.substr(*at + 1);
+    narrowest = wider(first, second);
+    fits = narrowest <= room;
+  }
+  if (!fits) {
+    first = basin;
+    second = what;
+    narrowest = wider(basin, what);
+    for (const std::size_t at : breaks) {
+      const double w = wider(text.substr(0, at), text.substr(at + 1));
+      if (w < narrowest) {
+        first = text.substr(0, at);
+        second = text.substr(at + 1);
+        narrowest = w;
+      }
+    }
+  }
+  const double size = fits ? kSize : kSize * room / narrowest;
+  c.text(kLeft, 24.0, first, size);
+  c.text(kLeft, 24.0 + 1.2 * size, second, size);
 }
 
 void frame(Canvas& c) {
@@ -146,10 +226,16 @@ void frame(Canvas& c) {
   c.line(kRight, kTop, kRight, kBottom);
 }
 
+// The time axis: from the start of the storm to `end` hours, ticked every
+// `step` hours.
+struct TimeRange {
+  double end;
+  double step;
+};
+
 // Ticks and labels along the time axis (bottom) and a value axis.
-void time_ticks(Canvas& c, const Axis& x, double top) {
-  const double step = round_step(top);
-  for (double t = 0.0; t <= top + step * 1e-6; t += step) {
+void time_ticks(Canvas& c, const Axis& x, const TimeRange& range) {
+  for (double t = 0.0; t <= range.end + range.step * 1e-6; t += range.step) {
     c.line(x.at(t), kBottom, x.at(t), kBottom + 5.0);
     c.text(x.at(t), kBottom + 18.0, number_label(t), 11.0, 0.5);
   }
@@ -166,26 +252,56 @@ void value_ticks(Canvas& c, const Axis& y, double lo, double hi, double edge, do
   c.vertical_text(edge + (side < 0 ? -62.0 : 62.0), (kTop + kBottom) / 2.0, label, 13.0);
 }
 
-void legend(Canvas& c, std::size_t k, const std::string& label, bool bar) {
-  const double y = kTop + 12.0 + 20.0 * static_cast<double>(k);
-  c.set(colour(k));
-  if (bar) {
-    cairo_rectangle(c.cr(), kRight + 70.0, y - 9.0, 20.0, 10.0);
-    cairo_fill(c.cr());
-  } else {
-    // A little wider than the hydrograph lines themselves, which a reader of
-    // the SVG tells apart by their width.
-    cairo_set_line_width(c.cr(), 3.0);
-    cairo_move_to(c.cr(), kRight + 70.0, y - 4.0);
-    cairo_line_to(c.cr(), kRight + 90.0, y - 4.0);
-    cairo_stroke(c.cr());
+// The legend's entries, one a row, from the top of the plot down: a line
+// (a hydrograph), an outlined bar (its rainfall), a bar (a peak discharge)
+// or a gap.
+struct LegendEntry {
+  enum Kind { kLine, kOutlined, kBar, kGap } kind;
+  std::size_t colour;
+  std::string label;
+};
+
+void legend(Canvas& c, const std::vector<LegendEntry>& entries) {
+  // Rows closer together for many return periods, labels set smaller when
+  // the widest would reach the edge.
+  const double rows = static_cast<double>(std::max<std::size_t>(entries.size(), 1));
+  const double row = std::min(20.0, (kBottom - kTop - 12.0) / rows);
+  const double room = kWidth - kEdge - kLegend - 26.0;
+  double size = 11.0;
+  for (const LegendEntry& e : entries)
+    size = std::min(size, 11.0 * room / std::max(1.0, c.width(e.label, 11.0)));
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const LegendEntry& e = entries[k];
+    const double y = kTop + 12.0 + row * static_cast<double>(k);
+    if (e.kind == LegendEntry::kGap) continue;
+    const Colour& ink = colour(e.colour);
+    if (e.kind == LegendEntry::kOutlined) {
+      cairo_rectangle(c.cr(), kLegend + 0.5, y - 9.5, 19.0, 10.0);
+      c.set(tint(ink));
+      cairo_fill_preserve(c.cr());
+      c.set(ink);
+      cairo_set_line_width(c.cr(), 1.0);
+      cairo_stroke(c.cr());
+    } else if (e.kind == LegendEntry::kBar) {
+      cairo_rectangle(c.cr(), kLegend, y - 9.0, 20.0, 10.0);
+      c.set(ink);
+      cairo_fill(c.cr());
+    } else {
+      // A little wider than the hydrograph lines themselves, which a reader of
+      // the SVG tells apart by their width.
+      c.set(ink);
+      cairo_set_line_width(c.cr(), 3.0);
+      cairo_move_to(c.cr(), kLegend, y - 4.0);
+      cairo_line_to(c.cr(), kLegend + 20.0, y - 4.0);
+      cairo_stroke(c.cr());
+    }
+    c.text(kLegend + 26.0, y, e.label, size);
   }
-  c.text(kRight + 96.0, y, label, 11.0);
 }
 
-std::string axis_json(const char* name, const Axis& a) {
+std::string axis_json(const char* name, const Axis& a, const std::string& more = "") {
   return std::string("\"") + name + "\":{\"origin_px\":" + number_label(a.origin) +
-         ",\"px_per_unit\":" + shortest_text(static_cast<float>(a.scale)) + "}";
+         ",\"px_per_unit\":" + shortest_text(static_cast<float>(a.scale)) + more + "}";
 }
 
 std::string basin_json(const BasinResults& b, const char* kind) {
@@ -207,58 +323,293 @@ float latest(const std::vector<Series>& all) {
   return end;
 }
 
-// Bars of effective rainfall hanging from the top axis, one outline per
-// return period in the colour of its hydrograph.
-void hyetograph(Canvas& c, const BasinResults& b, const Axis& x, const Axis& rain) {
-  for (std::size_t k = b.rain.size(); k-- > 0;) {
+// The time from which a flood stays below 1 % of its peak: the ordinate after
+// the last one that reaches it, or the last ordinate when that one does.
+// Zero for a flood without a positive peak.
+float fallen_time(const Series& s) {
+  const std::size_t peak = peak_row(s);
+  if (peak == 0 || !(s.value[peak - 1] > 0.0f)) return 0.0f;
+  const double low = kFallenShare * s.value[peak - 1];
+  std::size_t last = peak - 1;
+  for (std::size_t k = peak; k < s.value.size(); ++k)
+    if (s.value[k] >= low) last = k;
+  return s.time[std::min(last + 1, s.value.size() - 1)];
+}
+
+// Up to the tick after every flood has fallen, but not past the last step.
+TimeRange time_range(const std::vector<Series>& floods) {
+  const double last = std::max(latest(floods), 1e-3f);
+  double fallen = 0.0;
+  for (const Series& s : floods) fallen = std::max<double>(fallen, fallen_time(s));
+  if (!(fallen > 0.0)) fallen = last;
+  const double step = round_step(fallen);
+  return {std::min(std::max(step, std::ceil(fallen / step) * step), last), step};
+}
+
+// A rectangle of the drawing, x0 <= x1 and y0 <= y1.
+struct Box {
+  double x0, y0, x1, y1;
+  bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+struct Point {
+  double x, y;
+};
+
+// Whether the segment from a to b passes through the box (Liang-Barsky).
+bool crosses(const Point& a, const Point& b, const Box& box) {
+  double lo = 0.0, hi = 1.0;
+  const double d[2] = {b.x - a.x, b.y - a.y};
+  const double from[2] = {a.x, a.y};
+  const double low[2] = {box.x0, box.y0}, high[2] = {box.x1, box.y1};
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0.0) {
+      if (from[k] < low[k] || from[k] > high[k]) return false;
+      continue;
+    }
+    double t0 = (low[k] - from[k]) / d[k], t1 = (high[k] - from[k]) / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+    if (lo > hi) return false;
+  }
+  return true;
+}
+
+// What a peak label must keep clear of: the hydrograph lines, the rainfall
+// bars and the labels already placed.
+struct Obstacles {
+  std::vector<std::vector<Point>> lines;
+  std::vector<Box> boxes;
+
+  bool hit(const Box& b) const {
+    for (const Box& o : boxes)
+      if (o.meets(b)) return true;
+    for (const auto& line : lines)
+      for (std::size_t k = 1; k < line.size(); ++k)
+        if (crosses(line[k - 1], line[k], b)) return true;
+    return false;
+  }
+
+  // Whether a line from a to b crosses a hydrograph other than line `own`.
+  bool cut(const Point& a, const Point& b, std::size_t own) const {
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      if (n == own) continue;
+      for (std::size_t k = 1; k < lines[n].size(); ++k) {
+        const Point& p = lines[n][k - 1];
+        const Point& q = lines[n][k];
+        const double side_p = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        const double side_q = (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
+        const double side_a = (q.x - p.x) * (a.y - p.y) - (q.y - p.y) * (a.x - p.x);
+        const double side_b = (q.x - p.x) * (b.y - p.y) - (q.y - p.y) * (b.x - p.x);
+        if (side_p * side_q <= 0.0 && side_a * side_b <= 0.0) return true;
+      }
+    }
+    return false;
+  }
+};
+
+// The point of the box nearest to p.
+Point nearest(const Box& b, const Point& p) {
+  return {std::clamp(p.x, b.x0, b.x1), std::clamp(p.y, b.y0, b.y1)};
+}
+
+// Bars of effective rainfall hanging from the top axis, the return periods
+// side by side within each step, each in the colour of its hydrograph.
+void hyetograph(Canvas& c, const BasinResults& b, const Axis& x, const Axis& rain,
+                Obstacles& around) {
+  const double n = static_cast<double>(std::max<std::size_t>(b.rain.size(), 1));
+  for (std::size_t k = 0; k < b.rain.size(); ++k) {
     const Series& s = b.rain[k];
     for (std::size_t j = 0; j < s.value.size(); ++j) {
       if (!(s.value[j] > 0.0f)) continue;
       const double x0 = x.at(s.time[j] - b.rain_step);
-      cairo_rectangle(c.cr(), x0, kTop, x.at(s.time[j]) - x0, rain.at(s.value[j]) - kTop);
+      const double bar = 0.84 * (x.at(s.time[j]) - x0) / n;
+      const double left = x0 + 0.08 * (x.at(s.time[j]) - x0) + bar * static_cast<double>(k);
+      cairo_rectangle(c.cr(), left, kTop, bar, rain.at(s.value[j]) - kTop);
+      around.boxes.push_back({left, kTop, left + bar, rain.at(s.value[j])});
     }
-    c.set(colour(k), 0.18);
+    c.set(tint(colour(k)));
     cairo_fill_preserve(c.cr());
-    c.set(colour(k), 0.8);
+    c.set(colour(k));
     cairo_set_line_width(c.cr(), 0.8);
     cairo_stroke(c.cr());
   }
 }
 
+// A peak's label: its lines of text and the box they fill.
+struct Label {
+  std::vector<std::string> lines;
+  double w, h;
+};
+
+constexpr double kLabelSize = 11.0;
+constexpr double kLabelLine = kLabelSize + 2.0;
+
+Label label(Canvas& c, std::vector<std::string> lines) {
+  double w = 0.0;
+  for (const std::string& l : lines) w = std::max(w, c.width(l, kLabelSize));
+  const double h = kLabelLine * static_cast<double>(lines.size()) + 2.0;
+  return {std::move(lines), w + 6.0, h};
+}
+
+// The box of the label set off from the dot by r px in the direction a.
+Box label_box(const Point& dot, double r, double a, const Label& l) {
+  const double ax = dot.x + r * std::cos(a), ay = dot.y - r * std::sin(a);
+  const double x0 = std::cos(a) > 0.3 ? ax : std::cos(a) < -0.3 ? ax - l.w : ax - l.w / 2.0;
+  const double y0 = std::sin(a) > 0.3 ? ay - l.h : std::sin(a) < -0.3 ? ay : ay - l.h / 2.0;
+  return {x0, y0, x0 + l.w, y0 + l.h};
+}
+
+// The nearest place around the dot of line `own`, outwards ring by ring,
+// where one of the label's shapes lies inside the plot, clear of everything
+// drawn, and is reached from the dot without crossing another hydrograph;
+// failing that, the nearest place clear of everything; failing that, right of
+// the dot.  Gives the shape's index and its box.
+std::pair<std::size_t, Box> label_place(const Point& dot, std::size_t own,
+                                        const std::vector<Label>& shapes,
+                                        const Obstacles& around) {
+  constexpr double kRings[] = {6, 14, 26, 42, 62, 88, 120, 160, 210, 270, 340};
+  constexpr double kAngles[] = {0, 25, -25, 50, -50, 75, -75, 90, -90, 180, 155, -155, 130, -130};
+  const Box plot{kLeft + 2.0, kTop + 2.0, kRight - 2.0, kBottom - 2.0};
+  for (const bool uncut : {true, false}) {
+    for (std::size_t shape = 0; shape < shapes.size(); ++shape) {
+      for (const double r : kRings) {
+        for (const double degrees : kAngles) {
+          const Box b = label_box(dot, r, degrees * M_PI / 180.0, shapes[shape]);
+          if (b.x0 >= plot.x0 && b.x1 <= plot.x1 && b.y0 >= plot.y0 && b.y1 <= plot.y1 &&
+              !around.hit(b) && !(uncut && around.cut(dot, nearest(b, dot), own)))
+            return {shape, b};
+        }
+      }
+    }
+  }
+  const Label& l = shapes.front();
+  const double x0 = std::min(dot.x + 6.0, kRight - 2.0 - l.w);
+  return {0, {x0, dot.y - l.h / 2.0, x0 + l.w, dot.y + l.h / 2.0}};
+}
+
+// Each flood's peak marked with a dot and labelled with its discharge and
+// time as the CSV gives them, the highest first, each label (on one line, or
+// on two where one would not find room) where it covers no line, no bar and
+// no other label; a label set off from its dot is tied to it by a thin line.
+void peak_labels(Canvas& c, const std::vector<Series>& floods, Obstacles around, const Axis& x,
+                 const Axis& q) {
+  std::vector<std::size_t> order;
+  for (std::size_t k = 0; k < floods.size(); ++k)
+    if (peak_row(floods[k]) > 0) order.push_back(k);
+  const auto peak = [&](std::size_t k) { return floods[k].value[peak_row(floods[k]) - 1]; };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return peak(a) > peak(b); });
+  for (const std::size_t k : order) {
+    const Series& s = floods[k];
+    const std::size_t row = peak_row(s);
+    const Point dot{x.at(s.time[row - 1]), q.at(s.value[row - 1])};
+    const std::string discharge = shortest_text(s.value[row - 1]) + " m3/s";
+    const std::string time = "at " + shortest_text(s.time[row - 1]) + " h";
+    const std::vector<Label> shapes{label(c, {discharge + " " + time}),
+                                    label(c, {discharge, time})};
+    const auto [shape, b] = label_place(dot, k, shapes, around);
+    around.boxes.push_back(b);
+    const Colour& ink = colour(k);
+    const Point near = nearest(b, dot);
+    if (std::hypot(near.x - dot.x, near.y - dot.y) > 8.0) {
+      c.set(ink);
+      cairo_set_line_width(c.cr(), 0.8);
+      cairo_move_to(c.cr(), dot.x, dot.y);
+      cairo_line_to(c.cr(), near.x, near.y);
+      cairo_stroke(c.cr());
+    }
+    cairo_arc(c.cr(), dot.x, dot.y, 3.5, 0.0, 2.0 * M_PI);
+    cairo_close_path(c.cr());
+    c.set(ink);
+    cairo_fill_preserve(c.cr());
+    cairo_set_source_rgb(c.cr(), 1.0, 1.0, 1.0);
+    cairo_set_line_width(c.cr(), 1.0);
+    cairo_stroke(c.cr());
+    const std::vector<std::string>& lines = shapes[shape].lines;
+    for (std::size_t n = 0; n < lines.size(); ++n)
+      c.text(b.x0 + 3.0, b.y0 + kLabelLine * static_cast<double>(n + 1) - 2.0, lines[n],
+             kLabelSize, 0.0, {ink.r * 0.7, ink.g * 0.7, ink.b * 0.7});
+  }
+}
+
 std::string hydrograph_chart(const BasinResults& b) {
   Canvas c;
-  const double t_top = round_top(std::max(latest(b.floods), 1e-3f));
+  const TimeRange t = time_range(b.floods);
   const double q_top = round_top(std::max(highest(b.floods) / kFloodShare, 1e-3));
   const double r_top = round_top(std::max(highest(b.rain) / kRainShare, 1e-3));
-  const Axis x{kLeft, (kRight - kLeft) / t_top};
+  const Axis x{kLeft, (kRight - kLeft) / t.end};
   const Axis q{kBottom, -(kBottom - kTop) / q_top};
   const Axis rain{kTop, (kBottom - kTop) / r_top};
 
-  c.text(kLeft, 30.0, heading(b, "flood hydrographs"), 15.0);
-  hyetograph(c, b, x, rain);
+  title(c, basin_heading(b), "flood hydrographs");
+  Obstacles around;
+  c.clip_to_plot();
+  hyetograph(c, b, x, rain, around);
+  c.unclip();
   frame(c);
-  time_ticks(c, x, t_top);
+  time_ticks(c, x, t);
   value_ticks(c, q, 0.0, q_top, kLeft, -1.0, "discharge (m3/s)");
   value_ticks(c, Axis{kTop, rain.scale}, 0.0, r_top, kRight, 1.0, "effective rainfall (mm)");
 
+  // Every line from the start of the storm, when nothing flows yet, through
+  // all its ordinates; what lies past the end of the time axis is cut off by
+  // the frame.
   std::string series;
+  std::vector<LegendEntry> entries;
+  c.clip_to_plot();
   for (std::size_t k = 0; k < b.floods.size(); ++k) {
     const Series& s = b.floods[k];
     c.set(colour(k));
     cairo_set_line_width(c.cr(), 2.0);
-    cairo_new_path(c.cr());  // text leaves a current point behind
+    std::vector<Point> line{{x.at(0.0), q.at(0.0)}};
     for (std::size_t j = 0; j < s.value.size(); ++j)
-      cairo_line_to(c.cr(), x.at(s.time[j]), q.at(s.value[j]));
+      line.push_back({x.at(s.time[j]), q.at(s.value[j])});
+    for (const Point& p : line) cairo_line_to(c.cr(), p.x, p.y);
     cairo_stroke(c.cr());
-    legend(c, k, std::to_string(s.years) + "-yr flood", false);
-    series.append(k ? "," : "").append("{\"years\":").append(std::to_string(s.years)).append("}");
+    around.lines.push_back(std::move(line));
+    entries.push_back({LegendEntry::kLine, k, std::to_string(s.years) + "-yr flood"});
+    const std::size_t peak = peak_row(s);
+    series.append(k ? "," : "").append("{\"years\":").append(std::to_string(s.years));
+    if (peak > 0)
+      series.append(",\"peak_h\":")
+          .append(shortest_text(s.time[peak - 1]))
+          .append(",\"peak_m3s\":")
+          .append(shortest_text(s.value[peak - 1]));
+    series.append("}");
   }
-  return c.finish(std::string("{") + basin_json(b, "hydrograph") + "," + axis_json("x", x) + "," +
-                  axis_json("y", q) + ",\"series\":[" + series + "]}");
+  c.unclip();
+  peak_labels(c, b.floods, std::move(around), x, q);
+  if (!b.rain.empty()) entries.push_back({LegendEntry::kGap, 0, ""});
+  for (std::size_t k = 0; k < b.rain.size(); ++k)
+    entries.push_back(
+        {LegendEntry::kOutlined, k, std::to_string(b.rain[k].years) + "-yr rainfall"});
+  legend(c, entries);
+  return c.finish(std::string("{") + basin_json(b, "hydrograph") + "," +
+                  axis_json("x", x, ",\"end\":" + shortest_text(static_cast<float>(t.end)) +
+                                        ",\"tick\":" + number_label(t.step)) +
+                  "," + axis_json("y", q) + ",\"series\":[" + series + "]}");
+}
+
+// A coefficient in the legend as the report writes it: Kajiyama's CK as its
+// column headings spell it, C(0.0072), and the Rational formula's C in the
+// F4.2 field of its heading, (C= .70).
+std::string coefficient_label(std::int32_t method, float coefficient) {
+  char text[32];
+  if (method == 3) {
+    std::snprintf(text, sizeof text, "CK = %.4f", static_cast<double>(coefficient));
+    return text;
+  }
+  char field[4];
+  put_real(field, coefficient, 4, 2);
+  const std::string_view value(field, sizeof field);
+  return "C = " + std::string(value.substr(std::min(value.find_first_not_of(' '), value.size())));
 }
 
 std::string peak_chart(const BasinResults& b) {
   Canvas c;
+  const std::int32_t method = selected_method(b.method);
   std::vector<std::int32_t> years;
   std::vector<float> coefficients;
   for (const PeakValue& p : b.peaks) {
@@ -273,10 +624,9 @@ std::string peak_chart(const BasinResults& b) {
   const double group = (kRight - kLeft) / static_cast<double>(std::max<std::size_t>(years.size(), 1));
   const double bar = group * 0.8 / static_cast<double>(std::max<std::size_t>(coefficients.size(), 1));
 
-  c.text(kLeft, 30.0,
-         heading(b, selected_method(b.method) == 3 ? "peak discharges by the Kajiyama formula"
-                                                   : "peak discharges by the Rational formula"),
-         15.0);
+  title(c, basin_heading(b),
+        method == 3 ? "peak discharges by the Kajiyama formula"
+                    : "peak discharges by the Rational formula");
   for (const PeakValue& p : b.peaks) {
     const auto g = std::find(years.begin(), years.end(), p.years) - years.begin();
     const auto k = std::find(coefficients.begin(), coefficients.end(), p.coefficient) -
@@ -292,16 +642,18 @@ std::string peak_chart(const BasinResults& b) {
            std::to_string(years[g]), 11.0, 0.5);
   c.text((kLeft + kRight) / 2.0, kBottom + 44.0, "return period (years)", 13.0, 0.5);
   value_ticks(c, q, 0.0, q_top, kLeft, -1.0, "peak discharge (m3/s)");
-  for (std::size_t k = 0; k < coefficients.size(); ++k)
-    legend(c, k, "C = " + shortest_text(coefficients[k]), true);
-  return c.finish(std::string("{") + basin_json(b, "peaks") + "," + axis_json("y", q) + "}");
+  std::vector<LegendEntry> entries;
+  std::string labels;
+  for (std::size_t k = 0; k < coefficients.size(); ++k) {
+    entries.push_back({LegendEntry::kBar, k, coefficient_label(method, coefficients[k])});
+    labels.append(k ? ",\"" : "\"").append(entries.back().label).append("\"");
+  }
+  legend(c, entries);
+  return c.finish(std::string("{") + basin_json(b, "peaks") + "," + axis_json("y", q) +
+                  ",\"legend\":[" + labels + "]}");
 }
 
 }  // namespace
-
-std::string chart_name(std::int32_t job, std::int32_t basin) {
-  return "chart_" + std::to_string(job) + "_" + std::to_string(basin) + ".svg";
-}
 
 std::string chart_svg(const BasinResults& b) {
   QuietFp quiet;

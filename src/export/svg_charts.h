@@ -2,9 +2,9 @@
 // the flood hydrographs of every return period (discharge in m3/s over time
 // in hours) with the effective-rainfall hyetograph hanging from the top
 // axis; for METHOD 3 and 4 the peak discharges as bars by return period.
-// Files are chart_<job>_<basin>.svg.  Each chart carries, in its metadata,
-// the mapping from its data to its drawing, so that a reader can take the
-// values back from the drawn lines.
+// Files are chart_<job>_<basin>.svg (chart_name, export/basin_results.h).
+// Each chart carries, in its metadata, the mapping from its data to its
+// drawing, so that a reader can take the values back from the drawn lines.
 #pragma once
 
 #include <string>
@@ -13,9 +13,6 @@
 #include "export/drawing_api.h"
 
 namespace df {
-
-// The file name of a basin's chart.
-std::string chart_name(std::int32_t job, std::int32_t basin);
 
 // The SVG text of a basin's chart.
 std::string chart_svg(const BasinResults& b);

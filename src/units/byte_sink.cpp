@@ -7,13 +7,14 @@ namespace {
 
 class StreamSink : public ByteSink {
  public:
-  StreamSink(std::FILE* stream, std::string name)
-      : stream_(stream), name_(std::move(name)) {}
+  StreamSink(std::FILE* stream, std::string name, bool at_once = false)
+      : stream_(stream), name_(std::move(name)), at_once_(at_once) {}
 
   void send(std::string_view bytes) override {
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
       fail();
+    if (at_once_) finish();
   }
   void finish() override {
     errno = 0;
@@ -26,6 +27,7 @@ class StreamSink : public ByteSink {
   }
   std::FILE* stream_;
   std::string name_;
+  bool at_once_;
 };
 
 class DeviceFileSink : public ByteSink {
@@ -55,6 +57,10 @@ class NullSink : public ByteSink {
 
 std::unique_ptr<ByteSink> stream_sink(std::FILE* stream, std::string name) {
   return std::make_unique<StreamSink>(stream, std::move(name));
+}
+
+std::unique_ptr<ByteSink> screen_sink(std::FILE* stream) {
+  return std::make_unique<StreamSink>(stream, std::string(), true);
 }
 
 std::unique_ptr<ByteSink> device_file_sink(Fd fd, std::string name) {

@@ -24,6 +24,11 @@ class ByteSink {
 // screen) failures are not reported.
 std::unique_ptr<ByteSink> stream_sink(std::FILE* stream, std::string name = {});
 
+// The screen on a standard stream: every record is handed to the host as it
+// is sent (a title shows while its basin runs, and before an error report
+// where the two streams meet); failures are not reported.
+std::unique_ptr<ByteSink> screen_sink(std::FILE* stream);
+
 // An opened device file, closed by finish(); a failing write is a WRITE report.
 std::unique_ptr<ByteSink> device_file_sink(Fd fd, std::string name);
 

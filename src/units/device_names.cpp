@@ -31,14 +31,19 @@ std::optional<Device> lookup(std::string_view stem) {
   return std::nullopt;
 }
 
+// The unit's name: the device name as given, but USER counts as CON.
+DeviceName named(Device device, std::string_view stem) {
+  return DeviceName{device, same_letters(stem, "USER") ? "CON" : std::string(stem)};
+}
+
 }  // namespace
 
 std::optional<DeviceName> find_device(std::string_view name) {
-  if (const auto d = lookup(name)) return DeviceName{*d, std::string(name)};
+  if (const auto d = lookup(name)) return named(*d, name);
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || (dot != 3 && dot != 4)) return std::nullopt;
   const std::string_view stem = name.substr(0, dot);
-  if (const auto d = lookup(stem)) return DeviceName{*d, std::string(stem)};
+  if (const auto d = lookup(stem)) return named(*d, stem);
   return std::nullopt;
 }
 

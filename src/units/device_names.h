@@ -16,7 +16,7 @@ enum class Device { Con, Prn, Lpt2, Lpt3, Lpt4, Com1, Nul, Err };
 
 struct DeviceName {
   Device device;
-  std::string name;  // the name without the part after the full stop
+  std::string name;  // the name without the part after the full stop; CON for USER
 };
 
 // The device a name reaches, if any.  USER counts as CON, LPT1 as PRN, AUX

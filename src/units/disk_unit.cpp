@@ -88,16 +88,31 @@ void DiskUnit::write_out() {
   if (closed_ || used_ == 0) return;
   const SignalsHeld held;
   const std::size_t size = std::exchange(used_, 0);
-  written_ += size;
+  const std::size_t start = std::exchange(written_, written_ + size);
   pending_.complete.store(0);
-  if (const int err = write_all(fd_.get(), buffer_.get(), size)) {
+  std::size_t done = 0;
+  if (const int err = write_all(fd_.get(), buffer_.get(), size, &done)) {
     // The unit is finished: the close that follows the report must not try
-    // the same write again.
+    // the same write again.  What reached the file is cut back to its last
+    // complete record, so that the report still ends on a record boundary.
     closed_ = true;
     unregister_report(&pending_);
+    const int cut_err = cut_back_regular_file(fd_.get(), records_end(start, done));
     fd_.reset();
-    raise_write_failed(name_, err);
+    raise_write_failed(name_, err, cut_err);
   }
+  records_end_ = records_end(start, size);
+}
+
+// The end of the last complete record in the file once the first `count`
+// bytes of the buffer, written at `start`, have reached it.  A record holds
+// no line feed (cards are split at line feeds, layouts hold none), so the
+// last line feed ends the last record; without one (a record longer than the
+// buffer) the last record ended in an earlier buffer.
+std::size_t DiskUnit::records_end(std::size_t start, std::size_t count) const {
+  const void* lf = count > 0 ? ::memrchr(buffer_.get(), '\n', count) : nullptr;
+  if (!lf) return records_end_;
+  return start + static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
 }
 
 Fd DiskUnit::release_file() {

@@ -1,6 +1,8 @@
 // The report on a disk file: every record is its characters followed by
 // CR LF, the carriage-control character staying in column 1.  Bytes go
 // through a buffer that is written out when full and at the end of the run.
+// A write that fails partway (a full disk, the file-size limit) leaves the
+// file cut back to its last complete record before the WRITE report.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +44,7 @@ class DiskUnit : public OutputUnit {
   void put_record_at_buffer_end(std::string_view record);
   void append(std::string_view bytes);
   void cut_off_old_contents();
+  std::size_t records_end(std::size_t start, std::size_t count) const;
 
   Fd fd_;
   std::string name_;
@@ -49,6 +52,7 @@ class DiskUnit : public OutputUnit {
   std::size_t capacity_;
   std::size_t used_ = 0;
   std::size_t written_ = 0;
+  std::size_t records_end_ = 0;  // the end of the last complete record in the file
   bool started_ = false;
   bool closed_ = false;
   // The complete records in the buffer, for a run stopped by a signal.

@@ -23,17 +23,20 @@ void Fd::reset() {
   fd_ = -1;
 }
 
-int write_all(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
+int write_all(int fd, const char* bytes, std::size_t size, std::size_t* done) {
+  std::size_t written = 0;
+  int err = 0;
+  while (written < size) {
+    const ssize_t n = ::write(fd, bytes + written, size - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      err = errno;
+      break;
     }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
+    written += static_cast<std::size_t>(n);
   }
-  return 0;
+  if (done) *done = written;
+  return err;
 }
 
 // An empty file is left as it is: on ext4 a cut to nothing marks the file
@@ -45,6 +48,13 @@ int cut_off_regular_file(int fd) {
   return ::ftruncate(fd, 0) != 0 ? errno : 0;
 }
 
+int cut_back_regular_file(int fd, std::size_t size) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  if (static_cast<std::size_t>(st.st_size) <= size) return 0;
+  return ::ftruncate(fd, static_cast<off_t>(size)) != 0 ? errno : 0;
+}
+
 ssize_t read_some(int fd, char* bytes, std::size_t size) {
   for (;;) {
     const ssize_t n = ::read(fd, bytes, size);
@@ -54,12 +64,18 @@ ssize_t read_some(int fd, char* bytes, std::size_t size) {
 
 std::string_view reason(int err) { return std::strerror(err); }
 
-RunError write_failed(std::string_view name, int err) {
+RunError write_failed(std::string_view name, int err, int cut_err) {
   std::string d = "the report could not be written: ";
   d += reason(err);
+  if (cut_err != 0) {
+    d += "; its last record, written in part, could not be cut off: ";
+    d += reason(cut_err);
+  }
   return RunError{io_report(fnum::kWriteFailed, Statement::Write, name, d), 1};
 }
 
-void raise_write_failed(std::string_view name, int err) { throw write_failed(name, err); }
+void raise_write_failed(std::string_view name, int err, int cut_err) {
+  throw write_failed(name, err, cut_err);
+}
 
 }  // namespace df

@@ -30,12 +30,18 @@ class Fd {
   int fd_ = -1;
 };
 
-// Writes all the bytes; returns 0, or the errno of the write that failed.
-int write_all(int fd, const char* bytes, std::size_t size);
+// Writes all the bytes; returns 0, or the errno of the write that failed
+// (and in `done`, when given, the bytes written before it).
+int write_all(int fd, const char* bytes, std::size_t size, std::size_t* done = nullptr);
 
 // Cuts a regular file off to nothing; a device reached by a path (/dev/full,
 // a terminal) is left as it is.  Returns 0, or the errno of the failure.
 int cut_off_regular_file(int fd);
+
+// Cuts a regular file back to its first `size` bytes (after a write that
+// failed partway); anything else is left as it is.  Returns 0, or the errno
+// of the failure.
+int cut_back_regular_file(int fd, std::size_t size);
 
 // Reads up to `size` bytes; 0 at the end of the file, -1 with errno set.
 ssize_t read_some(int fd, char* bytes, std::size_t size);
@@ -43,8 +49,10 @@ ssize_t read_some(int fd, char* bytes, std::size_t size);
 // The report of a write that failed, with the system's reason:
 //   run-time error F6420: WRITE(report.txt)
 //   - the report could not be written: No space left on device
-[[noreturn]] void raise_write_failed(std::string_view name, int err);
-RunError write_failed(std::string_view name, int err);
+// `cut_err`, when not 0, is why the file could not be cut back to its last
+// complete record; the description then says so.
+[[noreturn]] void raise_write_failed(std::string_view name, int err, int cut_err = 0);
+RunError write_failed(std::string_view name, int err, int cut_err = 0);
 
 // The system's wording for an errno value.
 std::string_view reason(int err);

@@ -11,6 +11,15 @@ namespace {
 constexpr int kDeckUnit = 1;
 constexpr int kReportUnit = 2;
 
+FileIdentity identity_of(const Reached& reached) {
+  FileIdentity id;
+  if (!reached.regular_file) return id;
+  id.kind = FileIdentity::Kind::File;
+  id.dev = reached.dev;
+  id.ino = reached.ino;
+  return id;
+}
+
 const char* what_is_shared(const Reached& reached) {
   return reached.device ? "both names reach the same device"
                         : "both names reach the same file";
@@ -31,10 +40,19 @@ struct Units::Impl {
   explicit Impl(Host h)
       : host(std::move(h)),
         names(host.args, host.in, host.out),
-        screen(stream_sink(host.out)),
+        screen(screen_sink(host.out)),
         deck([this] { return connect_deck(); }),
-        first_use_report(*this) {}
+        first_use_report(*this) {
+    // The names on the command line, for the exports to be compared with
+    // before the run begins.
+    const std::vector<std::string>& args = host.args;
+    if (args.size() > 0 && !trim_blanks(args[0]).empty())
+      claim_unit(Role::Deck, trim_blanks(args[0]), nullptr);
+    if (args.size() > 1 && !trim_blanks(args[1]).empty())
+      claim_unit(Role::Report, trim_blanks(args[1]), nullptr);
+  }
 
+  void claim_unit(Role role, const std::string& name, const Reached* reached);
   DeckInput connect_deck();
   OutputUnit& report_unit();
   void close_all(bool quietly);
@@ -48,10 +66,31 @@ struct Units::Impl {
   std::unique_ptr<OutputUnit> report;
   Reached report_reached;
   std::vector<int> connected;  // unit numbers, in the order of connection
+  OutputFiles outputs;
 };
 
+// A device name reaches no file, but the console and the error output may
+// be files behind the standard streams; a name of a file is compared by what
+// it reaches, and once opened by the file it opened.
+void Units::Impl::claim_unit(Role role, const std::string& name, const Reached* reached) {
+  std::vector<FileIdentity> opened;
+  if (reached) opened.push_back(identity_of(*reached));
+  const auto dn = find_device(name);
+  if (dn && !reached) {
+    std::FILE* stream = dn->device == Device::Err  ? host.err
+                        : dn->device != Device::Con ? nullptr
+                        : role == Role::Deck        ? host.in
+                                                    : host.out;
+    if (stream) opened.push_back(identify_open(fileno(stream)));
+  }
+  outputs.claim(role, name, !dn, std::move(opened));
+}
+
 DeckInput Units::Impl::connect_deck() {
-  DeckConnection c = open_deck(names.next(kDeckUnit, screen), host.in);
+  const std::string name = names.next(kDeckUnit, screen);
+  claim_unit(Role::Deck, name, nullptr);
+  DeckConnection c = open_deck(name, host.in);
+  claim_unit(Role::Deck, name, &c.reached);
   if (report && same_target(c.reached, report_reached))
     raise_io(fnum::kSameFile, Statement::Open, c.input.name,
              std::string("the deck is the report's file: ") + what_is_shared(c.reached));
@@ -62,11 +101,15 @@ DeckInput Units::Impl::connect_deck() {
 
 OutputUnit& Units::Impl::report_unit() {
   if (report) return *report;
-  ReportConnection c = open_report(names.next(kReportUnit, screen), host.out, host.err);
+  const std::string name = names.next(kReportUnit, screen);
+  // Before the file is opened (or made): a report refused leaves nothing.
+  claim_unit(Role::Report, name, nullptr);
+  ReportConnection c = open_report(name, host.out, host.err);
   if (deck.connected() && same_target(c.reached, deck_reached))
     raise_io(fnum::kSameFile, Statement::Open, c.name,
              std::string("the report would overwrite the deck: ") +
                  what_is_shared(c.reached));
+  claim_unit(Role::Report, name, &c.reached);
   report_reached = c.reached;
   report = std::move(c.unit);
   connected.push_back(kReportUnit);
@@ -95,6 +138,8 @@ Units::~Units() {
 CardSource& Units::deck() { return impl_->deck; }
 Unit& Units::report() { return impl_->first_use_report; }
 Unit& Units::screen() { return impl_->screen; }
+OutputFiles& Units::outputs() { return impl_->outputs; }
+void Units::connect_report() { impl_->report_unit(); }
 
 void Units::end_normally() {
   // The report is written out before the stop message, so that a full disk
@@ -106,6 +151,9 @@ void Units::end_normally() {
 }
 
 int Units::end_on_error(const RunError& error) {
+  // What the screen (and a report on the console) has received goes out
+  // first, so that where both streams meet (a log) the error comes after it.
+  std::fflush(impl_->host.out);
   std::fwrite(error.text.data(), 1, error.text.size(), impl_->host.err);
   std::fflush(impl_->host.err);
   impl_->close_all(true);

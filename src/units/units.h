@@ -14,6 +14,7 @@
 
 #include "errors/error.h"
 #include "recio/unit.h"
+#include "units/output_files.h"
 
 namespace df {
 
@@ -36,6 +37,14 @@ class Units {
   CardSource& deck();  // unit 1, connected by its first read
   Unit& report();      // unit 2, connected by its first write
   Unit& screen();      // unit 6, the standard output as a character device
+
+  // Every file the run writes beside the report is claimed here before it
+  // is made; the deck and the report are compared with the claims as soon
+  // as their names are known (from the command line, or from a prompt),
+  // before the report file is opened.
+  OutputFiles& outputs();
+  // Connects the report now, as its first record would.
+  void connect_report();
 
   // Normal end: the stop message, every unit closed (the report written out
   // completely), the screen closed.

@@ -27,7 +27,7 @@ TEST(CheckOptions, TakeOneDeckAndNothingToWrite) {
       {"a report name as well", {"--explain", "d.dat", "r.txt"}, false, true, {"d.dat", "r.txt"},
        "--explain needs exactly one deck: designflood --explain DECK"},
       {"an export as well", {"--check", "--csv", "r.csv", "d.dat"}, true, false, {"d.dat"},
-       "--check writes no report: --csv, --pdf and --charts do not go with it"},
+       "--check writes no report: --csv, --pdf, --paper and --charts do not go with it"},
   };
   for (const CheckOptionCase& c : cases) {
     const Options o = parse_options(c.args);

@@ -43,7 +43,17 @@ const OptionCase kCases[] = {
      "--pdf needs a value"},
     {"empty value", {"--csv", ""}, {}, "", "", "", false, false, "--csv needs a value"},
     {"--csv= with nothing after it", {"--csv="}, {}, "", "", "", false, false,
-     "unknown option --csv="},
+     "--csv needs a value"},
+    {"--pdf= with nothing after it, before a name", {"--pdf=", "d"}, {}, "", "", "", false, false,
+     "--pdf needs a value"},
+    {"an option given twice, even with the same value", {"--csv", "a", "--csv=a", "d"}, {}, "a",
+     "", "", false, false, "--csv is given twice"},
+    {"--charts given twice", {"--charts", "a", "d", "--charts", "b"}, {"d"}, "", "", "a", false,
+     false, "--charts is given twice"},
+    {"--help given twice", {"--help", "--help"}, {}, "", "", "", true, false,
+     "--help is given twice"},
+    {"an option's name without = is unknown", {"--csvx"}, {}, "", "", "", false, false,
+     "unknown option --csvx"},
 };
 
 class Parsing : public testing::TestWithParam<OptionCase> {};
@@ -63,6 +73,32 @@ TEST_P(Parsing, SplitsOptionsFromFileNames) {
 INSTANTIATE_TEST_SUITE_P(CommandLine, Parsing, testing::ValuesIn(kCases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
+struct PaperCase {
+  Args args;
+  std::string paper;
+  std::string error;
+};
+
+TEST(Parsing, PaperIsFanfoldA4OrLetter) {
+  const PaperCase cases[] = {
+      {{"d"}, "", ""},
+      {{"--paper", "a4", "--pdf", "r.pdf"}, "a4", ""},
+      {{"--paper=letter"}, "letter", ""},
+      {{"--paper", "fanfold"}, "fanfold", ""},
+      {{"--paper", "A4"}, "A4", "unknown paper A4 for --paper (fanfold, a4 or letter)"},
+      {{"--paper=legal", "--pdf", "r.pdf"}, "legal",
+       "unknown paper legal for --paper (fanfold, a4 or letter)"},
+      {{"--paper"}, "", "--paper needs a value"},
+  };
+  for (const PaperCase& c : cases) {
+    const Options o = parse_options(c.args);
+    EXPECT_EQ(o.paper, c.paper) << c.args[0];
+    EXPECT_EQ(o.error, c.error) << c.args[0];
+  }
+  // The paper alone writes nothing.
+  EXPECT_FALSE(parse_options({"--paper", "a4"}).exports());
+}
+
 TEST(Parsing, ExportsOnlyWhenAnExportIsAskedFor) {
   EXPECT_FALSE(parse_options({"d", "r"}).exports());
   EXPECT_FALSE(parse_options({"--help"}).exports());
@@ -73,7 +109,8 @@ TEST(Texts, VersionAndUsage) {
   EXPECT_STREQ(version_text(), "designflood 1.0.0\n");
   const std::string usage = usage_text();
   EXPECT_EQ(usage.rfind("Usage: designflood [OPTION]... [DECK [REPORT]]\n", 0), 0u);
-  for (const char* option : {"--csv FILE", "--pdf FILE", "--charts DIR", "--help", "--version"})
+  for (const char* option :
+       {"--csv FILE", "--pdf FILE", "--paper NAME", "--charts DIR", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

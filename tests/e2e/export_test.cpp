@@ -136,6 +136,71 @@ INSTANTIATE_TEST_SUITE_P(Exports, HydrographChart,
                          testing::Values("chart_1_1.svg", "chart_2_1.svg"),
                          [](const auto& info) { return "job" + std::to_string(info.index + 1); });
 
+// A deck may give a basin a title of 80 characters; the chart shows it
+// whole, on two lines or set smaller, and nothing reaches the chart's
+// right-hand edge.
+class LongTitle : public testing::TestWithParam<const char*> {};
+
+TEST_P(LongTitle, RendersWithNothingAtTheRightHandEdgeAndItsLinesAreTheCsvs) {
+  SKIP_WITHOUT_DRAWING();
+  ASSERT_EQ(std::string(GetParam()).size(), 80u);
+  const std::string dir = temp_dir();
+  std::string deck = read_file(source("examples/batch/decks/nakayasu.dat"));
+  const std::string title = "KAWA RIVER AT MINAMI BRIDGE (NAKAYASU)";
+  ASSERT_NE(deck.find(title), std::string::npos);
+  deck.replace(deck.find(title), title.size(), GetParam());
+  write_file(dir + "/long.dat", deck);
+  const auto r =
+      run_executable_args(dir, {"--csv", "r.csv", "--charts", "charts", "long.dat", "r.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_CHECK("chart", dir + "/charts/chart_1_1.svg " + dir + "/r.csv " + dir + "/shot.png");
+}
+
+// A title of words, broken between them, and one of the widest letter without
+// a blank, set smaller.
+INSTANTIATE_TEST_SUITE_P(
+    Exports, LongTitle,
+    testing::Values(
+        "KAWA RIVER AT OLD MINAMI RAILWAY BRIDGE, LEFT BANK, 2 KM BELOW A WEIR (NAKAYASU)",
+        "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"),
+    [](const auto& info) { return std::string(info.index == 0 ? "words" : "noBlank"); });
+
+// The Kajiyama and Rational charts name their coefficients as the report's
+// headings write them.
+class PeakChart : public testing::TestWithParam<const char*> {};
+
+TEST_P(PeakChart, RendersAndItsLegendWritesTheCoefficientsAsTheReport) {
+  SKIP_WITHOUT_DRAWING();
+  const Exported e = run_both_ways("examples/sample.dat");
+  EXPECT_CHECK("peaks", e.dir + "/charts/" + GetParam() + " " + e.dir + "/r.csv " + e.dir +
+                            "/r.txt " + e.dir + "/shot.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, PeakChart,
+                         testing::Values("chart_3_1.svg", "chart_3_2.svg", "chart_4_1.svg"),
+                         [](const auto& info) {
+                           return std::string(info.param).substr(6, 3);
+                         });
+
+// Each paper: its sheet size, the report's text back from every sheet, 132
+// columns and 66 lines inside margins of 10 mm; the report itself unchanged.
+class Paper : public testing::TestWithParam<const char*> {};
+
+TEST_P(Paper, SheetsOfItsSizeHoldTheReportsTextInsideTheMargins) {
+  SKIP_WITHOUT_DRAWING();
+  const std::string dir = temp_dir();
+  const auto plain = run_executable_args(dir, {source("examples/sample.dat"), "plain.txt"});
+  const auto r = run_executable_args(
+      dir, {"--paper", GetParam(), "--pdf", "r.pdf", source("examples/sample.dat"), "r.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, plain.out);
+  EXPECT_EQ(read_file(dir + "/r.txt"), read_file(dir + "/plain.txt"));
+  EXPECT_CHECK("pdf", dir + "/r.txt " + dir + "/r.pdf " + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, Paper, testing::Values("fanfold", "a4", "letter"),
+                         [](const auto& info) { return std::string(info.param); });
+
 TEST(Csv, ARunEndingOnAnErrorKeepsEveryCompleteRow) {
   const Exported e = run_both_ways("examples/batch/decks/one_card_short.dat");
   EXPECT_EQ(e.with_options.status, 1);
@@ -148,6 +213,31 @@ TEST(Csv, ARunEndingOnAnErrorKeepsEveryCompleteRow) {
   ASSERT_EQ(rows.size(), 16u);
   for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 10) << row;
   EXPECT_EQ(rows[1], "1,1,NISHI BROOK (KAJIYAMA),3,kajiyama_peak,m3/s,2,,,0.0072,255.07613");
+}
+
+// A PDF is whole only once its last sheet and its index are written: one
+// that the file-size limit cut short is left empty, while the report and the
+// CSV, smaller than the limit, are whole; the run ends with status 2.
+TEST(Pdf, APdfThatCannotBeWrittenWholeIsLeftEmpty) {
+  SKIP_WITHOUT_DRAWING();
+  const std::string deck = source("examples/batch/decks/kajiyama.dat");
+  const std::string dir = temp_dir();
+  const std::vector<std::string> args = {"--csv", "r.csv", "--pdf", "r.pdf", deck, "r.txt"};
+  const ProgramResult whole = run_executable_args(dir, args);
+  ASSERT_EQ(whole.status, 0);
+  const std::string report = read_file(dir + "/r.txt");
+  const std::string csv = read_file(dir + "/r.csv");
+  const std::size_t limit = std::max(report.size(), csv.size()) + 100;
+  ASSERT_GT(read_file(dir + "/r.pdf").size(), limit);
+  const ProgramResult r = run_executable_limited(dir, args, limit);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "designflood: cannot write the PDF file r.pdf: it is left empty, as a PDF cut short "
+            "cannot be read\n");
+  EXPECT_EQ(r.out, whole.out);
+  EXPECT_EQ(read_file(dir + "/r.pdf"), "");
+  EXPECT_EQ(read_file(dir + "/r.txt"), report);
+  EXPECT_EQ(read_file(dir + "/r.csv"), csv);
 }
 
 TEST(CommandLine, HelpAndVersionExitZeroWithoutARun) {
@@ -222,6 +312,18 @@ TEST(CommandLine, AProgramWithoutItsDrawingModuleRefusesToDrawBeforeAnythingIsWr
   }
 }
 #endif
+
+TEST(CommandLine, AnUnknownPaperIsRefusedBeforeAnythingIsRead) {
+  const std::string dir = temp_dir();
+  const auto r = run_executable_args(
+      dir, {"--paper", "a3", "--pdf", "r.pdf", source("examples/sample.dat"), "r.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "designflood: unknown paper a3 for --paper (fanfold, a4 or letter)\n"
+            "Try 'designflood --help' for more information.\n");
+  EXPECT_EQ(r.out, "");
+  for (const char* name : {"r.pdf", "r.txt"}) EXPECT_FALSE(fs::exists(dir + "/" + name)) << name;
+}
 
 TEST(CommandLine, ADeckNamedLikeAnOptionIsGivenAsDotSlashOrAfterDashDash) {
   const std::string dir = temp_dir();

@@ -4,7 +4,9 @@
 // standard error holds the numbered report; the exit status says why.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -159,6 +161,97 @@ TEST(FailingWrite, AReportBeyondTheFileSizeLimitIsAWriteReport) {
     EXPECT_LE(report.size(), limit);
     EXPECT_TRUE(starts_with(whole, report));
   }
+}
+
+// The bytes of `whole` up to its last line end within the first `limit`:
+// what a file of whole records (or rows) keeps of it when it may not grow
+// beyond `limit` bytes.
+std::string whole_lines_within(const std::string& whole, std::size_t limit) {
+  const std::size_t end = limit == 0 ? std::string::npos : whole.rfind('\n', limit - 1);
+  return end == std::string::npos ? "" : whole.substr(0, end + 1);
+}
+
+const std::string kTooLarge =
+    "\r\nrun-time error F6420: WRITE(report.txt)\r\n- the report could not be written: "
+    "File too large\r\n";
+
+// Wherever the limit cuts a record (in the first buffer, at a buffer's end
+// or beyond it), the report keeps every complete record that reached the
+// file and nothing of the one cut: it ends on a record boundary, a prefix
+// of the full report.
+TEST(FailingWrite, AtAnyFileSizeLimitTheReportKeepsItsCompleteRecords) {
+  const std::string deck = kajiyama_deck(400);
+  const std::string whole = full_report(deck);
+  const std::string dir = temp_dir();
+  write_file(dir + "/deck.dat", deck);
+  for (const rlim_t limit : {1, 2, 3, 100, 4097, 65535, 65536, 65537, 131075, 200001}) {
+    ASSERT_LT(limit, whole.size());
+    const ProgramResult r = run_executable_limited(dir, {"deck.dat", "report.txt"}, limit);
+    EXPECT_EQ(r.status, 1) << "limit " << limit;
+    EXPECT_EQ(r.err, kTooLarge) << "limit " << limit;
+    const std::string report = read_file(dir + "/report.txt");
+    EXPECT_EQ(report, whole_lines_within(whole, limit)) << "limit " << limit;
+    EXPECT_TRUE(report.empty() || ends_with(report, "\r\n")) << "limit " << limit;
+  }
+}
+
+// The CSV of the same deck is larger than the report: beyond the limit it
+// keeps its whole rows, and the run ends with its own status 2 when the
+// report itself was written whole, or with the report's WRITE report.
+TEST(FailingWrite, BeyondTheFileSizeLimitTheCsvKeepsItsWholeRows) {
+  const std::string deck = kajiyama_deck(400);
+  const std::string dir = temp_dir();
+  write_file(dir + "/deck.dat", deck);
+  const std::vector<std::string> args = {"--csv", "r.csv", "deck.dat", "report.txt"};
+  ASSERT_EQ(run_executable_args(dir, args).status, 0);
+  const std::string report = read_file(dir + "/report.txt");
+  const std::string csv = read_file(dir + "/r.csv");
+  const std::string csv_failed = "designflood: cannot write the CSV file r.csv: File too large\n";
+  for (const rlim_t limit : std::vector<rlim_t>{50, 70000, report.size() + 1000, csv.size() - 1}) {
+    ASSERT_LT(limit, csv.size());
+    const ProgramResult r = run_executable_limited(dir, args, limit);
+    const bool report_whole = limit >= report.size();
+    EXPECT_EQ(r.status, report_whole ? 2 : 1) << "limit " << limit;
+    EXPECT_EQ(r.err, (report_whole ? "" : kTooLarge) + csv_failed) << "limit " << limit;
+    EXPECT_EQ(read_file(dir + "/r.csv"), whole_lines_within(csv, limit)) << "limit " << limit;
+    EXPECT_EQ(read_file(dir + "/report.txt"), whole_lines_within(report, limit))
+        << "limit " << limit;
+  }
+}
+
+// A small file system of the run's own (a tmpfs in a mount namespace of its
+// own, which needs privileges), filled by the report.
+TEST(FailingWrite, AFullFileSystemLeavesTheReportOnARecordBoundary) {
+  const std::string deck = kajiyama_deck(400);
+  const std::string whole = full_report(deck);
+  const std::string dir = temp_dir();
+  write_file(dir + "/deck.dat", deck);
+  ASSERT_EQ(::mkdir((dir + "/full").c_str(), 0755), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", (dir + "/full").c_str(), "tmpfs", 0, "size=64k") != 0)
+      _exit(77);
+    const Child c = finish(dir, start(dir, {"deck.dat", "full/report.txt"}, [] {}));
+    // The file system goes with this process: the report is kept outside it.
+    write_file(dir + "/report.copy", read_file(dir + "/full/report.txt"));
+    _exit(c.status);
+  }
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  if (status == 77)
+    GTEST_SKIP() << "no file system of its own can be mounted here (needs privileges)";
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(read_file(dir + "/.stderr"),
+            "\r\nrun-time error F6420: WRITE(full/report.txt)\r\n- the report could not be "
+            "written: No space left on device\r\n");
+  const std::string report = read_file(dir + "/report.copy");
+  EXPECT_GT(report.size(), 0u);
+  EXPECT_LE(report.size(), 64u * 1024u);
+  EXPECT_TRUE(ends_with(report, "\r\n"));
+  EXPECT_TRUE(starts_with(whole, report));
 }
 
 // The report on the console whose reader has gone away (a pipe closed

@@ -2,9 +2,10 @@
 // error reports, seen from outside: the built program's standard output,
 // standard error, exit status and the files it leaves.
 //
-// The decks are METHOD 3 decks of one basin.  The short deck stops after the
-// title card, before the basin's card: the report then holds the job header,
-// the one rainfall line and the title, and the screen the title.
+// The decks are METHOD 3 decks of one basin (one_basin_deck.h).  The short
+// deck stops after the title card, before the basin's card: the report then
+// holds the job header, the one rainfall line and the title, and the screen
+// the title.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "one_basin_deck.h"
 #include "program.h"
 
 namespace df::test {
@@ -21,15 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
-const std::string kTitle = "NISHI BROOK" + blanks(69);  // the 80 title characters
-const std::string kShortDeck =
-    "    1\n"
-    "    1\n"
-    "   10    100.00\n"
-    "    1    3\n"
-    "NISHI BROOK\n";
-const std::string kFullDeck = kShortDeck + "      10.0      30.0\n";
 
 // The report records written before the basin's card is read.
 const std::vector<std::string> kRecordsBeforeTheBasin = {
@@ -52,10 +45,6 @@ const std::string kReportOnADevice =
     "   10" + blanks(9) + "  100.00" + "\r\n" + "\r\n\f\b \r" + "\r\n" + "\r\n" + blanks(9) +
     kTitle;
 
-// The title on the screen: new page, an empty line, the title.
-const std::string kScreenTitle = "\r\n\f\b \r\r\n\r\n" + blanks(9) + kTitle;
-const std::string kScreenAtNormalEnd = kScreenTitle + "\r\nStop - Program terminated.\r\n\r\n";
-const std::string kScreenAtError = kScreenTitle + "\r\n";
 
 std::string prompt(int unit) {
   return "File name missing or blank - please enter file name\r\nUNIT " +
@@ -271,10 +260,11 @@ INSTANTIATE_TEST_SUITE_P(Names, SameFile,
                                          "sub/../deck.dat", "sub/..//./deck.dat", "link.dat",
                                          "hard.dat"));
 
+// USER counts as CON: the report names the unit CON.
 TEST(SameDevice, TheConsoleForDeckAndReportIsAnOpenReport) {
   const std::string dir = temp_dir();
   expect_stop_at_connection(dir, {"CON", "user.lst"},
-                            report_text("6413", "OPEN", "user",
+                            report_text("6413", "OPEN", "CON",
                                         "the report would overwrite the deck: both names "
                                         "reach the same device"),
                             kFullDeck);

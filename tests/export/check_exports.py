@@ -3,16 +3,29 @@
 
   check_exports.py csv REPORT CSV     flood discharges and peaks, rounded as the
                                       report rounds them, equal the report's tables
-  check_exports.py pdf REPORT PDF     the PDF's sheets hold the report's text,
-                                      a new sheet at every "1", 66 lines at most
-  check_exports.py chart SVG CSV PNG  the chart renders in headless Chromium and
-                                      its hydrograph lines give back the CSV
+  check_exports.py pdf REPORT PDF [PAPER]
+                                      the PDF's sheets (fanfold, a4 or letter)
+                                      hold the report's text, a new sheet at
+                                      every "1", 132 columns and 66 lines at
+                                      most, inside margins of 10 mm
+  check_exports.py chart SVG CSV PNG  the chart renders in headless Chromium with
+                                      nothing at its right-hand edge, its
+                                      hydrograph lines start at (0, 0) and give
+                                      back the CSV, each peak is marked where the
+                                      CSV puts it, and the time axis ends where
+                                      the floods have ended
+  check_exports.py peaks SVG CSV REPORT PNG
+                                      a Kajiyama or Rational chart renders with
+                                      nothing at its right-hand edge and its
+                                      legend writes the coefficients as the
+                                      report's heading of the basin does
 
 Exits 0 when the check holds; otherwise prints why and exits 1 (77 when a tool
 it needs is missing).
 """
 import csv
 import json
+import math
 import os
 import re
 import shutil
@@ -167,25 +180,110 @@ def sheets(report):
     return pages
 
 
-def check_pdf(report_path, pdf_path):
-    need("pdftotext")
-    info = subprocess.run(["pdfinfo", pdf_path], capture_output=True, text=True).stdout
-    size = re.search(r"Page size:\s+([\d.]+) x ([\d.]+) pts", info)
-    if not size or (round(float(size.group(1))), round(float(size.group(2)))) != (1071, 792):
-        fail("the sheets are not 14 7/8 by 11 inches: " + (size.group(0) if size else info))
-    pages = sheets(records(report_path))
-    text = subprocess.run(["pdftotext", "-fixed", "7.2", pdf_path, "-"], capture_output=True,
+# Landscape sheet sizes in points, as pdfinfo rounds them.
+PAPERS = {"fanfold": (1071.0, 792.0), "a4": (841.89, 595.276), "letter": (792.0, 612.0)}
+MARGIN = 10 * 72 / 25.4  # points that must stay free at every edge
+
+
+def page_sizes(pdf_path):
+    info = subprocess.run(["pdfinfo", "-f", "1", "-l", "100000", pdf_path],
+                          capture_output=True, text=True, check=True).stdout
+    return [(float(w), float(h)) for w, h in
+            re.findall(r"Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", info)]
+
+
+def words_by_page(pdf_path):
+    """The words of every page as pdftotext -bbox finds them: (xMin, yMin,
+    xMax, yMax, text), in its reading order."""
+    html = subprocess.run(["pdftotext", "-bbox", pdf_path, "-"], capture_output=True,
                           text=True, check=True).stdout
+    pages = []
+    for page in re.findall(r"<page [^>]*>(.*?)</page>", html, re.S):
+        pages.append([(float(a), float(b), float(c), float(d), unescape(t)) for a, b, c, d, t in
+                      re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                                 r'yMax="([\d.]+)">([^<]*)</word>', page)])
+    return pages
+
+
+def unescape(text):
+    return text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"') \
+               .replace("&apos;", "'").replace("&amp;", "&")
+
+
+def fit(pairs):
+    """Least squares of y = a + b x; returns a, b and the largest residual."""
+    n = len(pairs)
+    mx = sum(x for x, _ in pairs) / n
+    my = sum(y for _, y in pairs) / n
+    sxx = sum((x - mx) ** 2 for x, _ in pairs)
+    b = sum((x - mx) * (y - my) for x, y in pairs) / sxx
+    a = my - b * mx
+    return a, b, max(abs(y - a - b * x) for x, y in pairs)
+
+
+def grid(pages, words):
+    """Column and line pitch of the sheets, from every word's place against
+    the column and the line that the report gives it."""
+    columns, lines = [], []
+    for n, (page, found) in enumerate(zip(pages, words), 1):
+        want = [(line, m.start() + 1, m.group()) for line in sorted(page)
+                for m in re.finditer(r"\S+", page[line])]
+        found = sorted(found, key=lambda w: (round(w[1], 1), w[0]))
+        if [w[2] for w in want] != [f[4] for f in found]:
+            fail(f"page {n}: the words are not the report's")
+        columns += [(col, f[0]) for (_, col, _), f in zip(want, found)]
+        lines += [(line, f[1]) for (line, _, _), f in zip(want, found)]
+    left, pitch, off = fit(columns)
+    if off > 0.02 * pitch:
+        fail(f"a character stands {off:.3f} pt off its column")
+    top, height, off = fit(lines)
+    if off > 0.02 * height:
+        fail(f"a line stands {off:.3f} pt off its place")
+    return left, pitch, top, height
+
+
+def check_pdf(report_path, pdf_path, paper="fanfold"):
+    need("pdftotext")
+    width, height = PAPERS[paper]
+    sizes = page_sizes(pdf_path)
+    wrong = [s for s in sizes if abs(s[0] - width) > 0.5 or abs(s[1] - height) > 0.5]
+    if not sizes or wrong:
+        fail(f"the sheets are not {paper} ({width} x {height} pt): {wrong or sizes}")
+    pages = sheets(records(report_path))
+    if len(sizes) != len(pages):
+        fail(f"{len(sizes)} PDF pages for {len(pages)} sheets")
+    for n, page in enumerate(pages, 1):
+        if max(page, default=0) > 66:
+            fail(f"sheet {n} holds more than 66 lines")
+    for page in pages:
+        for line in [k for k, text in page.items() if not text.strip()]:
+            del page[line]
+
+    # Every word inside the margins, every character on a grid of 132
+    # columns and 66 lines that fits inside them too.
+    words = words_by_page(pdf_path)
+    for n, found in enumerate(words, 1):
+        for x0, y0, x1, y1, text in found:
+            if x0 < MARGIN or y0 < MARGIN or x1 > width - MARGIN or y1 > height - MARGIN:
+                fail(f"page {n}: {text!r} at ({x0:.1f}, {y0:.1f})-({x1:.1f}, {y1:.1f}) "
+                     f"is in the margin")
+    left, pitch, top, line = grid(pages, words)
+    box = max(w[3] - w[1] for found in words for w in found)
+    if left + pitch < MARGIN or left + 132 * pitch > width - MARGIN:
+        fail(f"132 columns of {pitch:.3f} pt from {left + pitch:.1f} pt leave the margins")
+    if top + line < MARGIN or top + 66 * line + box > height - MARGIN:
+        fail(f"66 lines of {line:.3f} pt from {top + line:.1f} pt leave the margins")
+
+    text = subprocess.run(["pdftotext", "-fixed", f"{pitch:.6f}", pdf_path, "-"],
+                          capture_output=True, text=True, check=True).stdout
     got = text.split("\f")
     if got and got[-1].strip() == "":
         got = got[:-1]
     if len(got) != len(pages):
-        fail(f"{len(got)} PDF pages for {len(pages)} sheets")
+        fail(f"{len(got)} pages of text for {len(pages)} sheets")
     shift = None
     for n, (page, txt) in enumerate(zip(pages, got), 1):
-        if max(page, default=0) > 66:
-            fail(f"sheet {n} holds more than 66 lines")
-        want = [page[k].rstrip() for k in sorted(page) if page[k].strip()]
+        want = [page[k].rstrip() for k in sorted(page)]
         have = [l.rstrip() for l in txt.split("\n") if l.strip()]
         if len(want) != len(have):
             fail(f"page {n}: {len(have)} lines of text for {len(want)}")
@@ -194,7 +292,8 @@ def check_pdf(report_path, pdf_path):
                 shift = (len(h) - len(h.lstrip())) - (len(w) - len(w.lstrip()))
             if h != " " * shift + w:
                 fail(f"page {n}: {h!r} for {w!r}")
-    print(f"{len(pages)} pages match the report")
+    print(f"{len(pages)} {paper} pages of {width} x {height} pt match the report: "
+          f"columns of {pitch:.3f} pt from {left + pitch:.1f} pt, lines of {line:.3f} pt")
 
 
 def png_pixels(path):
@@ -266,7 +365,35 @@ def on_line(line, t, q, tx, ty):
     return any(abs(t - pt) <= tx and abs(q - pq) <= ty for pt, pq in line)
 
 
-def check_chart(svg_path, csv_path, png_path):
+RIGHT_EDGE = 12  # pixels at the right-hand edge of a chart left blank
+
+
+def csv_rows(csv_path, meta, quantity):
+    with open(csv_path, newline="") as f:
+        return [r for r in csv.DictReader(f) if r["quantity"] == quantity and
+                int(r["job"]) == meta["job"] and int(r["basin"]) == meta["basin"]]
+
+
+def expected_end(floods, tick):
+    """Where every flood has fallen below 1 % of its peak, for good, rounded
+    up to a tick, but not past the last step."""
+    last = max(t for data in floods for t, _ in data)
+    fallen = 0.0
+    for data in floods:
+        peak = max(q for _, q in data)
+        if peak <= 0:
+            continue
+        above = [k for k, (_, q) in enumerate(data) if q >= 0.01 * peak]
+        fallen = max(fallen, data[min(above[-1] + 1, len(data) - 1)][0])
+    if fallen <= 0:
+        return last
+    return min(math.ceil(fallen / tick - 1e-9) * tick, last)
+
+
+def rendered(svg_path, png_path):
+    """The chart's SVG text, its metadata and its screenshot's size and
+    drawn pixels, once the screenshot has shown nothing drawn at the
+    right-hand edge."""
     svg = open(svg_path).read()
     size = re.search(r'<svg[^>]*width="(\d+)px" height="(\d+)px"', svg)
     if not size:
@@ -280,46 +407,111 @@ def check_chart(svg_path, csv_path, png_path):
                 if row[x:x + 3] != b"\xff\xff\xff")
     if drawn < w * h // 100:
         fail(f"only {drawn} drawn pixels")
-
+    # Nothing runs off the chart: the title (80 characters at most) and the
+    # legend stop short of the right-hand edge.
+    edge = [(x // bpp, y) for y, row in enumerate(rows)
+            for x in range((w - RIGHT_EDGE) * bpp, len(row), bpp)
+            if row[x:x + 3] != b"\xff\xff\xff"]
+    if edge:
+        fail(f"{len(edge)} pixels drawn in the right-hand {RIGHT_EDGE} px, the first at {edge[0]}")
     meta = json.loads(re.search(r'<metadata id="designflood-chart">(.*?)</metadata>', svg,
                                 re.S).group(1))
+    return svg, meta, f"{w}x{h} screenshot, {drawn} drawn pixels"
+
+
+def check_chart(svg_path, csv_path, png_path):
+    svg, meta, shot = rendered(svg_path, png_path)
     x, y = meta["x"], meta["y"]
-    lines = []
+    lines, dots = [], []
     for style, d in re.findall(r'<path style="([^"]*)" d="([^"]*)"', svg):
+        numbers = [float(v) for v in re.findall(r"[-\d.e]+", d)]
+        if "C" in d and "Z" in d and "fill:rgb(" in style:
+            # A dot: the centre of the circle's curve points.
+            dots.append((re.search(r"fill:(rgb\([^)]*\))", style).group(1),
+                         (min(numbers[0::2]) + max(numbers[0::2])) / 2,
+                         (min(numbers[1::2]) + max(numbers[1::2])) / 2))
         if "stroke-width:2;" not in style or "Z" in d:
             continue
         points = re.findall(r"[ML] ([-\d.e]+) ([-\d.e]+)", d)
-        lines.append([((float(px) - x["origin_px"]) / x["px_per_unit"],
-                       (float(py) - y["origin_px"]) / y["px_per_unit"]) for px, py in points])
-    with open(csv_path, newline="") as f:
-        rows = [r for r in csv.DictReader(f) if r["quantity"] == "flood_discharge" and
-                int(r["job"]) == meta["job"] and int(r["basin"]) == meta["basin"]]
+        lines.append((re.search(r"stroke:(rgb\([^)]*\))", style).group(1),
+                      [((float(px) - x["origin_px"]) / x["px_per_unit"],
+                        (float(py) - y["origin_px"]) / y["px_per_unit"]) for px, py in points]))
+    rows = csv_rows(csv_path, meta, "flood_discharge")
+    peaks = csv_rows(csv_path, meta, "flood_peak")
     if len(lines) != len(meta["series"]) or not lines:
         fail(f"{len(lines)} hydrograph lines for {len(meta['series'])} return periods")
     tx = 0.5 / abs(x["px_per_unit"])
     ty = 0.5 / abs(y["px_per_unit"])
-    for series, line in zip(meta["series"], lines):
+    floods = []
+    for series, (ink, line) in zip(meta["series"], lines):
+        years = series["years"]
         data = [(float(r["time_h"]), float(r["value"])) for r in rows
-                if int(r["return_period_years"]) == series["years"]]
+                if int(r["return_period_years"]) == years]
         if len(data) != 50:
-            fail(f"{series['years']}-yr: {len(data)} CSV rows")
+            fail(f"{years}-yr: {len(data)} CSV rows")
+        floods.append(data)
+        # A hydrograph starts from nothing at the start of the storm.
+        if abs(line[0][0]) > tx or abs(line[0][1]) > ty:
+            fail(f"{years}-yr: the line starts at {line[0]}, not at (0, 0)")
         # The drawing may leave out points that lie on a straight run, so
         # every drawn corner must be a data point and every data point must
         # lie on the drawn line.
-        for t, q in line:
+        for t, q in line[1:]:
             if not any(abs(t - dt) <= tx and abs(q - dq) <= ty for dt, dq in data):
-                fail(f"{series['years']}-yr: drawn point ({t}, {q}) is no CSV point")
+                fail(f"{years}-yr: drawn point ({t}, {q}) is no CSV point")
         for dt, dq in data:
             if not on_line(line, dt, dq, tx, ty):
-                fail(f"{series['years']}-yr: CSV point ({dt}, {dq}) is not on the line")
-    print(f"{w}x{h} screenshot, {drawn} drawn pixels, {len(lines)} lines match the CSV")
+                fail(f"{years}-yr: CSV point ({dt}, {dq}) is not on the line")
+        # The peak, as the CSV gives it, marked by a dot of the line's colour.
+        peak = [r for r in peaks if int(r["return_period_years"]) == years]
+        if len(peak) != 1 or (single(peak[0]["time_h"]), single(peak[0]["value"])) != \
+                (single(series["peak_h"]), single(series["peak_m3s"])):
+            fail(f"{years}-yr: peak {series.get('peak_m3s')} at {series.get('peak_h')} h, "
+                 f"the CSV's {[(r['value'], r['time_h']) for r in peak]}")
+        px = x["origin_px"] + x["px_per_unit"] * float(peak[0]["time_h"])
+        py = y["origin_px"] + y["px_per_unit"] * float(peak[0]["value"])
+        if not any(c == ink and abs(cx - px) < 0.5 and abs(cy - py) < 0.5 for c, cx, cy in dots):
+            fail(f"{years}-yr: no dot of its colour at its peak ({px:.1f}, {py:.1f})")
+    # The time axis ends where the floods have ended.
+    want = expected_end(floods, x["tick"])
+    if abs(x["end"] - want) > 1e-6 * max(1.0, want):
+        fail(f"the time axis ends at {x['end']} h, not at {want} h")
+    print(f"{shot}, {len(lines)} lines and their peaks match the CSV, time axis to {x['end']} h")
+
+
+def check_peaks(svg_path, csv_path, report_path, png_path):
+    """The legend of a Kajiyama or Rational chart names the coefficient as the
+    report's heading of that basin writes it: C(0.0072) ... as CK = 0.0072
+    ..., (C= .70) as C = .70."""
+    svg, meta, shot = rendered(svg_path, png_path)
+    with open(csv_path, newline="") as f:
+        titles = {r["title"] for r in csv.DictReader(f)
+                  if int(r["job"]) == meta["job"] and int(r["basin"]) == meta["basin"]}
+    if len(titles) != 1:
+        fail(f"job {meta['job']} basin {meta['basin']}: titles {titles} in the CSV")
+    title = titles.pop()
+    report = records(report_path)
+    start = next((k for k, r in enumerate(report) if r[1:].strip() == title), None)
+    if start is None:
+        fail("the basin's title is not in the report")
+    for r in report[start:]:
+        kajiyama = re.findall(r"C\((\d?\.\d+)\)", r)
+        rational = re.search(r"FORMULA \(C=(.{4})\)", r)
+        if kajiyama or rational:
+            break
+    else:
+        fail("no coefficient heading after the basin's title")
+    want = [f"CK = {c}" for c in kajiyama] if kajiyama else [f"C = {rational.group(1).strip()}"]
+    if meta["legend"] != want:
+        fail(f"legend {meta['legend']} for the report's {want}")
+    print(f"{shot}, legend {meta['legend']} as the report writes it")
 
 
 def main():
     if len(sys.argv) < 2:
         fail(__doc__)
     what, args = sys.argv[1], sys.argv[2:]
-    {"csv": check_csv, "pdf": check_pdf, "chart": check_chart}[what](*args)
+    {"csv": check_csv, "pdf": check_pdf, "chart": check_chart, "peaks": check_peaks}[what](*args)
 
 
 if __name__ == "__main__":

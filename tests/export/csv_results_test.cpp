@@ -1,11 +1,14 @@
 #include "export/csv_results.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cfenv>
 #include <string>
 
 #include "export/basin_results.h"
+#include "file_limit.h"
 #include "program.h"
 
 namespace df {
@@ -127,7 +130,60 @@ TEST(CsvResults, LeavesTheFloatingPointFlagsAsTheRunHadThem) {
 TEST(CsvResults, AFileThatCannotBeMadeIsNotOk) {
   CsvResults csv(temp_dir() + "/no/such/folder/r.csv");
   EXPECT_FALSE(csv.ok());
+  EXPECT_EQ(csv.failure(), "No such file or directory");
   EXPECT_FALSE(csv.close());
+}
+
+// Three basins of five Kajiyama peaks each, written to `path`; gives what
+// went wrong, or "written".
+std::string three_basins(const std::string& path) {
+  CsvResults csv(path);
+  for (int basin = 1; basin <= 3; ++basin) {
+    csv.basin(1, basin, 3, title("BROOK " + std::to_string(basin)));
+    for (int k = 1; k <= 5; ++k) csv.kajiyama_peak(10 * k, real(0.0072f), real(255.07613f * k));
+    csv.basin_end();
+  }
+  return csv.close() ? "written" : csv.failure();
+}
+
+// Whatever the limit, the file keeps every row that reached it whole and
+// nothing of the row the limit cut.
+TEST(CsvResults, AWriteThatFailsPartwayIsCutBackToTheLastWholeRow) {
+  const std::string dir = temp_dir();
+  ASSERT_EQ(three_basins(dir + "/whole.csv"), "written");
+  const std::string whole = read_file(dir + "/whole.csv");
+  for (const rlim_t limit : {1, 2, 89, 90, 91, 200, 400, 700, 925}) {
+    ASSERT_LT(limit, whole.size());
+    const std::string path = dir + "/cut" + std::to_string(limit) + ".csv";
+    EXPECT_EQ(test::under_file_limit(limit, [&] { return three_basins(path); }), "File too large");
+    const std::size_t last_end = whole.rfind('\n', limit - 1);
+    EXPECT_EQ(read_file(path), last_end == std::string::npos ? "" : whole.substr(0, last_end + 1))
+        << "limit " << limit;
+  }
+}
+
+// A file that may grow but not shrink (a sealed memory file): the cut back
+// fails, and the failure says so.
+TEST(CsvResults, ACutThatFailsIsSaidInTheFailure) {
+  const std::string failure = test::under_file_limit(100, [] {
+    const int fd = ::memfd_create("csv", MFD_ALLOW_SEALING);
+    if (fd < 0 || ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK) != 0) return std::string("no memfd");
+    return three_basins("/proc/self/fd/" + std::to_string(fd));
+  });
+  if (failure == "no memfd") GTEST_SKIP() << "this host has no sealed memory files";
+  EXPECT_EQ(failure,
+            "File too large; its last row, written in part, could not be cut off: Operation not "
+            "permitted");
+}
+
+TEST(ChartName, IsKnownAgainByItsFolder) {
+  EXPECT_EQ(chart_name(3, 12), "chart_3_12.svg");
+  for (const char* name : {"chart_1_1.svg", "chart_3_12.svg", "chart_2147483647_1.svg"})
+    EXPECT_TRUE(is_chart_name(name)) << name;
+  for (const char* name : {"chart_0_1.svg", "chart_01_1.svg", "chart_1.svg", "chart_1_1.SVG",
+                           "chart_1_1.svg.bak", "chart__1.svg", "chart_1_-1.svg", "x_chart_1_1.svg",
+                           "chart_1_1_1.svg"})
+    EXPECT_FALSE(is_chart_name(name)) << name;
 }
 
 TEST(SelectedMethod, AnyOtherValueIsNakayasu) {

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +72,12 @@ void write_file(const std::string& path, const std::string& bytes) {
 
 ProgramResult run_executable_args(const std::string& dir, const std::vector<std::string>& args,
                                   const std::string& stdin_text) {
+  return run_executable_args(dir, args, stdin_text, [] {});
+}
+
+ProgramResult run_executable_args(const std::string& dir, const std::vector<std::string>& args,
+                                  const std::string& stdin_text,
+                                  const std::function<void()>& prepare) {
   write_file(dir + "/.stdin", stdin_text);
   const int in = ::open((dir + "/.stdin").c_str(), O_RDONLY);
   const int out = temp_fd(dir, ".stdout");
@@ -81,6 +88,7 @@ ProgramResult run_executable_args(const std::string& dir, const std::vector<std:
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    prepare();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(DF_EXE));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -98,6 +106,24 @@ ProgramResult run_executable_args(const std::string& dir, const std::vector<std:
   ::close(in);
   ::close(out);
   ::close(err);
+  return r;
+}
+
+ProgramResult run_executable_limited(const std::string& dir, const std::vector<std::string>& args,
+                                     unsigned long limit) {
+  int err[2];
+  if (::pipe(err) != 0) return {};
+  ProgramResult r = run_executable_args(dir, args, "", [&] {
+    ::dup2(err[1], 2);
+    const rlimit rl{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &rl);
+  });
+  ::close(err[1]);
+  r.err.clear();
+  char buf[4096];
+  for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;)
+    r.err.append(buf, static_cast<std::size_t>(n));
+  ::close(err[0]);
   return r;
 }
 

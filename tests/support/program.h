@@ -3,6 +3,7 @@
 // fresh temporary folder, the report read back from there.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,18 @@ ProgramResult run_executable(const std::string& deck, const std::string& stdin_t
 // <dir>/deck.dat first unless empty.
 ProgramResult run_executable_args(const std::string& dir, const std::vector<std::string>& args,
                                   const std::string& stdin_text = "");
+
+// The same, with `prepare` called in the child just before the program
+// starts (a file-size limit, standard error onto standard output).
+ProgramResult run_executable_args(const std::string& dir, const std::vector<std::string>& args,
+                                  const std::string& stdin_text,
+                                  const std::function<void()>& prepare);
+
+// run_executable_args with the program's files held to `limit` bytes (as
+// under `ulimit -f`); its standard error comes through a pipe, since a file
+// would be held to the limit as well.
+ProgramResult run_executable_limited(const std::string& dir, const std::vector<std::string>& args,
+                                     unsigned long limit);
 
 // The same run as run_executable, in this process through run_program.
 ProgramResult run_in_process(const std::string& deck, const std::string& stdin_text = "");

@@ -39,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DeviceNames,
     testing::Values(
         Case{"CON", Device::Con, "CON"}, Case{"con", Device::Con, "con"},
-        Case{"USER", Device::Con, "USER"}, Case{"User.dat", Device::Con, "User"},
+        // USER counts as CON, and the unit is then named CON
+        Case{"USER", Device::Con, "CON"}, Case{"User.dat", Device::Con, "CON"},
+        Case{"user", Device::Con, "CON"},
         Case{"PRN", Device::Prn, "PRN"}, Case{"prn.lst", Device::Prn, "prn"},
         Case{"LPT1", Device::Prn, "LPT1"}, Case{"lpt2", Device::Lpt2, "lpt2"},
         Case{"LPT3.out", Device::Lpt3, "LPT3"}, Case{"Lpt4", Device::Lpt4, "Lpt4"},

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "units/disk_unit.h"
 #include "errors/error.h"
+#include "file_limit.h"
 #include "temp_file.h"
 
 namespace df {
@@ -112,6 +116,71 @@ TEST(DiskUnit, AFailingWriteAtTheCloseIsAWriteReportOnlyOnce) {
   }
   EXPECT_NO_THROW(unit.close());
   unit.close_quietly();
+}
+
+// ---- a write that fails partway ----
+
+// The text of the report that `body` raises, under a file-size limit.
+std::string report_under_limit(rlim_t limit, const std::function<void()>& body) {
+  return test::under_file_limit(limit, [&] {
+    try {
+      body();
+    } catch (const RunError& e) {
+      return e.text;
+    }
+    return std::string("no report");
+  });
+}
+
+// Records of many lengths, some longer than the smaller buffers.
+std::vector<std::string> varied_records() {
+  std::vector<std::string> records;
+  for (int k = 0; k < 400; ++k)
+    records.push_back(k % 7 == 0 ? "" : " LINE " + std::to_string(k) + std::string(k % 60, '-'));
+  return records;
+}
+
+std::string report_text(const std::string& name, const std::string& description) {
+  return "\r\nrun-time error F6420: WRITE(" + name + ")\r\n- " + description + "\r\n";
+}
+
+// Whatever the limit and the buffer, the file keeps every record that
+// reached it whole and nothing of the record the limit cut.
+TEST(DiskUnit, AWriteThatFailsPartwayIsCutBackToTheLastCompleteRecord) {
+  std::string whole;
+  for (const std::string& r : varied_records()) whole += r + "\r\n";
+  for (const std::size_t buffer : {std::size_t{16}, std::size_t{64}, DiskUnit::kBufferSize}) {
+    for (const rlim_t limit : {1, 2, 3, 17, 100, 1000, 4097, 10000}) {
+      ASSERT_LT(limit, whole.size());
+      TempFile file;
+      const std::string text = report_under_limit(limit, [&] {
+        DiskUnit unit(file.open_for_report(), "report.txt", buffer);
+        for (const std::string& r : varied_records()) unit.put_record(r);
+        unit.close();
+      });
+      const std::size_t last_end = whole.rfind('\n', limit - 1);
+      const std::string kept = last_end == std::string::npos ? "" : whole.substr(0, last_end + 1);
+      EXPECT_EQ(read_all(file.path), kept) << "buffer " << buffer << ", limit " << limit;
+      EXPECT_EQ(text, report_text("report.txt", "the report could not be written: File too large"))
+          << "buffer " << buffer << ", limit " << limit;
+    }
+  }
+}
+
+// A file that may grow but not shrink (a sealed memory file): the cut back
+// fails, and the report says so.
+TEST(DiskUnit, ACutThatFailsIsSaidInTheReport) {
+  const std::string text = report_under_limit(100, [] {
+    const int fd = ::memfd_create("report", MFD_ALLOW_SEALING);
+    if (fd < 0 || ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK) != 0) throw RunError{"no memfd", 0};
+    DiskUnit unit(Fd(fd), "report.txt", 64);
+    for (int k = 0; k < 20; ++k) unit.put_record(" RECORD OF THE REPORT");
+    unit.close();
+  });
+  if (text == "no memfd") GTEST_SKIP() << "this host has no sealed memory files";
+  EXPECT_EQ(text, report_text("report.txt",
+                              "the report could not be written: File too large; its last record, "
+                              "written in part, could not be cut off: Operation not permitted"));
 }
 
 }  // namespace

@@ -1,0 +1,271 @@
+#include "units/output_files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <optional>
+#include <utility>
+
+#include "errors/error.h"
+
+namespace df {
+namespace {
+
+using Kind = FileIdentity::Kind;
+
+// As the kernel gives up on a chain of symbolic links.
+constexpr int kLinksFollowed = 40;
+
+FileIdentity of_stat(const struct stat& st) {
+  FileIdentity id;
+  if (S_ISREG(st.st_mode)) id.kind = Kind::File;
+  else if (S_ISDIR(st.st_mode)) id.kind = Kind::Folder;
+  else return id;
+  id.dev = st.st_dev;
+  id.ino = st.st_ino;
+  return id;
+}
+
+// Where a file of a name that is not there would be made: the path of its
+// folder and its name in it.
+struct Place {
+  std::string folder;
+  std::string leaf;
+};
+
+// 0 with the place of a name that does not exist, following a symbolic link
+// that points nowhere yet (creating the name creates its target); the
+// errno of a name no file can be made under otherwise.
+int place_of(std::string name, Place& place) {
+  for (int k = 0; k < kLinksFollowed; ++k) {
+    const std::size_t slash = name.rfind('/');
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : name.substr(0, slash);
+    std::string leaf = slash == std::string::npos ? name : name.substr(slash + 1);
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      char target[PATH_MAX];
+      const ssize_t n = ::readlink(name.c_str(), target, sizeof target - 1);
+      if (n <= 0) return errno != 0 ? errno : ENOENT;
+      const std::string to(target, static_cast<std::size_t>(n));
+      name = to.front() == '/' ? to : folder + "/" + to;
+      continue;
+    }
+    if (leaf.empty()) return EISDIR;  // "name/": a folder's name
+    if (leaf == "." || leaf == "..") return ENOENT;
+    place = {std::move(folder), std::move(leaf)};
+    return 0;
+  }
+  return ELOOP;
+}
+
+// The folder above `path` by its text: "a/b" -> "a", "a" -> ".", "/a" -> "/".
+std::string folder_above(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int writable_folder(const std::string& dir, const struct stat& st) {
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  return ::access(dir.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+std::string in_folder(const std::string& dir, const std::string& leaf) {
+  return dir + "/" + leaf;
+}
+
+const char* role_text(Role role) {
+  switch (role) {
+    case Role::Deck: return "the deck";
+    case Role::Report: return "the report";
+    case Role::Csv: return "the CSV file";
+    case Role::Pdf: return "the PDF file";
+    case Role::Chart: return "a chart file";
+  }
+  return "a file";
+}
+
+// "designflood: the CSV file would overwrite the deck: both names reach deck.dat"
+std::string refusal_text(Role a, const std::string& a_name, Role b, const std::string& b_name) {
+  const bool a_later = a > b;
+  const Role later = a_later ? a : b;
+  const Role earlier = a_later ? b : a;
+  const std::string& later_name = a_later ? a_name : b_name;
+  const std::string& earlier_name = a_later ? b_name : a_name;
+  std::string text = "designflood: ";
+  text += role_text(later);
+  text += " would overwrite ";
+  text += role_text(earlier);
+  text += ": ";
+  if (later_name == earlier_name) text += "both names reach " + earlier_name;
+  else text += later_name + " and " + earlier_name + " reach the same file";
+  return text + "\n";
+}
+
+}  // namespace
+
+FileIdentity identify_path(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0) return of_stat(st);
+  if (errno != ENOENT) return {};
+  Place place;
+  if (place_of(name, place) != 0) return {};
+  if (::stat(place.folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  FileIdentity id;
+  id.kind = Kind::Entry;
+  id.dev = st.st_dev;
+  id.ino = st.st_ino;
+  id.leaf = std::move(place.leaf);
+  return id;
+}
+
+FileIdentity identify_open(int fd) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return of_stat(st);
+}
+
+int creatable(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    return ::access(name.c_str(), W_OK) == 0 ? 0 : errno;
+  }
+  if (errno != ENOENT) return errno;
+  Place place;
+  if (const int err = place_of(name, place)) return err;
+  if (::stat(place.folder.c_str(), &st) != 0) return errno;
+  return writable_folder(place.folder, st);
+}
+
+int folder_usable(const std::string& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0) return writable_folder(dir, st);
+  if (errno != ENOENT) return errno;
+  if (::lstat(dir.c_str(), &st) == 0) return EEXIST;  // a link that points nowhere
+  // Made with the folders above it: the nearest that exists must take it.
+  std::string up = dir;
+  for (;;) {
+    up = folder_above(up);
+    if (::stat(up.c_str(), &st) == 0) return writable_folder(up, st);
+    if (errno != ENOENT || up == "." || up == "/") return errno;
+  }
+}
+
+namespace {
+
+// What a claim reaches now, of what can meet: files and names not made yet.
+std::vector<FileIdentity> reached_now(const std::string& name, bool by_path,
+                                      const std::vector<FileIdentity>& opened) {
+  std::vector<FileIdentity> ids;
+  for (const FileIdentity& id : opened)
+    if (id.kind == Kind::File) ids.push_back(id);
+  if (by_path) {
+    FileIdentity id = identify_path(name);
+    if (id.kind == Kind::File || id.kind == Kind::Entry) ids.push_back(std::move(id));
+  }
+  return ids;
+}
+
+bool any_of(const std::vector<FileIdentity>& ids, const FileIdentity& id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The file of the folder `dir` (of the names `holds` accepts) that one of
+// `ids` reaches: a name not made yet in the folder, or a file there now.
+std::optional<std::string> met_in_folder(const std::vector<FileIdentity>& ids,
+                                         const std::string& dir,
+                                         bool (*holds)(std::string_view)) {
+  const FileIdentity folder = identify_path(dir);
+  if (folder.kind != Kind::Folder || ids.empty()) return std::nullopt;  // nothing in it yet
+  for (const FileIdentity& id : ids)
+    if (id.kind == Kind::Entry && id.dev == folder.dev && id.ino == folder.ino && holds(id.leaf))
+      return in_folder(dir, id.leaf);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> met;
+  while (const dirent* e = ::readdir(d)) {
+    if (!holds(e->d_name)) continue;
+    const std::string path = in_folder(dir, e->d_name);
+    if (any_of(ids, identify_path(path))) {
+      met = path;
+      break;
+    }
+  }
+  ::closedir(d);
+  return met;
+}
+
+}  // namespace
+
+void raise_refusal(const std::string& text) { throw RunError{text, kRefusedStatus}; }
+
+const OutputFiles::Claim* OutputFiles::find(Role role) const {
+  for (const Claim& c : claims_)
+    if (c.role == role) return &c;
+  return nullptr;
+}
+
+void OutputFiles::claim(Role role, std::string name, bool by_path,
+                        std::vector<FileIdentity> opened) {
+  Claim c{role, std::move(name), by_path, std::move(opened)};
+  const std::string refused = refusal(c);
+  if (!refused.empty()) raise_refusal(refused);
+  claims_.erase(std::remove_if(claims_.begin(), claims_.end(),
+                               [role](const Claim& k) { return k.role == role; }),
+                claims_.end());
+  claims_.push_back(std::move(c));
+}
+
+void OutputFiles::claim_folder(Role role, std::string dir, bool (*holds)(std::string_view)) {
+  Claim c{role, std::move(dir), false, {}, holds};
+  const std::string refused = refusal(c);
+  if (!refused.empty()) raise_refusal(refused);
+  claims_.push_back(std::move(c));
+}
+
+void OutputFiles::check(Role role) const {
+  if (const Claim* c = find(role)) {
+    const std::string refused = refusal(*c);
+    if (!refused.empty()) raise_refusal(refused);
+  }
+}
+
+std::string OutputFiles::refusal(Role role, const std::string& name) const {
+  return refusal(Claim{role, name, true, {}});
+}
+
+std::string OutputFiles::refusal(const Claim& claim) const {
+  for (const Claim& other : claims_) {
+    if (other.role == claim.role) continue;
+    const bool units = (claim.role == Role::Deck || claim.role == Role::Report) &&
+                       (other.role == Role::Deck || other.role == Role::Report);
+    if (units) continue;  // the F6413 report, where the report is connected
+    const std::string met = meeting(claim, other);
+    if (!met.empty()) return met;
+  }
+  return {};
+}
+
+// The refusal when two claims (at most one of them a folder) meet.
+std::string OutputFiles::meeting(const Claim& a, const Claim& b) {
+  if (a.holds && b.holds) return {};
+  if (a.holds) return meeting(b, a);
+  const std::vector<FileIdentity> ids = reached_now(a.name, a.by_path, a.opened);
+  if (b.holds) {
+    const auto chart = met_in_folder(ids, b.name, b.holds);
+    return chart ? refusal_text(a.role, a.name, b.role, *chart) : std::string();
+  }
+  for (const FileIdentity& id : reached_now(b.name, b.by_path, b.opened))
+    if (any_of(ids, id)) return refusal_text(a.role, a.name, b.role, b.name);
+  return {};
+}
+
+}  // namespace df

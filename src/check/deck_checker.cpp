@@ -148,15 +148,9 @@ void DeckChecker::storm(Run& run) {
   check_storm(run, request, PCUM, PSTEP);
 }
 
-void DeckChecker::basin(Run& run, int, int) {
-  switch (run.job.METHOD) {
-    case 2: area_routing_basin(run); break;
-    case 3: kajiyama_basin(run); break;
-    case 4: rational_basin(run); break;
-    default: nakayasu_basin(run); break;
-  }
-  phase_.clear();
-}
+void DeckChecker::basin_begins(Run&, int, int) {}
+
+void DeckChecker::basin_ends(Run&) { phase_.clear(); }
 
 // --- the storm -----------------------------------------------------------------
 
@@ -314,7 +308,7 @@ void DeckChecker::check_kept_values(Run& run) {
 
 // --- the basins ----------------------------------------------------------------
 
-void DeckChecker::nakayasu_basin(Run& run) {
+void DeckChecker::nakayasu(Run& run) {
   phase_ = "the Nakayasu unit hydrograph of basin " + std::to_string(basin_) + " of job " +
            std::to_string(job_);
   const NakayasuCard card = read_nakayasu_card(run.in());
@@ -362,7 +356,7 @@ void DeckChecker::nakayasu_basin(Run& run) {
   flood(run, card.C, card.DT, n1);
 }
 
-void DeckChecker::area_routing_basin(Run& run) {
+void DeckChecker::area_routing(Run& run) {
   phase_ = "the area-routing unit hydrograph of basin " + std::to_string(basin_) + " of job " +
            std::to_string(job_);
   const StripCard card = read_strip_card(run.in());
@@ -388,7 +382,7 @@ void DeckChecker::area_routing_basin(Run& run) {
   flood(run, card.COFF, card.DT, a1);
 }
 
-void DeckChecker::kajiyama_basin(Run& run) {
+void DeckChecker::kajiyama(Run& run) {
   phase_ = "the Kajiyama peaks of basin " + std::to_string(basin_) + " of job " + std::to_string(job_);
   const KajiyamaCard card = read_kajiyama_card(run.in());
   const int k1 = current_;
@@ -401,7 +395,7 @@ void DeckChecker::kajiyama_basin(Run& run) {
                 "in the basin's size");
 }
 
-void DeckChecker::rational_basin(Run& run) {
+void DeckChecker::rational(Run& run) {
   phase_ = "the Rational peaks of basin " + std::to_string(basin_) + " of job " + std::to_string(job_);
   RationalBasin b;
   read_rational_basin(run.in(), b);

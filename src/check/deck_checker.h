@@ -32,7 +32,12 @@ class DeckChecker : public JobSteps, public CardWatch {
   void job_begins(Run& run) override;
   void return_period(Run& run, std::int32_t I) override;
   void storm(Run& run) override;
-  void basin(Run& run, int job, int basin) override;
+  void basin_begins(Run& run, int job, int basin) override;
+  void nakayasu(Run& run) override;
+  void area_routing(Run& run) override;
+  void kajiyama(Run& run) override;
+  void rational(Run& run) override;
+  void basin_ends(Run& run) override;
 
   // The reader's watch.
   void card(const DeckCard& card, std::int32_t ordinal) override;
@@ -72,10 +77,6 @@ class DeckChecker : public JobSteps, public CardWatch {
                    const StormDepths& PSTEP);
   void check_storm_rows(Run& run, const StormRequest& request);
   void check_kept_values(Run& run);
-  void nakayasu_basin(Run& run);
-  void area_routing_basin(Run& run);
-  void kajiyama_basin(Run& run);
-  void rational_basin(Run& run);
   void flood(Run& run, real C, real DT, int basin_card);
   void check_time_step(Run& run, real DT, std::int32_t NS, int basin_card);
   // A value that the report prints as asterisks: item k of `items` in

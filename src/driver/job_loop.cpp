@@ -53,13 +53,12 @@ void read_title(Run& run) {
 }
 
 // METHOD 1 and any value other than 2, 3 and 4 is the Nakayasu method.
-void run_basin_method(Run& run) {
-  const Job& job = run.job;
-  switch (job.METHOD) {
-    case 2: AREA_ROUTING_UH(run, job.NYEAR, job.RAIN, job.IYEAR); break;
-    case 3: KAJIYAMA_PEAK(run, job.NYEAR, job.RAIN, job.IYEAR); break;
-    case 4: RATIONAL_PEAK(run, job.NYEAR, job.RAIN, job.IYEAR); break;
-    default: NAKAYASU_UH(run, job.NYEAR, job.RAIN, job.IYEAR); break;
+void basin_method(Run& run, JobSteps& steps) {
+  switch (run.job.METHOD) {
+    case 2: steps.area_routing(run); break;
+    case 3: steps.kajiyama(run); break;
+    case 4: steps.rational(run); break;
+    default: steps.nakayasu(run); break;
   }
 }
 
@@ -75,13 +74,28 @@ class RunSteps : public JobSteps {
     const Job& job = run.job;
     DESIGN_STORM(run, job.NYEAR, job.RAIN, job.IYEAR);
   }
-  void basin(Run& run, int job, int basin) override {
+  void basin_begins(Run& run, int job, int basin) override {
     write_title(run, run.out());
     write_title(run, run.screen());
     run.results().basin(job, basin, run.job.METHOD, run.job.TITLE);
-    run_basin_method(run);
-    run.results().basin_end();
   }
+  void nakayasu(Run& run) override {
+    const Job& job = run.job;
+    NAKAYASU_UH(run, job.NYEAR, job.RAIN, job.IYEAR);
+  }
+  void area_routing(Run& run) override {
+    const Job& job = run.job;
+    AREA_ROUTING_UH(run, job.NYEAR, job.RAIN, job.IYEAR);
+  }
+  void kajiyama(Run& run) override {
+    const Job& job = run.job;
+    KAJIYAMA_PEAK(run, job.NYEAR, job.RAIN, job.IYEAR);
+  }
+  void rational(Run& run) override {
+    const Job& job = run.job;
+    RATIONAL_PEAK(run, job.NYEAR, job.RAIN, job.IYEAR);
+  }
+  void basin_ends(Run& run) override { run.results().basin_end(); }
 };
 
 }  // namespace
@@ -109,7 +123,9 @@ void run_jobs(Run& run, JobSteps& steps) {
     int basins_done = 0;
     do {
       read_title(run);
-      steps.basin(run, jobs_done + 1, basins_done + 1);
+      steps.basin_begins(run, jobs_done + 1, basins_done + 1);
+      basin_method(run, steps);
+      steps.basin_ends(run);
       ++basins_done;
     } while (basins_done < job.NBASIN);
     ++jobs_done;

@@ -21,8 +21,14 @@ class JobSteps {
   // J4 has been read and METHOD is neither 3 nor 4: the storm cards follow.
   virtual void storm(Run& run) = 0;
   // The title of basin `basin` of job `job` (both from 1) has been read:
-  // the basin's cards follow.
-  virtual void basin(Run& run, int job, int basin) = 0;
+  // the basin's cards follow, for the routine of the job's METHOD, one of
+  // the four below; then the basin ends.
+  virtual void basin_begins(Run& run, int job, int basin) = 0;
+  virtual void nakayasu(Run& run) = 0;      // METHOD 1, and any value other than 2, 3, 4
+  virtual void area_routing(Run& run) = 0;  // METHOD 2
+  virtual void kajiyama(Run& run) = 0;      // METHOD 3
+  virtual void rational(Run& run) = 0;      // METHOD 4
+  virtual void basin_ends(Run& run) = 0;
 };
 
 }  // namespace df

@@ -260,6 +260,14 @@ std::string OutputFiles::meeting(const Claim& a, const Claim& b) {
   if (a.holds) return meeting(b, a);
   const std::vector<FileIdentity> ids = reached_now(a.name, a.by_path, a.opened);
   if (b.holds) {
+    // A chart folder not made yet whose name another output would take.
+    const FileIdentity folder = identify_path(b.name);
+    if (folder.kind == Kind::Entry && any_of(ids, folder)) {
+      const std::string names =
+          a.name == b.name ? "both names reach " + a.name : a.name + " and " + b.name + " are one name";
+      return "designflood: the chart folder would be " + std::string(role_text(a.role)) + ": " +
+             names + "\n";
+    }
     const auto chart = met_in_folder(ids, b.name, b.holds);
     return chart ? refusal_text(a.role, a.name, b.role, *chart) : std::string();
   }

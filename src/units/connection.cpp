@@ -13,15 +13,7 @@ namespace df {
 namespace {
 
 Reached reached_by(int fd, std::optional<Device> device) {
-  Reached r;
-  r.device = device;
-  struct stat st {};
-  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    r.regular_file = true;
-    r.dev = st.st_dev;
-    r.ino = st.st_ino;
-  }
-  return r;
+  return Reached{device, identify_open(fd)};
 }
 
 [[noreturn]] void raise_cannot_open(const std::string& name, std::string what, int err) {
@@ -99,7 +91,7 @@ ReportConnection open_report_device(const DeviceName& dn, std::FILE* out,
 
 bool same_target(const Reached& a, const Reached& b) {
   if (a.device && a.device == b.device && *a.device != Device::Nul) return true;
-  return a.regular_file && b.regular_file && a.dev == b.dev && a.ino == b.ino;
+  return a.file.kind == FileIdentity::Kind::File && a.file == b.file;
 }
 
 DeckConnection open_deck(const std::string& name, std::FILE* in) {

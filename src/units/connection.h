@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 #include "units/deck_file.h"
 #include "units/device_names.h"
+#include "units/output_files.h"
 #include "units/output_unit.h"
 
 namespace df {
@@ -19,9 +19,7 @@ namespace df {
 // a standard stream) the file itself.
 struct Reached {
   std::optional<Device> device;
-  bool regular_file = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
+  FileIdentity file;  // File for a regular file, None otherwise
 };
 
 // The same device (the null device excepted: it holds nothing), or the same

@@ -11,15 +11,6 @@ namespace {
 constexpr int kDeckUnit = 1;
 constexpr int kReportUnit = 2;
 
-FileIdentity identity_of(const Reached& reached) {
-  FileIdentity id;
-  if (!reached.regular_file) return id;
-  id.kind = FileIdentity::Kind::File;
-  id.dev = reached.dev;
-  id.ino = reached.ino;
-  return id;
-}
-
 const char* what_is_shared(const Reached& reached) {
   return reached.device ? "both names reach the same device"
                         : "both names reach the same file";
@@ -74,7 +65,7 @@ struct Units::Impl {
 // it reaches, and once opened by the file it opened.
 void Units::Impl::claim_unit(Role role, const std::string& name, const Reached* reached) {
   std::vector<FileIdentity> opened;
-  if (reached) opened.push_back(identity_of(*reached));
+  if (reached) opened.push_back(reached->file);
   const auto dn = find_device(name);
   if (dn && !reached) {
     std::FILE* stream = dn->device == Device::Err  ? host.err

@@ -51,10 +51,9 @@ bool numeric(const FieldRecord& f) { return f.kind != Target::Kind::Text; }
 // beginning at once with a character that is not blank: most often one
 // value typed across the boundary of two fields.
 bool runs_into(const FieldRecord& a, const FieldRecord& b) {
-  return numeric(a) && numeric(b) && a.line == b.line && !a.comma &&
-         a.text.size() == a.width && b.column == a.column + a.width && !a.text.empty() &&
-         !is_blank(a.text.back()) && !b.text.empty() && !is_blank(b.text.front()) &&
-         a.how == FieldSeen::How::Read;
+  return numeric(a) && numeric(b) && a.line == b.line && !a.comma && a.text.size() == a.width &&
+         b.column == a.column + a.width && !a.text.empty() && !is_blank(a.text.back()) &&
+         !b.text.empty() && !is_blank(b.text.front()) && a.how == FieldSeen::How::Read;
 }
 
 // Digits with blanks between them: the blanks are dropped.
@@ -74,11 +73,10 @@ void check_columns(const CardRecord& card, Findings& out) {
     if (k > 0 && runs_into(fields[k - 1], f)) {
       const FieldRecord& a = fields[k - 1];
       out.at(Severity::Warning, f,
-             "no blank between " + card.field_name(a) + " (" + columns(a) + ", " +
-                 quoted(a.text) + ") and " + card.field_name(f) + " (" + columns(f) + ", " +
-                 quoted(f.text) + "): one value may run across both fields; they read " +
-                 card.field_name(a) + " = " + value_text(a) + " and " + card.field_name(f) +
-                 " = " + value_text(f));
+             "no blank between " + card.field_name(a) + " (" + columns(a) + ", " + quoted(a.text) +
+                 ") and " + card.field_name(f) + " (" + columns(f) + ", " + quoted(f.text) +
+                 "): one value may run across both fields; they read " + card.field_name(a) +
+                 " = " + value_text(a) + " and " + card.field_name(f) + " = " + value_text(f));
       continue;
     }
     if (blanks_inside(f))
@@ -118,7 +116,7 @@ void check_unread_text(const CardRecord& card, const std::vector<const LineRecor
         last = &f;
       }
     }
-    if (slash) continue;  // the slash ends the list on purpose
+    if (slash) continue;                            // the slash ends the list on purpose
     if (card.card->free_list() && !last) continue;  // a blank line passed over
     if (end >= line->text.size()) continue;
     const std::string rest = line->text.substr(end);
@@ -158,10 +156,9 @@ struct Plausible {
 };
 
 constexpr Plausible kLeast[] = {
-    {"J3", "RAIN", 10.0f},  {"S2", "TSTEP", 0.1f}, {"S2", "RLOSS", 0.1f},
-    {"S4", "RATIO", 1.0f},  {"N1", "XL", 0.5f},    {"N1", "AREA", 0.5f},
-    {"N1", "DT", 0.05f},    {"N1", "C", 0.1f},     {"A1", "DT", 0.05f},
-    {"A1", "XL", 0.5f},     {"A1", "COFF", 0.1f},  {"R1", "AREA", 0.05f},
+    {"J3", "RAIN", 10.0f}, {"S2", "TSTEP", 0.1f}, {"S2", "RLOSS", 0.1f}, {"S4", "RATIO", 1.0f},
+    {"N1", "XL", 0.5f},    {"N1", "AREA", 0.5f},  {"N1", "DT", 0.05f},   {"N1", "C", 0.1f},
+    {"A1", "DT", 0.05f},   {"A1", "XL", 0.5f},    {"A1", "COFF", 0.1f},  {"R1", "AREA", 0.05f},
     {"R1", "C", 0.1f},
 };
 
@@ -176,11 +173,12 @@ void check_implied_decimals(const CardRecord& card, Findings& out) {
       const std::string typed = f.digits();
       const bool plain = typed.find_first_not_of("+-0123456789") == std::string::npos;
       out.at(Severity::Warning, f,
-             quoted(typed) + " has no decimal point, so its last " +
-                 std::to_string(f.decimals) + " digits are decimals: " + card.field_name(f) +
-                 " reads " + with_unit(card, f) + ", which looks " +
-                 (f.decimals == 2 ? "a hundred" : "a thousand") + " times too small" +
-                 (plain ? "; type `" + typed + ".` for " + typed : "; type the value with its decimal point"));
+             quoted(typed) + " has no decimal point, so its last " + std::to_string(f.decimals) +
+                 " digits are decimals: " + card.field_name(f) + " reads " + with_unit(card, f) +
+                 ", which looks " + (f.decimals == 2 ? "a hundred" : "a thousand") +
+                 " times too small" +
+                 (plain ? "; type `" + typed + ".` for " + typed
+                        : "; type the value with its decimal point"));
       break;
     }
   }
@@ -227,8 +225,9 @@ void fraction(const CardRecord& card, const char* name, Findings& out) {
   const float v = real_of(card, name);
   if (!given(card, name) || (v >= 0.0f && v <= 1.0f)) return;
   warn_if(true, card, name,
-          is(name, shown(v)) + " is not a runoff coefficient between 0 and 1; it multiplies "
-                               "every flood of the basin" +
+          is(name, shown(v)) +
+              " is not a runoff coefficient between 0 and 1; it multiplies "
+              "every flood of the basin" +
               (v >= 10.0f && v <= 100.0f ? " (a percentage? 0.65, not 65)" : ""),
           out);
 }
@@ -244,8 +243,10 @@ void unused_field(const CardRecord& card, Findings& out) {
 bool looks_numeric(const std::string& title) {
   bool digit = false;
   for (char c : title) {
-    if (c >= '0' && c <= '9') digit = true;
-    else if (!(is_blank(c) || c == '.' || c == '-' || c == '+' || c == ',')) return false;
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (!(is_blank(c) || c == '.' || c == '-' || c == '+' || c == ','))
+      return false;
   }
   return digit;
 }
@@ -254,7 +255,8 @@ void check_values(const CardRecord& card, Findings& out) {
   const std::string_view id = card.id();
   if (id == "J1") {
     const std::int32_t n = int_of(card, "NJOB");
-    warn_if(n < 1, card, "NJOB", is("NJOB", std::to_string(n)) + ": the deck is run as one job all the same", out);
+    warn_if(n < 1, card, "NJOB",
+            is("NJOB", std::to_string(n)) + ": the deck is run as one job all the same", out);
   } else if (id == "J2") {
     const std::int32_t n = int_of(card, "NYEAR");
     warn_if(n <= 0, card, "NYEAR",
@@ -271,7 +273,8 @@ void check_values(const CardRecord& card, Findings& out) {
                                    : ""),
             out);
     warn_if(int_of(card, "IYEAR") <= 0, card, "IYEAR",
-            is("IYEAR", std::to_string(int_of(card, "IYEAR"))) + ": a return period of no years", out);
+            is("IYEAR", std::to_string(int_of(card, "IYEAR"))) + ": a return period of no years",
+            out);
   } else if (id == "J4") {
     const std::int32_t n = int_of(card, "NBASIN");
     warn_if(n < 1, card, "NBASIN",
@@ -306,10 +309,13 @@ void check_values(const CardRecord& card, Findings& out) {
     const float tstep = real_of(card, "TSTEP");
     warn_if(!(tstep > 0.0f), card, "TSTEP",
             is("TSTEP", shown(tstep)) + ": a rainfall step " +
-                (tstep == 0.0f ? "of zero (NRAIN = IDUR / TSTEP divides by zero)" : "of less than zero"),
+                (tstep == 0.0f ? "of zero (NRAIN = IDUR / TSTEP divides by zero)"
+                               : "of less than zero"),
             out);
-    warn_if(real_of(card, "RLOSS") < 0.0f, card, "RLOSS",
-            is("RLOSS", shown(real_of(card, "RLOSS"))) + ": a negative loss adds rain to every step", out);
+    warn_if(
+        real_of(card, "RLOSS") < 0.0f, card, "RLOSS",
+        is("RLOSS", shown(real_of(card, "RLOSS"))) + ": a negative loss adds rain to every step",
+        out);
     unused_field(card, out);
   } else if (id == "S3") {
     const std::int32_t n = int_of(card, "NRATIO");
@@ -320,7 +326,8 @@ void check_values(const CardRecord& card, Findings& out) {
   } else if (id == "S4") {
     for (const FieldRecord& f : card.fields)
       if (f.status == FieldStatus::Ok && f.f < 0.0f)
-        out.at(Severity::Warning, f, card.field_name(f) + " = " + shown(f.f) + ": a negative intensity ratio");
+        out.at(Severity::Warning, f,
+               card.field_name(f) + " = " + shown(f.f) + ": a negative intensity ratio");
   } else if (id == "N1") {
     positive(card, "XL", "basin length", out);
     positive(card, "AREA", "basin area", out);
@@ -330,7 +337,8 @@ void check_values(const CardRecord& card, Findings& out) {
   } else if (id == "A1") {
     warn_if(given(card, "DT") && real_of(card, "DT") == 0.0f, card, "DT",
             "DT = 0: a unit-hydrograph step of zero (the time-area diagram divides by it)", out);
-    warn_if(real_of(card, "XL") < 0.0f, card, "XL", is("XL", shown(real_of(card, "XL"))) + ": a negative basin length", out);
+    warn_if(real_of(card, "XL") < 0.0f, card, "XL",
+            is("XL", shown(real_of(card, "XL"))) + ": a negative basin length", out);
     warn_if(real_of(card, "BET") < 0.0f, card, "BET",
             is("BET", shown(real_of(card, "BET"))) + ": a negative concentration time", out);
     fraction(card, "COFF", out);
@@ -353,7 +361,8 @@ void check_values(const CardRecord& card, Findings& out) {
     const std::int32_t kf = int_of(card, "KF");
     const FieldRecord* f = card.field("KF");
     if (f && f->status == FieldStatus::Ok && kf != 1 && kf != 2 && kf != 3)
-      out.at(Severity::Note, *f, is("KF", std::to_string(kf)) + " is not 1, 2 or 3: the Rziha formula (1) is used");
+      out.at(Severity::Note, *f,
+             is("KF", std::to_string(kf)) + " is not 1, 2 or 3: the Rziha formula (1) is used");
   } else if (id == "R2") {
     positive(card, "DELL", "reach length", out);
     positive(card, "DELH", "fall over the reach", out);

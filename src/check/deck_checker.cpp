@@ -98,7 +98,8 @@ void DeckChecker::finish_card() {
     const CardRecord& card = cards_[checked_ + 1];
     // Line N is lines_[N - 1]: every line the reader takes is kept, in order.
     std::vector<const LineRecord*> lines;
-    for (long n = card.first_line; n > 0 && n <= card.last_line; ++n) lines.push_back(&lines_[n - 1]);
+    for (long n = card.first_line; n > 0 && n <= card.last_line; ++n)
+      lines.push_back(&lines_[n - 1]);
     check_card(card, lines, findings_);
   }
 }
@@ -246,7 +247,8 @@ void DeckChecker::check_storm(Run& run, const StormRequest& request, const Storm
     if (const FieldRecord* iplot = s2->field("IPLOT"))
       findings_.at(Severity::Note, *iplot,
                    "the rainfall charts label their time axis for steps of 1.0 or 0.5 h; with "
-                   "TSTEP = " + h(storm.TSTEP) + " the labels do not name the hours of the bars");
+                   "TSTEP = " +
+                       h(storm.TSTEP) + " the labels do not name the hours of the bars");
 }
 
 // NRATIO against NRAIN, and the rows of the rainfall table that an earlier
@@ -258,8 +260,9 @@ void DeckChecker::check_storm_rows(Run& run, const StormRequest& request) {
   const CardRecord* s3 = last_card("S3");
   const FieldRecord* count = s3 ? s3->field("NRATIO") : nullptr;
   if (count && NRATIO >= 0 && NRAIN != NRATIO) {
-    std::string m = "NRATIO = " + std::to_string(NRATIO) + " but the storm has NRAIN = IDUR / TSTEP = " +
-                    std::to_string(NRAIN) + " steps" + line_ref(last_card("S2"));
+    std::string m = "NRATIO = " + std::to_string(NRATIO) +
+                    " but the storm has NRAIN = IDUR / TSTEP = " + std::to_string(NRAIN) +
+                    " steps" + line_ref(last_card("S2"));
     if (NRAIN < NRATIO) {
       m += ": the rainfall of the last " + std::to_string(NRATIO - std::max(NRAIN, 0)) +
            " step(s) is printed in the rainfall table and never reaches a flood hydrograph";
@@ -299,10 +302,11 @@ void DeckChecker::check_kept_values(Run& run) {
     if (f.how == FieldSeen::How::Read) continue;
     const std::string name(s1->card->field(f.item).name);
     const std::string value = f.item == 0 ? std::to_string(run.S1.ISCS) : shown(run.S1.CN.v);
-    findings_.at(Severity::Note, f,
-                 name + " is not given (" +
-                     (f.how == FieldSeen::How::Slash ? "the slash ends the list" : "an empty value") +
-                     "): it keeps " + value + (job_ == 1 ? "" : ", the value of the job before"));
+    findings_.at(
+        Severity::Note, f,
+        name + " is not given (" +
+            (f.how == FieldSeen::How::Slash ? "the slash ends the list" : "an empty value") +
+            "): it keeps " + value + (job_ == 1 ? "" : ", the value of the job before"));
   }
 }
 
@@ -337,8 +341,7 @@ void DeckChecker::nakayasu(Run& run) {
       else
         m += " (the volume check shows " + vol + ")";
       findings_.at(Severity::Warning, *dt, m + "; use DT = 0.5 or 1.0");
-    }
-    else if (dt && card.DT.v > 0.0f && VOL.v > 0.0f && VOL.v < 0.95f)
+    } else if (dt && card.DT.v > 0.0f && VOL.v > 0.0f && VOL.v < 0.95f)
       findings_.at(Severity::Note, *dt,
                    "the unit hydrograph is cut after 50 ordinates (50 DT = " +
                        h(step_time(kUnitOrdinates, card.DT)) + "): its volume check is " +
@@ -373,8 +376,8 @@ void DeckChecker::area_routing(Run& run) {
   set_step_times(run.TUH, card.DT);
   {
     const KeptFlags kept;
-    const std::vector<Item> data = {Item(card.NA), Item(card.DT), Item(card.XL),
-                                    Item(card.COFF), Item(card.BET)};
+    const std::vector<Item> data = {Item(card.NA), Item(card.DT), Item(card.XL), Item(card.COFF),
+                                    Item(card.BET)};
     const char* names[] = {"NA", "DT", "XL", "COFF", "BET"};
     for (std::size_t k = 0; k < data.size(); ++k)
       check_printed(kAreaRoutingBasinData, data, k, a1, names[k], "", "in the basin's data");
@@ -383,7 +386,8 @@ void DeckChecker::area_routing(Run& run) {
 }
 
 void DeckChecker::kajiyama(Run& run) {
-  phase_ = "the Kajiyama peaks of basin " + std::to_string(basin_) + " of job " + std::to_string(job_);
+  phase_ =
+      "the Kajiyama peaks of basin " + std::to_string(basin_) + " of job " + std::to_string(job_);
   const KajiyamaCard card = read_kajiyama_card(run.in());
   const int k1 = current_;
   KajiyamaTable QPK;
@@ -396,7 +400,8 @@ void DeckChecker::kajiyama(Run& run) {
 }
 
 void DeckChecker::rational(Run& run) {
-  phase_ = "the Rational peaks of basin " + std::to_string(basin_) + " of job " + std::to_string(job_);
+  phase_ =
+      "the Rational peaks of basin " + std::to_string(basin_) + " of job " + std::to_string(job_);
   RationalBasin b;
   read_rational_basin(run.in(), b);
   const int r1 = last_card_index("R1");
@@ -479,8 +484,8 @@ void DeckChecker::check_time_step(Run& run, real DT, std::int32_t NS, int basin_
   if (std::fabs(shift - TSTEP.v) > 1e-4 * TSTEP.v)
     findings_.at(Severity::Warning, *dt,
                  "TSTEP = " + h(TSTEP) + s2 + " is not a whole multiple of DT = " + h(DT) +
-                     ": the rainfall steps start NS = " + std::to_string(NS) +
-                     " steps of DT (" + shown(shift) + " h) apart instead of every " + h(TSTEP) +
+                     ": the rainfall steps start NS = " + std::to_string(NS) + " steps of DT (" +
+                     shown(shift) + " h) apart instead of every " + h(TSTEP) +
                      ", so the storm runs at the wrong pace; choose DT = TSTEP or a whole "
                      "fraction of it");
   const std::int32_t NRAIN = run.STORM.NRAIN;
@@ -488,8 +493,8 @@ void DeckChecker::check_time_step(Run& run, real DT, std::int32_t NS, int basin_
   if (NRAIN >= late)
     findings_.at(Severity::Note, *dt,
                  "rainfall steps " + std::to_string(late) + "-" + std::to_string(NRAIN) +
-                     " start after the 50th ordinate (50 DT = " +
-                     h(step_time(kUnitOrdinates, DT)) + ") and do not reach the flood hydrograph");
+                     " start after the 50th ordinate (50 DT = " + h(step_time(kUnitOrdinates, DT)) +
+                     ") and do not reach the flood hydrograph");
 }
 
 void DeckChecker::check_printed(const Layout& layout, std::vector<Item> items, std::size_t k,
@@ -500,12 +505,14 @@ void DeckChecker::check_printed(const Layout& layout, std::vector<Item> items, s
   if (stars.empty()) return;
   const Item& item = items[k];
   const std::string value = item.kind == Item::Kind::Int ? std::to_string(item.i) : shown(item.f);
-  const std::string what =
-      subject.empty() ? std::string(field) + " = " + value : std::string(subject) + ", " + value + ",";
-  const std::string m = what + " is too wide for its field " + std::string(where) +
-                        " and prints as " + stars;
-  if (const FieldRecord* f = cards_[card].field(field)) findings_.at(Severity::Warning, *f, m);
-  else findings_.at(Severity::Warning, cards_[card], m);
+  const std::string what = subject.empty() ? std::string(field) + " = " + value
+                                           : std::string(subject) + ", " + value + ",";
+  const std::string m =
+      what + " is too wide for its field " + std::string(where) + " and prints as " + stars;
+  if (const FieldRecord* f = cards_[card].field(field))
+    findings_.at(Severity::Warning, *f, m);
+  else
+    findings_.at(Severity::Warning, cards_[card], m);
 }
 
 // --- the end -----------------------------------------------------------------
@@ -554,14 +561,18 @@ void DeckChecker::stopped(const RunError& error) {
   if (field_report(report.number) && card) {
     for (auto f = card->fields.rbegin(); f != card->fields.rend(); ++f)
       if (f->status != FieldStatus::Ok) {
-        findings_.at(Severity::Error, *f, card->field_name(*f) + " of " + card->label() + ": " +
-                                              report.description + tail);
+        findings_.at(
+            Severity::Error, *f,
+            card->field_name(*f) + " of " + card->label() + ": " + report.description + tail);
         return;
       }
   }
   if (report.number == "F6501") {
     findings_.add(Severity::Error, last + 1, 1, 1,
-                  "end of file: " + (card ? "card " + card->label() + " is needed here" : std::string("a card is needed here")) + tail);
+                  "end of file: " +
+                      (card ? "card " + card->label() + " is needed here"
+                            : std::string("a card is needed here")) +
+                      tail);
     return;
   }
   if (report.number == "F6900" && card) {

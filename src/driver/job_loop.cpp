@@ -70,31 +70,18 @@ class RunSteps : public JobSteps {
   void return_period(Run& run, std::int32_t I) override {
     LAYOUT_WRITE(run.out(), kRainfallLine, {run.job.IYEAR(I), run.job.RAIN(I)});
   }
-  void storm(Run& run) override {
-    const Job& job = run.job;
-    DESIGN_STORM(run, job.NYEAR, job.RAIN, job.IYEAR);
-  }
+  void storm(Run& run) override { DESIGN_STORM(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR); }
   void basin_begins(Run& run, int job, int basin) override {
     write_title(run, run.out());
     write_title(run, run.screen());
     run.results().basin(job, basin, run.job.METHOD, run.job.TITLE);
   }
-  void nakayasu(Run& run) override {
-    const Job& job = run.job;
-    NAKAYASU_UH(run, job.NYEAR, job.RAIN, job.IYEAR);
-  }
+  void nakayasu(Run& run) override { NAKAYASU_UH(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR); }
   void area_routing(Run& run) override {
-    const Job& job = run.job;
-    AREA_ROUTING_UH(run, job.NYEAR, job.RAIN, job.IYEAR);
+    AREA_ROUTING_UH(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR);
   }
-  void kajiyama(Run& run) override {
-    const Job& job = run.job;
-    KAJIYAMA_PEAK(run, job.NYEAR, job.RAIN, job.IYEAR);
-  }
-  void rational(Run& run) override {
-    const Job& job = run.job;
-    RATIONAL_PEAK(run, job.NYEAR, job.RAIN, job.IYEAR);
-  }
+  void kajiyama(Run& run) override { KAJIYAMA_PEAK(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR); }
+  void rational(Run& run) override { RATIONAL_PEAK(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR); }
   void basin_ends(Run& run) override { run.results().basin_end(); }
 };
 

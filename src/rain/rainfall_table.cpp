@@ -31,10 +31,7 @@ void write_step(Unit& out, const RainfallTableData& table, std::int32_t I) {
 
 }  // namespace
 
-real step_end_time(real TSTEP, std::int32_t I) {
-  const real TIME(TSTEP * X(I));
-  return TIME;
-}
+real step_end_time(real TSTEP, std::int32_t I) { return real(TSTEP * X(I)); }
 
 void write_rainfall_table(Unit& out, const RainfallTableData& table) {
   write_heading(out, table);

@@ -8,6 +8,7 @@ import base64
 import concurrent.futures
 import json
 import logging
+import math
 import os
 
 from flask import Flask, Response, jsonify, request, send_from_directory
@@ -17,6 +18,7 @@ from .guard import refusal
 from .library import load_library
 from .limits import DEFAULT_LIMITS
 from .results import basin_results
+from .field_text import FieldTooNarrow, field_shape, field_text
 from .sweep import run_sweep, sweep_values
 
 PAPERS = ("fanfold", "a4", "letter")
@@ -57,9 +59,22 @@ def _body():
 
 def _number(data, name, kind=float):
     try:
-        return kind(data[name])
-    except (KeyError, TypeError, ValueError):
-        raise DeckRefused(f"The request's {name} is missing or not a number.") from None
+        number = kind(data[name])
+        if math.isfinite(number):
+            return number
+    except (KeyError, TypeError, ValueError, OverflowError):
+        pass
+    raise DeckRefused(f"The request's {name} is missing or not a number.")
+
+
+def _field_of(where):
+    """A field as the page names it: its columns, and how a value is written in it."""
+    integer, decimals = field_shape(where)
+    width = _number(where, "width", int)
+    if not 1 <= width <= 200:
+        raise DeckRefused(f"A field of {width} columns is not a field of a card.")
+    return {"first": _number(where, "first", int), "width": width, "integer": integer,
+            "decimals": decimals, "free": bool(where.get("free"))}
 
 
 def _attachment(data, name, mime):
@@ -196,6 +211,22 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
             raise DeckRefused(f"The JSON deck does not read: {bad}") from None
         return jsonify(deck=deck_text(deck))
 
+    @app.post("/api/field-text")
+    def value_in_field():
+        data = _body()
+        where = data.get("field")
+        if not isinstance(where, dict):
+            raise DeckRefused("The request names no field.")
+        field = _field_of(where)
+        value = _number(data, "value")
+        try:
+            whole = field["integer"] and value == int(value)
+            text = field_text(value, field["width"], integer=whole,
+                              decimals=field["decimals"], free=field["free"])
+        except FieldTooNarrow as narrow:
+            raise DeckRefused(f"{narrow}: the value was not written.") from None
+        return jsonify(text=text)
+
     @app.post("/api/sweep")
     def sweep():
         data = _body()
@@ -203,10 +234,8 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
         where = data.get("field")
         if not isinstance(where, dict):
             raise DeckRefused("The sweep names no field.")
-        field = {"line": _number(where, "line", int), "first": _number(where, "first", int),
-                 "width": _number(where, "width", int),
-                 "integer": bool(where.get("integer")), "free": bool(where.get("free")),
-                 "decimals": int(where.get("decimals") or 0)}
+        field = _field_of(where)
+        field["line"] = _number(where, "line", int)
         count = _number(data, "count", int)
         if not 1 <= count <= limits.sweep_points:
             raise DeckRefused(f"A sweep takes 1 to {limits.sweep_points} values, not {count}.")

@@ -11,13 +11,13 @@ from .engine import DECK_NAME, Outcome
 
 _DIAGNOSTIC = re.compile(r"^(.*?):(\d+):(\d+)(?:-(\d+))?: (error|warning|note): (.*)$")
 _LINE_HEAD = re.compile(r"^line (\d+): ([^,]+), (.*)$")
-_FIELD = re.compile(r'^  (\S+)\s+(\d+)(?:-(\d+))?\s+"(.*)"\s{2,}(.*)$')
+_FIELD = re.compile(r'^  (\S+)\s+(\d+)(?:-(\d+))?\s+"(.*)"(?:\s{2,}(.*))?$')
 
 
 def _explain_field(match):
     first = int(match.group(2))
     last = int(match.group(3) or first)
-    rest = match.group(5)
+    rest = match.group(5) or ""
     value_unit, meaning = rest[:17].strip(), rest[17:].strip()
     parts = value_unit.split(" ", 1)
     return {"name": match.group(1), "first": first, "width": last - first + 1,

@@ -69,3 +69,32 @@ def put_field(deck, line, first, width, text):
     row = row[:start] + text.encode("latin-1") + row[start + width:]
     lines[line - 1] = row + (b"\r" if ends_cr else b"")
     return b"\n".join(lines)
+
+
+def _implied_decimals(digits, value):
+    """The decimals a layout implies, seen from a field typed without a point."""
+    number = int(digits)
+    for decimals in range(0, 10):
+        if number != 0 and _single(number / 10 ** decimals) == _single(value):
+            return decimals
+    return 0
+
+
+def field_shape(field):
+    """(integer, decimals) of a field: as the explanation gives them, else as its
+    text and value show them."""
+    if "integer" in field or "decimals" in field:
+        return bool(field.get("integer")), int(field.get("decimals") or 0)
+    text = str(field.get("text", "")).strip()
+    try:
+        value = float(field.get("value"))
+    except (TypeError, ValueError):
+        return False, 0
+    if "." in text:
+        return False, len(text.split(".", 1)[1])
+    if integer_like(text, value):
+        return True, 0
+    digits = text.lstrip("+-")
+    if digits.isdigit():
+        return False, _implied_decimals(digits, value)
+    return False, 0

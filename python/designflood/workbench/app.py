@@ -97,8 +97,16 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
         why = refusal(request.host, request.headers.get("Origin"), port)
         if why:
             return jsonify(error=why), 403
-        if request.method == "POST" and not request.is_json:
+        if request.method != "POST":
+            return None
+        if not request.is_json:
             return jsonify(error="The workbench takes JSON requests only."), 415
+        # Refused before a byte of the body is read, whatever the toolkit's
+        # own bound does with a body of unknown length.
+        if request.content_length is None:
+            return jsonify(error="The request does not say how long it is; it was refused."), 411
+        if request.content_length > limits.request_bytes:
+            return too_large(None)
         return None
 
     @app.after_request

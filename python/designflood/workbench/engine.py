@@ -22,19 +22,32 @@ class Outcome:
     exports: dict = field(default_factory=dict)
 
 
+def _value_text(value):
+    if value is None:
+        return "does not read"
+    if isinstance(value, float):
+        return f"{value:.9g}" if value != int(value) else f"{value:.0f}"
+    return str(value)
+
+
 def _field(item):
     return {
         "name": item.name, "unit": item.unit, "meaning": item.meaning,
         "first": item.first_column, "width": item.width,
-        "text": item.text, "value": item.value,
+        "text": item.text, "value": _value_text(item.value),
     }
+
+
+def _what(entry):
+    # The explanation says "N1, Nakayasu basin card of basin 1 of job 1"; the
+    # page shows the card's name apart.
+    prefix = f"{entry.card}, "
+    return entry.what[len(prefix):] if entry.what.startswith(prefix) else entry.what
 
 
 def _line(entry):
-    return {
-        "line": entry.line, "card": entry.card, "what": entry.what,
-        "fields": [_field(item) for item in entry.fields],
-    }
+    return {"line": entry.line, "card": entry.card, "what": _what(entry),
+            "fields": [_field(item) for item in entry.fields]}
 
 
 def _diagnostic(item):
@@ -52,33 +65,37 @@ class LibraryEngine:
         self._df = package
 
     def _deck(self, deck):
-        return self._df.Deck.from_cards(deck.decode("latin-1"))
+        return self._df.Deck(deck, DECK_NAME)
 
     def analyse(self, deck):
-        text = deck.decode("latin-1")
+        lines = self._df.explain(self._deck(deck))
         return {
-            "lines": [_line(entry) for entry in self._df.explain(text)],
-            "diagnostics": [_diagnostic(item) for item in self._df.check(text)],
+            "lines": [_line(entry) for entry in lines if entry.card],
+            "diagnostics": [_diagnostic(item) for item in self._df.check(self._deck(deck))],
         }
 
     def run(self, deck, *, pdf=False, paper="fanfold", charts=False):
-        result = self._df.run(deck.decode("latin-1"), pdf=pdf, paper=paper, charts=charts)
+        result = self._df.run(self._deck(deck), pdf=pdf, paper=paper, charts=charts,
+                              raise_errors=False)
         exports = {}
         if pdf:
             exports["pdf"] = result.pdf
         if charts:
             exports["charts"] = dict(result.charts)
-        return Outcome(result.report, result.screen, result.status,
-                       getattr(result, "error_text", "") or "", result.csv_bytes(), exports)
+        error = result.stderr.decode("latin-1") if result.stderr else ""
+        return Outcome(result.report, result.screen, result.status, error,
+                       result.csv_bytes() or b"", exports)
 
     def schema(self):
-        return self._df.schema()
+        schema = getattr(self._df, "schema", None)
+        return schema() if schema else None
 
     def to_json(self, deck):
         return self._deck(deck).to_json()
 
     def from_json(self, text):
-        return self._df.Deck.from_json(text).to_cards().encode("latin-1")
+        cards = self._df.Deck.from_json(text).to_cards()
+        return cards.encode("utf-8", "surrogateescape") if isinstance(cards, str) else cards
 
 
 def default_engine():

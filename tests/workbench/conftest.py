@@ -97,8 +97,30 @@ def client(app, port):
     return PageClient(app, port)
 
 
+class Seen:
+    """Every request the live server answered: method, path, Origin, status."""
+
+    def __init__(self, wsgi):
+        self.wsgi = wsgi
+        self.requests = []
+
+    def __call__(self, environ, start_response):
+        def start(status, headers, *rest):
+            self.requests.append((environ["REQUEST_METHOD"], environ.get("PATH_INFO"),
+                                  environ.get("HTTP_ORIGIN"), int(status.split()[0])))
+            return start_response(status, headers, *rest)
+        return self.wsgi(environ, start)
+
+
 @pytest.fixture(scope="session")
-def live(app, port):
+def seen(app):
+    recorder = Seen(app.wsgi_app)
+    app.wsgi_app = recorder
+    return recorder
+
+
+@pytest.fixture(scope="session")
+def live(app, port, seen):
     from werkzeug.serving import make_server
     server = make_server("127.0.0.1", port, app, threaded=True)
     thread = threading.Thread(target=server.serve_forever, daemon=True)

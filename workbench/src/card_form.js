@@ -50,7 +50,12 @@ function fieldRow(entry, field, index, actions, schema) {
   return row;
 }
 
+// The form is made again only when the card under the cursor changes, so
+// that a value being typed into it is not lost to a check's answer.
 export function showCardForm(container, entry, actions, schema) {
+  const key = JSON.stringify(entry);
+  if (container.dataset.shown === key) return;
+  container.dataset.shown = key;
   container.replaceChildren();
   if (!entry) {
     container.appendChild(element('p', 'note',

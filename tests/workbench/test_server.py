@@ -3,6 +3,7 @@ and that what it hands back is what the command line gives."""
 
 import base64
 import json
+import re
 
 import pytest
 
@@ -128,6 +129,14 @@ def test_downloads_are_the_command_lines_bytes(client, cli, what, options, outpu
     assert answer.data == by_hand.files[output]
 
 
+def undated(pdf):
+    """A PDF without the moment it was made (the drawing library dates every
+    PDF to the second): two PDFs of one report made a second apart differ
+    there and nowhere else."""
+    return re.sub(rb"/CreationDate \(D:[0-9]{14}Z\)", b"/CreationDate (D:00000000000000Z)",
+                  pdf)
+
+
 @pytest.mark.parametrize("paper", ["fanfold", "a4", "letter"])
 def test_the_pdf_download_is_the_command_lines_on_its_paper(client, cli, paper):
     by_hand = cli(SAMPLE, "--pdf", "r.pdf", "--paper", paper, "deck.dat", "report.txt",
@@ -136,7 +145,8 @@ def test_the_pdf_download_is_the_command_lines_on_its_paper(client, cli, paper):
         pytest.skip("this build makes no PDF (no cairo)")
     answer = post(client, "/api/export", {"deck": SAMPLE_TEXT, "what": "pdf", "paper": paper})
     assert answer.status_code == 200
-    assert answer.data == by_hand.files["r.pdf"]
+    assert undated(answer.data) == undated(by_hand.files["r.pdf"])
+    assert answer.data.count(b"/CreationDate") == 1
 
 
 def test_the_chart_downloads_are_the_command_lines(client, cli):

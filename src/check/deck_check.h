@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "check/deck_checker.h"
 #include "run/job_steps.h"
 #include "units/units.h"
 
@@ -25,5 +26,12 @@ using DeckWalk = std::function<void(Run& run, JobSteps& steps)>;
 // nothing to say (notes at most), 3 with warnings, 1 when the deck cannot be
 // read.
 int check_deck(Host host, CheckMode mode, const DeckWalk& walk);
+
+// The same check of a deck already open (one held in memory, say), on the
+// fresh `run`: `checker` holds what was found.  A card that does not read
+// also gives the run's own report on `err`.  Returns 0, or the status of a
+// fault of the program itself, whose report is on `err`.
+int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* err,
+                const DeckWalk& walk);
 
 }  // namespace df

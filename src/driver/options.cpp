@@ -11,14 +11,26 @@ namespace {
 struct ValueOption {
   std::string_view name;
   std::string Options::*target;
+  std::string_view needs;  // what the value names, for the refusal of a value like an option
 };
 
 const ValueOption kValueOptions[] = {
-    {"--csv", &Options::csv},
-    {"--pdf", &Options::pdf},
-    {"--charts", &Options::charts},
-    {"--paper", &Options::paper},
+    {"--csv", &Options::csv, "a file name"},
+    {"--pdf", &Options::pdf, "a file name"},
+    {"--charts", &Options::charts, "a folder name"},
+    {"--paper", &Options::paper, "a paper name"},
 };
+
+// `--csv --pdf x.pdf` is far more often a forgotten name than a file called
+// --pdf: a value that looks like an option is refused, with the spelling
+// that names such a file on purpose.
+std::string looks_like_an_option(const ValueOption& option, std::string_view value) {
+  std::string text = std::string(option.name) + " needs " + std::string(option.needs);
+  if (option.target != &Options::paper)
+    text += "; give " + std::string(option.name) + "=./" + std::string(value) + " for " +
+            (option.target == &Options::charts ? "a folder" : "a file") + " of that name";
+  return text;
+}
 
 // An option given twice is refused rather than one of the two chosen.
 void set_once(std::string_view name, bool& given, Options& o) {
@@ -42,6 +54,7 @@ bool take_value_option(const std::vector<std::string>& args, std::size_t& k, Opt
       continue;
     }
     if (value.empty()) o.error = std::string(option.name) + " needs a value";
+    else if (value.starts_with("--")) o.error = looks_like_an_option(option, value);
     else if (!target.empty()) o.error = std::string(option.name) + " is given twice";
     else target = std::move(value);
     return true;

@@ -64,6 +64,16 @@ const OptionCase kCases[] = {
      "--help is given twice"},
     {"an option's name without = is unknown", {"--csvx"}, {}, "", "", "", false, false,
      "unknown option --csvx"},
+    {"a value that is the next option", {"d", "r", "--csv", "--pdf", "x.pdf"}, {"d", "r"}, "", "",
+     "", false, false, "--csv needs a file name; give --csv=./--pdf for a file of that name"},
+    {"a value after = that looks like an option", {"--pdf=--x"}, {}, "", "", "", false, false,
+     "--pdf needs a file name; give --pdf=./--x for a file of that name"},
+    {"a chart folder that looks like an option", {"--charts", "--", "d"}, {}, "", "", "", false,
+     false, "--charts needs a folder name; give --charts=./-- for a folder of that name"},
+    {"a paper that looks like an option", {"--paper", "--pdf", "x.pdf"}, {}, "", "", "", false,
+     false, "--paper needs a paper name"},
+    {"a value with -- inside it is a name", {"--csv", "a--b", "d"}, {"d"}, "a--b", "", "", false,
+     false, ""},
 };
 
 class Parsing : public testing::TestWithParam<OptionCase> {};

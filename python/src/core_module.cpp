@@ -9,7 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "driver/deck_call.h"
+#include "session/check_deck_text.h"
+#include "session/run_deck.h"
 
 #if DF_HAVE_CAIRO
 extern "C" const df_drawing_api* df_drawing_v3();

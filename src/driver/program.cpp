@@ -1,6 +1,5 @@
 #include <memory>
 
-#include "driver/job_loop.h"
 #include "driver/program.h"
 
 namespace df {
@@ -9,7 +8,7 @@ namespace {
 int run_with(Host host, RunCompanion* companion) {
   // The run's tables are large; they live on the heap, zeroed.
   auto run = std::make_unique<Run>(std::move(host));
-  return run_to_end(*run, [](Run& r) { run_jobs(r); }, companion);
+  return run_to_end(*run, companion);
 }
 
 }  // namespace

@@ -21,8 +21,7 @@ std::vector<std::string> split_lines(const std::string& text) {
 
 }  // namespace
 
-CheckResult check_deck_text(const std::string& cards, const std::string& deck_name,
-                            const DeckWalk& walk) {
+CheckResult check_deck_text(const std::string& cards, const std::string& deck_name) {
   CheckResult result;
   MemoryStream err;
   DeckFile deck = memory_deck(cards, deck_name);
@@ -33,7 +32,7 @@ CheckResult check_deck_text(const std::string& cards, const std::string& deck_na
     host.out = err.stream();
     host.err = err.stream();
     auto run = std::make_unique<Run>(std::move(host));
-    result.status = check_cards(*run, deck, *result.checker, err.stream(), walk);
+    result.status = check_cards(*run, deck, *result.checker, err.stream());
   }
   result.err = err.bytes();
   if (result.status != 0) return result;

@@ -21,7 +21,6 @@ struct CheckResult {
   std::string err;                        // the run's report of a card that does not read
 };
 
-CheckResult check_deck_text(const std::string& cards, const std::string& deck_name,
-                            const DeckWalk& walk);
+CheckResult check_deck_text(const std::string& cards, const std::string& deck_name);
 
 }  // namespace df

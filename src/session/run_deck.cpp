@@ -137,7 +137,7 @@ DeckFile memory_deck(const std::string& cards, const std::string& name) {
   });
 }
 
-RunResult run_deck(const RunRequest& request, const JobWalk& walk) {
+RunResult run_deck(const RunRequest& request) {
   RunResult result;
   MemoryStream screen;
   MemoryStream err;
@@ -153,7 +153,7 @@ RunResult run_deck(const RunRequest& request, const JobWalk& walk) {
     run->attach(deck, report, run->units.screen());
     MemoryExports exports(request, result);
     RunError failure{"", 0};
-    result.status = run_to_end(*run, walk, &exports, &failure);
+    result.status = run_to_end(*run, &exports, &failure);
     if (failure.status != 0) result.error = failure;
   }
   result.report = report.take();

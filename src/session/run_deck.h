@@ -49,7 +49,6 @@ struct RunResult {
 // A deck held in memory, read as a deck file is read.
 DeckFile memory_deck(const std::string& cards, const std::string& name);
 
-// Runs the deck of `request` through `walk`, the job loop.
-RunResult run_deck(const RunRequest& request, const JobWalk& walk);
+RunResult run_deck(const RunRequest& request);
 
 }  // namespace df

@@ -2,14 +2,15 @@
 
 #include <exception>
 
+#include "jobs/job_loop.h"
+
 namespace df {
 namespace {
 
-int walk_and_close(Run& run, const JobWalk& walk, RunCompanion* companion,
-                   RunError& failure) {
+int run_and_close(Run& run, RunCompanion* companion, RunError& failure) {
   try {
     if (companion) companion->begin(run);
-    walk(run);
+    run_jobs(run);
     // Writing out the report at the end can itself fail (a full disk); that
     // is a WRITE report like any other, and the units already closed stay so.
     run.units.end_normally();
@@ -27,12 +28,12 @@ int walk_and_close(Run& run, const JobWalk& walk, RunCompanion* companion,
 
 }  // namespace
 
-int run_to_end(Run& run, const JobWalk& walk, RunCompanion* companion, RunError* failure) {
+int run_to_end(Run& run, RunCompanion* companion, RunError* failure) {
   // The flags belong to the thread: a run starts from clear ones whatever
   // ran on this thread before it.
   clear_fp();
   RunError error{"", 0};
-  const int status = walk_and_close(run, walk, companion, error);
+  const int status = run_and_close(run, companion, error);
   clear_fp();
   if (failure) *failure = error;
   return companion ? companion->end(status) : status;

@@ -4,14 +4,9 @@
 // here exits the process, handles a signal or keeps state between runs.
 #pragma once
 
-#include <functional>
-
 #include "run/run.h"
 
 namespace df {
-
-// The job loop that walks the deck (it lives above the methods).
-using JobWalk = std::function<void(Run& run)>;
 
 // Work done beside the report: set up on the fresh run before its first
 // card is read, and finished after the run has ended, normally or not, with
@@ -25,11 +20,10 @@ class RunCompanion {
   virtual int end(int status) = 0;
 };
 
-// Walks the deck of `run` to its end.  An error is written to the run's
+// Runs the deck of `run` through the job loop to its end.  An error is written to the run's
 // standard error and the units are closed, so that the report keeps every
 // record written before it; `failure`, when given, receives the error.
 // Returns the exit status (the companion's, when there is one).
-int run_to_end(Run& run, const JobWalk& walk, RunCompanion* companion = nullptr,
-               RunError* failure = nullptr);
+int run_to_end(Run& run, RunCompanion* companion = nullptr, RunError* failure = nullptr);
 
 }  // namespace df

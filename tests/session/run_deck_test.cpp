@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "driver/deck_call.h"
+#include "session/run_deck.h"
 #include "program.h"
 
 namespace df::test {

@@ -15,10 +15,8 @@ import pytest
 SOURCE = pathlib.Path(os.environ.get("DF_SOURCE_DIR", pathlib.Path(__file__).parents[2]))
 EXE = os.environ.get("DF_EXE", str(SOURCE / "build" / "src" / "designflood"))
 BUNDLE = SOURCE / "workbench" / "dist"
-if not os.environ.get("DF_PYTHON_PATH"):
-    sys.path.insert(0, str(SOURCE / "python"))
-else:
-    sys.path.insert(0, os.environ["DF_PYTHON_PATH"])
+# The package of the build tree: the compiled core, the workbench beside it.
+sys.path.insert(0, os.environ.get("DF_PYTHON_PATH", str(SOURCE / "build" / "python")))
 
 from designflood.workbench.app import create_app  # noqa: E402
 from designflood.workbench.engine import default_engine  # noqa: E402
@@ -160,10 +158,15 @@ def chromium():
         options.add_argument(argument)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
+    downloads = tempfile.mkdtemp(prefix="workbench-downloads-")
+    options.add_experimental_option("prefs", {
+        "download.default_directory": downloads, "download.prompt_for_download": False})
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
     driver_path = shutil.which("chromedriver") or "/usr/bin/chromedriver"
     driver = webdriver.Chrome(service=Service(driver_path), options=options)
     driver.set_script_timeout(60)
+    driver.downloads = pathlib.Path(downloads)
     yield driver
     driver.quit()
     shutil.rmtree(profile, ignore_errors=True)
+    shutil.rmtree(downloads, ignore_errors=True)

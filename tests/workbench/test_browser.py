@@ -42,6 +42,7 @@ def set_deck(driver, deck):
         wait_for(driver, "return window.workbench.checks > arguments[0]", before)
     finally:
         os.unlink(file.name)
+    return os.path.basename(file.name)
 
 
 def deck_of(driver):
@@ -83,7 +84,7 @@ def test_the_sample_opens_with_its_cards_coloured(page):
     from selenium.webdriver.support.ui import Select
     Select(select).select_by_value("examples/sample.dat")
     wait_for(page, "return document.querySelectorAll('.cm-field').length > 40")
-    assert deck_of(page).encode("latin-1") == SAMPLE.replace(b"\r\n", b"\n")
+    assert deck_of(page).encode("latin-1") == SAMPLE
     assert line_cards(page)[:14] == SAMPLE_FIRST_CARDS
     n1 = page.execute_script(
         "return [...document.querySelectorAll('.cm-line')][13].querySelectorAll('.cm-field')"
@@ -184,6 +185,33 @@ def test_a_run_shows_the_command_lines_report_and_a_line_per_return_period(page,
         "return [...document.querySelector('.peaks tbody tr').cells].map(c => c.textContent)")
     assert first_row[:4] == ["1", "1", "KAWA RIVER AT MINAMI BRIDGE (NAKAYASU)",
                              "hydrograph peak"]
+
+
+def downloaded(driver, name):
+    path = driver.downloads / name
+    from selenium.webdriver.support.ui import WebDriverWait
+    WebDriverWait(driver, WAIT, poll_frequency=0.05).until(
+        lambda d: path.exists() and not (driver.downloads / f"{name}.crdownload").exists())
+    data = path.read_bytes()
+    path.unlink()
+    return data
+
+
+def test_the_downloads_are_the_command_lines_bytes(page, cli):
+    crlf = SAMPLE.replace(b"\n", b"\r\n")
+    name = set_deck(page, crlf)
+    # The deck keeps its CR LF line ends, in the editor and in the run.
+    assert deck_of(page).encode("latin-1") == crlf
+    page.find_element("css selector", "[data-tab=downloads]").click()
+    by_hand = cli(crlf, "--csv", "r.csv", "deck.dat", "report.txt",
+                  outputs=("report.txt", "r.csv"))
+    page.find_element("css selector", "[data-download=report]").click()
+    assert downloaded(page, "report.txt") == by_hand.files["report.txt"]
+    page.find_element("css selector", "[data-download=csv]").click()
+    assert downloaded(page, "results.csv") == by_hand.files["r.csv"]
+    page.find_element("id", "save-cards").click()
+    # Saved as cards under the name it was opened with, the bytes it had.
+    assert downloaded(page, name) == crlf
 
 
 def test_a_sweep_of_cn_draws_the_peaks_rising(page):

@@ -153,11 +153,14 @@ def test_the_chart_downloads_are_the_command_lines(client, cli):
     by_hand = cli(SAMPLE, "--charts", "charts", "deck.dat", "report.txt", outputs=("charts",))
     if not by_hand.files.get("charts"):
         pytest.skip("this build draws no charts (no cairo)")
-    charts = post(client, "/api/export", {"deck": SAMPLE_TEXT, "what": "charts"}).get_json()
-    got = {name: base64.b64decode(data) for name, data in charts["charts"].items()}
-    assert sorted(got) == ["chart_1_1.svg", "chart_2_1.svg", "chart_3_1.svg", "chart_3_2.svg",
-                           "chart_4_1.svg"]
-    assert got == by_hand.files["charts"]
+    # Twice: charts drawn after others in the server's long-lived process
+    # are still the bytes of a fresh command line.
+    for _ in range(2):
+        charts = post(client, "/api/export", {"deck": SAMPLE_TEXT, "what": "charts"}).get_json()
+        got = {name: base64.b64decode(data) for name, data in charts["charts"].items()}
+        assert sorted(got) == ["chart_1_1.svg", "chart_2_1.svg", "chart_3_1.svg",
+                               "chart_3_2.svg", "chart_4_1.svg"]
+        assert got == by_hand.files["charts"]
 
 
 def test_an_export_of_another_kind_or_paper_is_refused(client):

@@ -49,6 +49,9 @@ export function createEditor(parent, options) {
   const state = EditorState.create({
     doc: options.doc || '',
     extensions: [
+      // Lines end at LF only: a CR before it stays in the deck, so that a
+      // deck saved is the bytes it was opened with.
+      EditorState.lineSeparator.of('\n'),
       lineNumbers(), highlightActiveLineGutter(), history(), drawSelection(),
       highlightActiveLine(), keymap.of([...defaultKeymap, ...historyKeymap]),
       analysisField, fieldMarks, diagnosticLines, fieldHover, ruler, look,

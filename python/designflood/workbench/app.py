@@ -15,7 +15,7 @@ from flask import Flask, Response, jsonify, request, send_from_directory
 
 from .deck_text import DeckRefused, deck_bytes, deck_text
 from .guard import refusal
-from .library import load_library
+from .library import load_library, project_root
 from .limits import DEFAULT_LIMITS
 from .results import basin_results
 from .field_text import FieldTooNarrow, field_shape, field_text
@@ -29,8 +29,7 @@ log = logging.getLogger("designflood.workbench")
 
 
 def default_bundle_dir():
-    here = os.path.dirname(os.path.abspath(__file__))
-    return os.path.normpath(os.path.join(here, "..", "..", "..", "workbench", "dist"))
+    return os.path.join(project_root(), "workbench", "dist")
 
 
 class Bounded:

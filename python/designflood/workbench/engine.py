@@ -6,6 +6,8 @@ is a library call, as from the command line, with the report and the exports
 in memory.
 """
 
+import math
+import struct
 from dataclasses import dataclass, field
 
 DECK_NAME = "deck.dat"
@@ -22,11 +24,22 @@ class Outcome:
     exports: dict = field(default_factory=dict)
 
 
+def _single(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
 def _value_text(value):
+    """A value as the card reader stored it: the shortest text of its single
+    precision (0.6, not 0.600000024)."""
     if value is None:
         return "does not read"
     if isinstance(value, float):
-        return f"{value:.9g}" if value != int(value) else f"{value:.0f}"
+        if not math.isfinite(value):
+            return str(value)
+        for digits in range(1, 10):
+            text = f"{value:.{digits}g}"
+            if _single(float(text)) == _single(value):
+                return text
     return str(value)
 
 
@@ -100,11 +113,4 @@ class LibraryEngine:
 
 def default_engine():
     import designflood
-    if hasattr(designflood, "run"):
-        return LibraryEngine(designflood)
-    import os
-    from .command_engine import CommandEngine
-    from .library import project_root
-    exe = os.environ.get("DESIGNFLOOD_EXE",
-                         os.path.join(project_root(), "build", "src", "designflood"))
-    return CommandEngine(exe)
+    return LibraryEngine(designflood)

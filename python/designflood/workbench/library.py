@@ -12,7 +12,13 @@ _FOLDERS = (("example", "examples"), ("example", "examples/methods"),
 
 
 def project_root():
-    return os.path.normpath(os.path.join(_HERE, "..", "..", ".."))
+    """The source tree: the one the build tree's package was made from, or the
+    one this file stands in."""
+    try:
+        from ._source import SOURCE_DIR
+        return SOURCE_DIR
+    except ImportError:
+        return os.path.normpath(os.path.join(_HERE, "..", "..", ".."))
 
 
 def _decks_in(folder):

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "export/basin_results.h"
 #include "run/results.h"
 #include "recio/unit.h"
 
@@ -63,14 +64,18 @@ struct df_drawing_api {
   // the first of them, fanfold.
   df::DrawnReport* (*pdf_report)(df::ByteOutput* out, const char* paper);
   df::DrawnCharts* (*svg_charts)(df::ChartOutput* out);
+  // The SVG text of one basin's chart, handed to `take` (a run in a library
+  // call keeps its charts in memory).
+  void (*chart_svg)(const df::BasinResults* results, void* to,
+                    void (*take)(void* to, const char* bytes, std::size_t size));
   // Gives back the caches that cairo and fontconfig keep for the process,
   // once every drawing is finished (so that a leak checker sees none).
   void (*release_caches)();
 };
 
 // The module's one exported function.
-const df_drawing_api* df_drawing_v3();
+const df_drawing_api* df_drawing_v4();
 }
 
 // The name that the program looks the function up by.
-#define DF_DRAWING_ENTRY "df_drawing_v3"
+#define DF_DRAWING_ENTRY "df_drawing_v4"

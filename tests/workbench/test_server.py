@@ -111,8 +111,12 @@ def test_the_stops_say_what_stopped(client):
     assert said["a letter in an integer field"]["error"].startswith(
         "\r\nrun-time error F6101: READ(")
     assert "line 3, columns 1-5" in said["a letter in an integer field"]["error"]
+    # The numbered report, then where the run was: job 1's basin 1, titled B,
+    # whose Kajiyama card K1 is line 6 of the deck.
     assert said["a Kajiyama basin of no area"]["error"] == (
-        "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n")
+        "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n"
+        "- in job 1, basin 1 \"B\", computing the Kajiyama peaks from card K1 at line 6 "
+        "(run designflood --check deck.dat for the cause)\r\n")
     assert said["a Kajiyama basin of no area"]["status"] == 131
     # The report keeps the basin's title page, written before the stop.
     assert "B" in said["a Kajiyama basin of no area"]["report"].split("\r\n")[-2]

@@ -10,6 +10,7 @@ import threading
 import pytest
 
 from conftest import SAMPLE, free_port
+from test_server import undated
 
 WAIT = 20  # seconds a step may take before the test gives up on it
 
@@ -209,6 +210,13 @@ def test_the_downloads_are_the_command_lines_bytes(page, cli):
     assert downloaded(page, "report.txt") == by_hand.files["report.txt"]
     page.find_element("css selector", "[data-download=csv]").click()
     assert downloaded(page, "results.csv") == by_hand.files["r.csv"]
+    by_hand = cli(crlf, "--pdf", "r.pdf", "--paper", "a4", "deck.dat", "report.txt",
+                  outputs=("r.pdf",))
+    if "r.pdf" in by_hand.files:
+        from selenium.webdriver.support.ui import Select
+        Select(page.find_element("id", "paper")).select_by_value("a4")
+        page.find_element("css selector", "[data-download=pdf]").click()
+        assert undated(downloaded(page, "report.pdf")) == undated(by_hand.files["r.pdf"])
     page.find_element("id", "save-cards").click()
     # Saved as cards under the name it was opened with, the bytes it had.
     assert downloaded(page, name) == crlf

@@ -43,7 +43,8 @@ def test_only_the_page_itself_may_call(client, port, host, origin, refused_for):
 
 
 def test_a_form_post_of_another_kind_is_refused(client):
-    answer = client.post("/api/run", data="deck=x", content_type="application/x-www-form-urlencoded")
+    answer = client.post("/api/run", data="deck=x",
+                         content_type="application/x-www-form-urlencoded")
     assert answer.status_code == 415
     assert answer.get_json()["error"] == "The workbench takes JSON requests only."
 
@@ -248,3 +249,19 @@ def test_the_page_names_no_file(client):
     assert {"examples/sample.dat", "examples/methods/method1.dat"} <= {d["name"] for d in decks}
     assert client.get("/..%2f..%2fetc%2fpasswd").status_code == 404
     assert client.get("/deck.dat").status_code == 404
+
+
+def test_a_deck_goes_to_json_and_back_or_the_page_is_told_why(client, engine):
+    answer = post(client, "/api/to-json", {"deck": SAMPLE_TEXT})
+    import designflood
+    if not hasattr(designflood.Deck, "to_json"):
+        assert answer.status_code == 501
+        assert answer.get_json()["error"] == \
+            "This designflood package reads and writes no JSON decks."
+        return
+    assert answer.status_code == 200
+    back = post(client, "/api/from-json", {"json": answer.get_json()["json"]}).get_json()
+    assert back["deck"] == SAMPLE_TEXT
+    refused = post(client, "/api/from-json", {"json": "{\"jobs\": 3}"})
+    assert refused.status_code == 400
+    assert refused.get_json()["error"].startswith("The JSON deck does not read: ")

@@ -41,7 +41,9 @@ export const diagnosticLines = StateField.define({
   create: () => Decoration.none,
   update(value, tr) {
     for (const effect of tr.effects) {
-      if (effect.is(setAnalysis)) return decorationsOf(tr.state.doc, effect.value.diagnostics || []);
+      if (effect.is(setAnalysis)) {
+        return decorationsOf(tr.state.doc, effect.value.diagnostics || []);
+      }
     }
     return value.map(tr.changes);
   },

@@ -29,7 +29,8 @@ export function printedPages(report) {
       pages.push(page);
     }
     if (control === '0') page.push('');
-    if (control === '+' && page.length) page[page.length - 1] = overprint(page[page.length - 1], text);
+    const last = page.length - 1;
+    if (control === '+' && last >= 0) page[last] = overprint(page[last], text);
     else page.push(text);
   }
   return pages;
@@ -50,7 +51,8 @@ export function showReport(container, report) {
   if (pages.length > SHOWN_PAGES) {
     const note = document.createElement('p');
     note.className = 'note';
-    note.textContent = `${pages.length - SHOWN_PAGES} more pages: download the report to read them.`;
+    note.textContent =
+      `${pages.length - SHOWN_PAGES} more pages: download the report to read them.`;
     container.appendChild(note);
   }
   return pages.length;

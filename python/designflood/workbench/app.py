@@ -14,6 +14,7 @@ import os
 from flask import Flask, Response, jsonify, request, send_from_directory
 
 from .deck_text import DeckRefused, deck_bytes, deck_text
+from .engine import NotBuilt
 from .guard import refusal
 from .library import load_library, project_root
 from .limits import DEFAULT_LIMITS
@@ -121,6 +122,10 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
     @app.errorhandler(DeckRefused)
     def refused(error):
         return jsonify(error=error.message), error.http_status
+
+    @app.errorhandler(NotBuilt)
+    def not_built(error):
+        return jsonify(error=str(error)), 501
 
     @app.errorhandler(413)
     def too_large(_error):

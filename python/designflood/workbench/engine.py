@@ -13,6 +13,10 @@ from dataclasses import dataclass, field
 DECK_NAME = "deck.dat"
 
 
+class NotBuilt(Exception):
+    """A call this build of the package does not have."""
+
+
 @dataclass
 class Outcome:
     """One run: the report's bytes, the screen's, the exit status, the stop."""
@@ -103,10 +107,16 @@ class LibraryEngine:
         schema = getattr(self._df, "schema", None)
         return schema() if schema else None
 
+    def _json_calls(self):
+        if not hasattr(self._df.Deck, "from_json") or not hasattr(self._df.Deck, "to_json"):
+            raise NotBuilt("This designflood package reads and writes no JSON decks.")
+
     def to_json(self, deck):
+        self._json_calls()
         return self._deck(deck).to_json()
 
     def from_json(self, text):
+        self._json_calls()
         cards = self._df.Deck.from_json(text).to_cards()
         return cards.encode("utf-8", "surrogateescape") if isinstance(cards, str) else cards
 

@@ -67,10 +67,3 @@ def basin_results(csv_bytes):
         basin["rainfall"] = _as_lines(basin["rainfall"])
     return [table[key] for key in sorted(table)]
 
-
-def peak_of(basin, years, coefficient=None):
-    """The peak of one return period (and, for Kajiyama, one coefficient)."""
-    for peak in basin["peaks"]:
-        if peak["years"] == years and (coefficient is None or peak["coefficient"] == coefficient):
-            return peak["value"]
-    return None

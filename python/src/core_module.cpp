@@ -91,11 +91,15 @@ py::dict run(std::string cards, std::string deck_name, const Options& o) {
 
 // Each thread takes the next deck not yet taken; the results stay in the
 // order of the decks.  A deck whose run fails has its error in its place.
+// `reports`, when not empty, names a report file for each deck.
 py::list run_many(std::vector<std::pair<std::string, std::string>> decks, int threads,
-                  const Options& o) {
+                  const Options& o, std::vector<std::string> reports) {
+  if (!reports.empty() && reports.size() != decks.size())
+    throw std::invalid_argument("run_many: one report file a deck");
   std::vector<df::RunRequest> requests;
   requests.reserve(decks.size());
   for (auto& [cards, name] : decks) requests.push_back(request_for(cards, name, o));
+  for (std::size_t k = 0; k < reports.size(); ++k) requests[k].report_path = reports[k];
   std::vector<df::RunResult> results(requests.size());
   {
     py::gil_scoped_release unlocked;
@@ -206,7 +210,8 @@ PYBIND11_MODULE(_core, m) {
       .def_readwrite("charts", &Options::charts)
       .def_readwrite("report_path", &Options::report_path);
   m.def("run", &run, py::arg("cards"), py::arg("deck_name"), py::arg("options"));
-  m.def("run_many", &run_many, py::arg("decks"), py::arg("threads"), py::arg("options"));
+  m.def("run_many", &run_many, py::arg("decks"), py::arg("threads"), py::arg("options"),
+        py::arg("reports") = std::vector<std::string>());
   m.def("check", &check, py::arg("cards"), py::arg("deck_name"));
   m.attr("drawing") = drawing() != nullptr;
 }

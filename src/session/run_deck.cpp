@@ -62,7 +62,7 @@ class MemoryExports : public RunCompanion, public Unit {
   int end(int status) override {
     if (csv_) {
       csv_->close();
-      result_.csv = csv_file_->bytes();
+      result_.csv = csv_->text();
     }
     if (pdf_) {
       if (!pdf_->finish()) status = status ? status : kRefusedStatus;
@@ -78,8 +78,7 @@ class MemoryExports : public RunCompanion, public Unit {
     opened_ = true;
     results_.add(watch_);
     if (request_.csv) {
-      csv_file_ = std::make_unique<MemoryFile>();
-      csv_ = std::make_unique<CsvResults>(csv_file_->path());
+      csv_ = std::make_unique<CsvResults>();
       results_.add(*csv_);
     }
     if (request_.pdf && request_.drawing) {
@@ -102,7 +101,6 @@ class MemoryExports : public RunCompanion, public Unit {
   bool opened_ = false;
   ResultTee results_;
   BasinWatch watch_;
-  std::unique_ptr<MemoryFile> csv_file_;
   std::unique_ptr<CsvResults> csv_;
   std::unique_ptr<MemoryFile> pdf_file_;
   std::unique_ptr<DrawnReport> pdf_;

@@ -54,6 +54,32 @@ df::RunRequest request_for(std::string cards, std::string deck_name, const Optio
 
 py::bytes as_bytes(const std::string& s) { return py::bytes(s.data(), s.size()); }
 
+template <class T>
+py::object optional(const std::optional<T>& v) {
+  return v ? py::cast(*v) : py::object(py::none());
+}
+
+// The parts of the run's error, as the structured RunError keeps them.
+py::dict error_dict(const df::RunError& error) {
+  py::dict e;
+  e["text"] = as_bytes(error.text);
+  e["status"] = error.status;
+  e["number"] = error.number;
+  e["code"] = error.code();
+  e["statement"] = std::string(df::statement_name(error.statement));
+  e["file"] = error.file;
+  e["description"] = error.description;
+  e["line"] = optional(error.line);
+  e["first_column"] = optional(error.first_column);
+  e["last_column"] = optional(error.last_column);
+  e["job"] = optional(error.job);
+  e["basin"] = optional(error.basin);
+  e["basin_title"] = optional(error.basin_title);
+  e["card"] = optional(error.card);
+  e["computing"] = optional(error.computing);
+  return e;
+}
+
 py::dict result_dict(const df::RunResult& r) {
   py::dict d;
   d["status"] = r.status;
@@ -66,13 +92,7 @@ py::dict result_dict(const df::RunResult& r) {
   for (const auto& [name, svg] : r.charts) charts[py::str(name)] = as_bytes(svg);
   d["charts"] = charts;
   if (r.error) {
-    py::dict e;
-    e["text"] = as_bytes(r.error->text);
-    e["status"] = r.error->status;
-    e["job"] = r.job;
-    e["basin"] = r.basin;
-    e["basin_title"] = r.basin_title;
-    d["error"] = e;
+    d["error"] = error_dict(*r.error);
   } else {
     d["error"] = py::none();
   }

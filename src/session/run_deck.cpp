@@ -18,27 +18,6 @@
 namespace df {
 namespace {
 
-// The basin being run, for an error to name.
-class BasinWatch : public ResultSink {
- public:
-  void basin(std::int32_t job, std::int32_t basin, std::int32_t, const Title& title) override {
-    job_ = job;
-    basin_ = basin;
-    title_ = title_text(title);
-  }
-  void basin_end() override { job_ = basin_ = 0; }
-  void tell(RunResult& result) const {
-    result.job = job_;
-    result.basin = basin_;
-    if (basin_ != 0) result.basin_title = title_;
-  }
-
- private:
-  int job_ = 0;
-  int basin_ = 0;
-  std::string title_;
-};
-
 // The exports of a library run, each into memory.  As on the command line
 // they are made with the report's first record, so that a run that ends
 // before it (a deck whose first cards do not read) has made none.
@@ -69,14 +48,12 @@ class MemoryExports : public RunCompanion, public Unit {
       result_.pdf = pdf_file_->bytes();
     }
     if (charts_) result_.charts = charts_->take();
-    if (status != 0) watch_.tell(result_);
     return status;
   }
 
  private:
   void open() {
     opened_ = true;
-    results_.add(watch_);
     if (request_.csv) {
       csv_ = std::make_unique<CsvResults>();
       results_.add(*csv_);
@@ -100,7 +77,6 @@ class MemoryExports : public RunCompanion, public Unit {
   Unit* report_ = nullptr;
   bool opened_ = false;
   ResultTee results_;
-  BasinWatch watch_;
   std::unique_ptr<CsvResults> csv_;
   std::unique_ptr<MemoryFile> pdf_file_;
   std::unique_ptr<DrawnReport> pdf_;

@@ -227,6 +227,8 @@ int run_command(Host host) {
     std::fputs(version_text(), host.out);
     return 0;
   }
+  for (const std::string& warning : o.warnings)
+    std::fprintf(host.err, "designflood: warning: %s\n", warning.c_str());
   host.args = o.files;
   if (o.check || o.explain) return run_check(std::move(host), o.explain);
   if (!o.exports()) return run_program(std::move(host));

@@ -1,5 +1,7 @@
 #include "errors/error.h"
 
+#include "errors/escaped.h"
+
 namespace df {
 namespace {
 
@@ -23,7 +25,7 @@ std::string io_report(int number, Statement statement,
   t += ": ";
   t += statement_name(statement);
   t += '(';
-  t += file_name;
+  t += escaped(file_name);
   t += ")\r\n- ";
   t += description;
   t += "\r\n";

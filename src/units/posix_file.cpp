@@ -76,7 +76,7 @@ RunError write_failed(std::string_view name, int err, int cut_err) {
     d += "; its last record, written in part, could not be cut off: ";
     d += reason(cut_err);
   }
-  return RunError{io_report(fnum::kWriteFailed, Statement::Write, name, d), 1};
+  return io_error(fnum::kWriteFailed, Statement::Write, name, d);
 }
 
 void raise_write_failed(std::string_view name, int err, int cut_err) {

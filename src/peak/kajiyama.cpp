@@ -3,6 +3,7 @@
 #include "peak/kajiyama_formula.h"
 #include "recio/reader.h"
 #include "recio/writer.h"
+#include "run/card_inputs.h"
 
 namespace df {
 
@@ -45,6 +46,7 @@ KajiyamaCard read_kajiyama_card(CardSource& deck) {
 void KAJIYAMA_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                    const Years& IYEAR) {
   const KajiyamaCard card = read_kajiyama_card(run.in());
+  report_card(run.results(), kBasinCard, {card.XL, card.AREA});
   LAYOUT_WRITE(run.out(), kKajiyamaBasinSize, {card.XL, card.AREA});
 
   KajiyamaTable QPK;

@@ -23,6 +23,12 @@ void Fd::reset() {
   fd_ = -1;
 }
 
+int Fd::close() {
+  if (fd_ < 0) return 0;
+  const int err = ::close(std::exchange(fd_, -1)) != 0 ? errno : 0;
+  return err;
+}
+
 int write_all(int fd, const char* bytes, std::size_t size, std::size_t* done) {
   std::size_t written = 0;
   int err = 0;
@@ -76,7 +82,7 @@ RunError write_failed(std::string_view name, int err, int cut_err) {
     d += "; its last record, written in part, could not be cut off: ";
     d += reason(cut_err);
   }
-  return RunError{io_report(fnum::kWriteFailed, Statement::Write, name, d), 1};
+  return io_error(fnum::kWriteFailed, Statement::Write, name, d);
 }
 
 void raise_write_failed(std::string_view name, int err, int cut_err) {

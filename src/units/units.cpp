@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "errors/where_line.h"
 #include "units/connection.h"
 #include "units/deck_file.h"
 #include "units/device_unit.h"
@@ -179,6 +180,8 @@ int Units::end_on_error(const RunError& error) {
   // first, so that where both streams meet (a log) the error comes after it.
   std::fflush(impl_->host.out);
   std::fwrite(error.text.data(), 1, error.text.size(), impl_->host.err);
+  const std::string where = where_line(error);
+  std::fwrite(where.data(), 1, where.size(), impl_->host.err);
   std::fflush(impl_->host.err);
   impl_->close_all(true);
   return error.status;

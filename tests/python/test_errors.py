@@ -32,7 +32,11 @@ def test_a_field_that_does_not_read_is_a_deck_error_at_its_card(card, number, li
     assert e.message == f'invalid real "{text}" in line {line}, columns {first}-{last}'
     assert (e.job, e.basin, e.basin_title) == (1, 1, "TEST BASIN")
     assert e.status == done.status == 1
-    assert e.report_text.encode() == done.err
+    # Standard error: the numbered report, then the line that says where.
+    assert done.err == e.report_text.encode() + (
+        b'- in job 1, basin 1 "TEST BASIN", reading card K1 at line 7 '
+        b'(run designflood --check deck.dat for the cause)\r\n')
+    assert e.result.stderr == done.err
     # The report keeps the job's header and the basin's title, written before.
     assert e.result.report == done.report and b"TEST BASIN" in e.result.report
     assert e.result.status == 1

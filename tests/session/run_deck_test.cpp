@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "errors/where_line.h"
 #include "session/run_deck.h"
 #include "program.h"
 
@@ -60,7 +61,8 @@ TEST(RunDeck, AnErrorComesBackWithItsReportAndTheRecordsBeforeIt) {
   const RunResult r = run_deck(request_for(g));
   ASSERT_TRUE(r.error.has_value());
   EXPECT_EQ(r.error->status, 1);
-  EXPECT_EQ(r.error->text, golden(g, "err"));
+  // Standard error holds the numbered report and the line that says where.
+  EXPECT_EQ(r.error->text + where_line(*r.error), golden(g, "err"));
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(r.report.empty());
   EXPECT_EQ(r.report, golden(g, "report"));

@@ -43,9 +43,6 @@ def quantity_frame(rows, quantity, value_name):
     part = rows[rows["quantity"] == quantity] if "quantity" in rows else rows.iloc[0:0]
     labels = ("quantity", "unit") if quantity == "input" else ("quantity", "unit", "name")
     part = part.drop(columns=[c for c in labels if c in part])
-    # The CSV marks a row of no return period or no step with 0.
-    none = [c for c in ("return_period_years", "step") if c in part and (part[c] == 0).all()]
-    part = part.drop(columns=none if not part.empty else [])
     keep = [c for c in part.columns if c == "title" or part[c].notna().any() or part.empty]
     part = part[keep].rename(columns=dict(_RENAMED, value=value_name))
     for column in ("return_period", "step"):

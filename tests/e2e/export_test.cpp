@@ -237,8 +237,15 @@ TEST(Pdf, APdfThatCannotBeWrittenWholeIsRemoved) {
 // reads as XML; no temporary file is left in the folder.
 TEST(Charts, AChartThatCannotBeWrittenWholeIsRemoved) {
   SKIP_WITHOUT_DRAWING();
-  const std::string deck = source("examples/batch/decks/kajiyama.dat");
+  // The Kajiyama example with a second title of 80 characters, so that the
+  // second chart, of more letters, is surely the larger one.
+  std::string text = read_file(source("examples/batch/decks/kajiyama.dat"));
+  const std::string second_title = "KITA RIVER AT THE GAUGE (KAJIYAMA)";
+  text.replace(text.find(second_title), second_title.size(),
+               "KITA RIVER AT THE GAUGE BELOW THE OLD WEIR, LEFT BANK, SURVEYED AGAIN (KAJIYAMA)");
   const std::string dir = temp_dir();
+  const std::string deck = dir + "/kajiyama.dat";
+  write_file(deck, text);
   const std::vector<std::string> args = {"--charts", "ch", deck, "r.txt"};
   const ProgramResult whole = run_executable_args(dir, args);
   ASSERT_EQ(whole.status, 0);

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "export/quiet_fp.h"
+#include "arith/kept_flags.h"
 #include "units/posix_file.h"
 
 namespace df {
@@ -85,7 +85,7 @@ void CsvResults::write_out() {
 }
 
 void CsvResults::write_row(const Row& row) {
-  QuietFp quiet;
+  KeptFlags kept;
   std::string line = basin_fields_;
   line += ',';
   line += row.quantity;

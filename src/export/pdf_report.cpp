@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "export/ascii_text.h"
-#include "export/quiet_fp.h"
+#include "arith/kept_flags.h"
 
 namespace df {
 namespace {
@@ -52,7 +52,7 @@ FontShape font_shape(cairo_t* cr) {
 // the column and the line allow: each character is centred in its column,
 // and the tallest and the deepest characters of two lines never meet.
 PdfReport::PdfReport(const std::string& path, const Paper& paper) {
-  QuietFp quiet;
+  KeptFlags kept;
   surface_ = cairo_pdf_surface_create(path.c_str(), paper.width, paper.height);
   cr_ = cairo_create(surface_);
   cairo_select_font_face(cr_, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -70,7 +70,7 @@ PdfReport::PdfReport(const std::string& path, const Paper& paper) {
 
 PdfReport::~PdfReport() {
   finish();
-  QuietFp quiet;
+  KeptFlags kept;
   cairo_destroy(cr_);
   cairo_surface_destroy(surface_);
 }
@@ -83,7 +83,7 @@ bool PdfReport::ok() const {
 void PdfReport::put_record(std::string_view record) {
   if (report_) report_->put_record(record);
   const Placement p = paper_.place(record);
-  QuietFp quiet;
+  KeptFlags kept;
   while (sheet_ < p.sheet) {
     cairo_show_page(cr_);
     ++sheet_;
@@ -119,7 +119,7 @@ void PdfReport::draw(const Placement& p) {
 bool PdfReport::finish() {
   if (finished_) return ok();
   finished_ = true;
-  QuietFp quiet;
+  KeptFlags kept;
   cairo_show_page(cr_);
   cairo_surface_finish(surface_);
   return ok();

@@ -10,7 +10,7 @@
 
 #include "recio/shortest_text.h"
 #include "export/ascii_text.h"
-#include "export/quiet_fp.h"
+#include "arith/kept_flags.h"
 #include "recio/number_format.h"
 
 namespace df {
@@ -597,7 +597,7 @@ std::string hydrograph_chart(const BasinResults& b) {
 // F4.2 field of its heading, (C= .70).
 std::string coefficient_label(std::int32_t method, float coefficient) {
   char text[32];
-  if (method == 3) {
+  if (method == kKajiyama) {
     std::snprintf(text, sizeof text, "CK = %.4f", static_cast<double>(coefficient));
     return text;
   }
@@ -625,7 +625,7 @@ std::string peak_chart(const BasinResults& b) {
   const double bar = group * 0.8 / static_cast<double>(std::max<std::size_t>(coefficients.size(), 1));
 
   title(c, basin_heading(b),
-        method == 3 ? "peak discharges by the Kajiyama formula"
+        method == kKajiyama ? "peak discharges by the Kajiyama formula"
                     : "peak discharges by the Rational formula");
   for (const PeakValue& p : b.peaks) {
     const auto g = std::find(years.begin(), years.end(), p.years) - years.begin();
@@ -656,9 +656,9 @@ std::string peak_chart(const BasinResults& b) {
 }  // namespace
 
 std::string chart_svg(const BasinResults& b) {
-  QuietFp quiet;
+  KeptFlags kept;
   const std::int32_t method = selected_method(b.method);
-  return method == 3 || method == 4 ? peak_chart(b) : hydrograph_chart(b);
+  return takes_storm(method) ? hydrograph_chart(b) : peak_chart(b);
 }
 
 void SvgCharts::basin_end() {

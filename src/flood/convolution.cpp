@@ -42,10 +42,6 @@ std::int32_t steps_per_rain_step(const real& DT, const real& TSTEP) {
 void convolve_rain_steps(Run& run, const std::int32_t& IYR, const std::int32_t& NS) {
   const std::int32_t NRAIN = run.STORM.NRAIN;
   if (NRAIN < 1) return;
-  // The first product is stored checked: it takes up any flag raised before
-  // the convolution, as the first store of a cell-by-cell loop would.  The
-  // loop forms it again, to the same value.
-  run.QBLK(1, 1) = run.REFF(1, IYR) * run.UH(1);
   for (std::int32_t J = 1; J <= NRAIN; ++J) {
     // Wide, so that a very small DT (a huge NS) cannot wrap the start row
     // back into the table: such a step simply starts after row 50.

@@ -40,9 +40,15 @@ CsvResults::CsvResults(const std::string& path)
   else write_line(kCsvHeader);
 }
 
+CsvResults::CsvResults() : in_memory_(true) { write_line(kHeader); }
+
 CsvResults::~CsvResults() { close(); }
 
 bool CsvResults::close() {
+  if (in_memory_) {
+    write_out();
+    return true;
+  }
   if (fd_ < 0) return false;
   write_out();
   if (::close(fd_) != 0 && !failed_) {
@@ -71,6 +77,7 @@ void CsvResults::write_line(const std::string& line) {
 // Whole rows only reach the file: a write that fails partway is cut back
 // to the last whole row, as the report is.
 void CsvResults::write_out() {
+  if (in_memory_) kept_ += pending_;
   if (fd_ >= 0 && !failed_ && !pending_.empty()) {
     std::size_t done = 0;
     if (const int err = write_all(fd_, pending_.data(), pending_.size(), &done)) {

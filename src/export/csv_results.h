@@ -34,11 +34,15 @@ class CsvResults : public ResultRows {
  public:
   // Opens (creates or empties) the file; ok() tells whether that worked.
   explicit CsvResults(const std::string& path);
+  // The same rows kept in memory (a run in a library call), for text().
+  CsvResults();
   ~CsvResults() override;
   CsvResults(const CsvResults&) = delete;
   CsvResults& operator=(const CsvResults&) = delete;
 
-  bool ok() const { return fd_ >= 0 && !failed_; }
+  bool ok() const { return (in_memory_ || fd_ >= 0) && !failed_; }
+  // The whole file kept in memory, once closed.
+  const std::string& text() const { return kept_; }
   // Writes out and closes the file; false when anything could not be written.
   bool close();
   // Why the file could not be made or written ("No space left on device"),
@@ -52,6 +56,8 @@ class CsvResults : public ResultRows {
   void write_out();
 
   int fd_ = -1;
+  bool in_memory_ = false;
+  std::string kept_;  // the file, in memory
   std::string pending_;  // whole rows not yet in the file
   std::size_t whole_ = 0;  // the bytes of the whole rows in the file
   bool failed_ = false;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "export/ascii_text.h"
-#include "export/quiet_fp.h"
+#include "arith/kept_flags.h"
 
 namespace df {
 namespace {
@@ -59,7 +59,7 @@ cairo_status_t write_pdf_bytes(void* closure, const unsigned char* data, unsigne
 // the column and the line allow: each character is centred in its column,
 // and the tallest and the deepest characters of two lines never meet.
 PdfReport::PdfReport(ByteOutput& out, const Paper& paper) {
-  QuietFp quiet;
+  KeptFlags kept;
   surface_ = cairo_pdf_surface_create_for_stream(write_pdf_bytes, &out, paper.width, paper.height);
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, "Design-flood report");
   cairo_pdf_surface_set_metadata(
@@ -83,7 +83,7 @@ PdfReport::PdfReport(ByteOutput& out, const Paper& paper) {
 
 PdfReport::~PdfReport() {
   finish();
-  QuietFp quiet;
+  KeptFlags kept;
   cairo_destroy(cr_);
   cairo_surface_destroy(surface_);
 }
@@ -102,7 +102,7 @@ void PdfReport::put_record(std::string_view record) {
 // records before the report's first page eject leave no empty first page.
 void PdfReport::place(std::string_view record) {
   const Placement p = paper_.place(record);
-  QuietFp quiet;
+  KeptFlags kept;
   if (sheet_ < p.sheet && drawn_) {
     cairo_show_page(cr_);
     ++pages_;
@@ -142,7 +142,7 @@ bool PdfReport::finish() {
   if (finished_) return ok();
   finished_ = true;
   for (const std::string& r : plots_.flush()) place(r);
-  QuietFp quiet;
+  KeptFlags kept;
   // A report with nothing printed still gives a PDF of one blank sheet.
   if (drawn_ || pages_ == 0) cairo_show_page(cr_);
   cairo_surface_finish(surface_);

@@ -1,6 +1,7 @@
 // Flood hydrographs: the unit hydrograph UH convolved with REFF.
 #pragma once
 
+#include "recio/deck_card.h"
 #include "run/run.h"
 
 namespace df {
@@ -13,6 +14,7 @@ namespace df {
 // unit-hydrograph routines received it.
 // Reads the option card P1: IPRINT.
 std::int32_t read_option_card(CardSource& deck);
+extern const DeckCard kOptionCard;  // P1
 
 void FLOOD_HYDROGRAPH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                       const Years& IYEAR, const real& C, const real& DT);

@@ -10,10 +10,11 @@ const Layout kKajiyamaBasinSize(
     "'1',/,20X,'BASIN LENGTH =',F9.3,'(KM)',/,20X,'BASIN   AREA =',F9.3,"
     "'(SQ.KM)'");
 
+const DeckCard kKajiyamaCard("K1", "Kajiyama basin card", "2F10.0",
+                             {{"XL", "km", "basin length"}, {"AREA", "km2", "basin area"}});
+
 namespace {
 
-const DeckCard kBasinCard("K1", "Kajiyama basin card", "2F10.0",
-                          {{"XL", "km", "basin length"}, {"AREA", "km2", "basin area"}});
 const Layout kPeakHeading(
     "'1',/,/,/,34X,'** PEAK BY KAJIYAMA METHOD **',/,/,/,9X,'REYEAR      "
     "C(0.0072)      C(0.0080)',6X,'C(0.0088)      C(0.0096)      "
@@ -35,7 +36,7 @@ void write_peak_table(Run& run, std::int32_t NYEAR, const Years& IYEAR,
 
 KajiyamaCard read_kajiyama_card(CardSource& deck) {
   KajiyamaCard card;
-  LAYOUT_READ(deck, kBasinCard, {&card.XL, &card.AREA});
+  LAYOUT_READ(deck, kKajiyamaCard, {&card.XL, &card.AREA});
   return card;
 }
 

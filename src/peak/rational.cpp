@@ -13,16 +13,16 @@ const Layout kRationalPeakHeading(
     "'1',/,/,/,15X,'PEAK BY RATIONAL',/,15X,'FORMULA (C=',F4.2,')',/,/,/,12X,"
     "'REYEAR',9X,'PEAK',/,/");
 
-namespace {
-
-const DeckCard kBasinCard("R1", "Rational basin card", "I5,2F10.2,I5",
-                          {{"NR", "", "number of reaches"},
-                           {"AREA", "km2", "basin area"},
-                           {"C", "", "runoff coefficient"},
-                           {"KF", "", "2 Kirpich, 3 slope power, any other value Rziha"}});
+const DeckCard kRationalCard("R1", "Rational basin card", "I5,2F10.2,I5",
+                             {{"NR", "", "number of reaches"},
+                              {"AREA", "km2", "basin area"},
+                              {"C", "", "runoff coefficient"},
+                              {"KF", "", "2 Kirpich, 3 slope power, any other value Rziha"}});
 const DeckCard kReachCard("R2", "reach card", "2F10.0",
                           {{"DELL", "m", "length of the reach"},
                            {"DELH", "m", "fall over the reach"}});
+
+namespace {
 
 const Layout kTravelHeading(
     "'1',/,/,/,/,10X,'** TRAVELING TIME CAL. RESULT IN RATION      AL FORMULA "
@@ -51,7 +51,7 @@ void write_peak_table(Run& run, std::int32_t NYEAR, const Years& IYEAR,
 // The reach arrays hold kMaxReaches reaches: a longer channel is refused at its
 // basin card, before any reach card is read.
 void read_rational_basin(CardSource& deck, RationalBasin& b) {
-  LAYOUT_READ(deck, kBasinCard, {&b.NR, &b.AREA, &b.C, &b.KF});
+  LAYOUT_READ(deck, kRationalCard, {&b.NR, &b.AREA, &b.C, &b.KF});
   if (b.NR > kMaxReaches) raise_limit(deck, "NR", b.NR, kMaxReaches, "reaches");
   for (std::int32_t I = 1; I <= b.NR; ++I)
     LAYOUT_READ(deck, kReachCard, {&b.DELL(I), &b.DELH(I)}, I);

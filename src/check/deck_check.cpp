@@ -7,6 +7,7 @@
 
 #include "check/deck_checker.h"
 #include "check/explain.h"
+#include "jobs/job_loop.h"
 
 namespace df {
 namespace {
@@ -48,7 +49,7 @@ struct NoUnit : Unit {
 
 }  // namespace
 
-int check_deck(Host host, CheckMode mode, const DeckWalk& walk) {
+int check_deck(Host host, CheckMode mode) {
   std::FILE* out = host.out;
   std::FILE* err = host.err;
   const std::string name = host.args.empty() ? std::string() : host.args.front();
@@ -61,7 +62,7 @@ int check_deck(Host host, CheckMode mode, const DeckWalk& walk) {
   run->attach(deck, report, screen);
   clear_fp();
   try {
-    walk(*run, checker);
+    run_jobs(*run, checker);
     checker.deck_read(deck.rest());
   } catch (const RunError& error) {
     checker.stopped(error);

@@ -4,9 +4,6 @@
 // and the diagnostics need, and no report written.
 #pragma once
 
-#include <functional>
-
-#include "run/job_steps.h"
 #include "units/units.h"
 
 namespace df {
@@ -16,14 +13,11 @@ enum class CheckMode {
   Explain,  // every line of the deck, its card and its fields, with the diagnostics
 };
 
-// The walk over the deck: the job loop of the program, with these steps.
-using DeckWalk = std::function<void(Run& run, JobSteps& steps)>;
-
 // Checks the deck that host.args names (one name, connected as a run
 // connects its deck) and writes the result on host.out; a card that does not
 // read also gives the run's own report on host.err.  Returns 0 when there is
 // nothing to say (notes at most), 3 with warnings, 1 when the deck cannot be
 // read.
-int check_deck(Host host, CheckMode mode, const DeckWalk& walk);
+int check_deck(Host host, CheckMode mode);
 
 }  // namespace df

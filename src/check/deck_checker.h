@@ -20,7 +20,7 @@
 #include "recio/deck_card.h"
 #include "recio/item.h"
 #include "recio/layout.h"
-#include "run/job_steps.h"
+#include "jobs/job_steps.h"
 
 namespace df {
 

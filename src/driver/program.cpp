@@ -1,7 +1,7 @@
 #include <exception>
 #include <memory>
 
-#include "driver/job_loop.h"
+#include "jobs/job_loop.h"
 #include "driver/program.h"
 
 namespace df {

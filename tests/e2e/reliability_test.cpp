@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "driver/job_loop.h"
+#include "jobs/job_loop.h"
 #include "program.h"
 #include "records.h"
 #include "units/deck_file.h"

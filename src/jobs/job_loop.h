@@ -2,7 +2,7 @@
 // hand-over of every basin to the routine of the job's method.
 #pragma once
 
-#include "run/job_steps.h"
+#include "jobs/job_steps.h"
 #include "run/run.h"
 
 namespace df {

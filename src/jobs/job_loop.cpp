@@ -1,4 +1,4 @@
-#include "driver/job_loop.h"
+#include "jobs/job_loop.h"
 
 #include "flood/flood_hydrograph.h"
 #include "peak/kajiyama.h"

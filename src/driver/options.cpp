@@ -58,16 +58,25 @@ void take_option(const std::vector<std::string>& args, std::size_t& k, Options& 
     set_once(arg, o.check, o);
   } else if (arg == "--explain") {
     set_once(arg, o.explain, o);
+  } else if (arg == "--to-json") {
+    set_once(arg, o.to_json, o);
+  } else if (arg == "--to-cards") {
+    set_once(arg, o.to_cards, o);
   } else if (!take_value_option(args, k, o)) {
     o.error = "unknown option " + arg;
   }
 }
 
-// --check and --explain read one deck and write nothing else.
+// --check, --explain, --to-json and --to-cards read one deck and write
+// nothing else; one of them at a time.
 void check_deck_options(Options& o) {
-  if (!(o.check || o.explain) || !o.error.empty() || o.help || o.version) return;
-  const char* option = o.explain ? "--explain" : "--check";
-  if (o.files.size() != 1)
+  const int modes = o.check + o.explain + o.to_json + o.to_cards;
+  if (modes == 0 || !o.error.empty() || o.help || o.version) return;
+  const char* option = o.explain ? "--explain" : o.check ? "--check" : o.to_json ? "--to-json"
+                                                                                 : "--to-cards";
+  if (modes > 1 && (o.to_json || o.to_cards))
+    o.error = "--check, --explain, --to-json and --to-cards go one at a time";
+  else if (o.files.size() != 1)
     o.error = std::string(option) + " needs exactly one deck: designflood " + option + " DECK";
   else if (o.exports() || !o.paper.empty())
     o.error = std::string(option) +
@@ -109,6 +118,10 @@ const char* usage_text() {
          "                 DECK:LINE:COL: error|warning|note: message a line; no report\n"
          "  --explain DECK every line of the deck: its card, its fields, their columns,\n"
          "                 text, value and unit, with the --check diagnostics; no report\n"
+         "  --to-json DECK the deck in its JSON form on standard output\n"
+         "  --to-cards FILE.json\n"
+         "                 the cards of a JSON deck on standard output; a DECK named\n"
+         "                 *.json is read as JSON wherever a deck is read\n"
          "  --help         show this text and exit\n"
          "  --version      show the version and exit\n"
          "  --             end of the options (a deck named --x may also be given as ./--x)\n"

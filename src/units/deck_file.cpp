@@ -44,7 +44,11 @@ bool DeckFile::fill() {
   begin_ = end_ = 0;
   if (at_end_) return false;
   std::size_t n = 0;
-  if (input_.stream) {
+  if (input_.held) {
+    n = std::min(capacity_, input_.text.size() - held_at_);
+    std::copy_n(input_.text.data() + held_at_, n, buffer_.get());
+    held_at_ += n;
+  } else if (input_.stream) {
     n = read_stream(buffer_.get(), capacity_);
   } else if (input_.fd) {
     const ssize_t got = read_some(input_.fd.get(), buffer_.get(), capacity_);

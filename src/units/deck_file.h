@@ -21,6 +21,10 @@ struct DeckInput {
   std::string name;
   Fd fd;                        // a file or device, owned by the deck
   std::FILE* stream = nullptr;  // the host's standard input (CON), not owned
+  // The deck's cards held in memory in place of the file's bytes (the cards
+  // of a JSON deck), read when `held` is set.
+  bool held = false;
+  std::string text{};
 };
 
 class DeckFile : public CardSource {
@@ -53,6 +57,7 @@ class DeckFile : public CardSource {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool at_end_ = false;
+  std::size_t held_at_ = 0;  // of input_.text
   std::string line_text_;
   long line_ = 0;
 };

@@ -56,13 +56,21 @@ int check_deck(Host host, CheckMode mode) {
   // The run's tables are large; they live on the heap, zeroed.
   auto run = std::make_unique<Run>(std::move(host));
   DeckChecker checker(name);
-  WatchedDeck deck(run->units.deck(), checker);
+  if (const int fault = check_cards(*run, run->units.deck(), checker, err)) return fault;
+  if (mode == CheckMode::Explain) write_explanation(out, checker);
+  else write_diagnostics(out, checker);
+  std::fflush(out);
+  return checker.status();
+}
+
+int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* err) {
+  WatchedDeck deck(cards, checker);
   NoUnit report;
   NoUnit screen;
-  run->attach(deck, report, screen);
+  run.attach(deck, report, screen);
   clear_fp();
   try {
-    run_jobs(*run, checker);
+    run_jobs(run, checker);
     checker.deck_read(deck.rest());
   } catch (const RunError& error) {
     checker.stopped(error);
@@ -80,10 +88,7 @@ int check_deck(Host host, CheckMode mode) {
   }
   clear_fp();
   if (!deck.name().empty()) checker.name_deck(deck.name());
-  if (mode == CheckMode::Explain) write_explanation(out, checker);
-  else write_diagnostics(out, checker);
-  std::fflush(out);
-  return checker.status();
+  return 0;
 }
 
 }  // namespace df

@@ -4,6 +4,7 @@
 // and the diagnostics need, and no report written.
 #pragma once
 
+#include "check/deck_checker.h"
 #include "units/units.h"
 
 namespace df {
@@ -19,5 +20,11 @@ enum class CheckMode {
 // nothing to say (notes at most), 3 with warnings, 1 when the deck cannot be
 // read.
 int check_deck(Host host, CheckMode mode);
+
+// The same check of a deck already open (one held in memory, say), on the
+// fresh `run`: `checker` holds what was found.  A card that does not read
+// also gives the run's own report on `err`.  Returns 0, or the status of a
+// fault of the program itself, whose report is on `err`.
+int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* err);
 
 }  // namespace df

@@ -35,32 +35,12 @@ std::string line_ref(const CardRecord* card) {
   return " (" + std::string(card->id()) + ", line " + std::to_string(card->first_line) + ")";
 }
 
-// The parts of a run-time report: "F6103", "READ(deck.dat)" and the
-// description line.
-struct ReportParts {
-  std::string number;
-  std::string description;
-};
-
-ReportParts parts_of(const std::string& text) {
-  ReportParts p;
-  const std::string lead = "run-time error ";
-  const std::size_t at = text.find(lead);
-  if (at != std::string::npos) {
-    const std::size_t from = at + lead.size();
-    p.number = text.substr(from, text.find(':', from) - from);
-  }
-  const std::size_t dash = text.find("\n- ");
-  if (dash != std::string::npos) {
-    const std::size_t from = dash + 3;
-    const std::size_t end = text.find('\r', from);
-    p.description = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
-  }
-  return p;
-}
-
-bool field_report(const std::string& number) {
-  return number == "F6100" || number == "F6101" || number == "F6103" || number == "F6104";
+// A field of the card that did not read: an integer or a real that is not
+// a number or lies outside its range.
+bool field_report(const RunError& e) {
+  return e.statement == Statement::Read &&
+         (e.number == fnum::kIntegerOverflow || e.number == fnum::kInvalidInteger ||
+          e.number == fnum::kInvalidReal || e.number == fnum::kRealOverflow);
 }
 
 }  // namespace
@@ -545,29 +525,28 @@ void DeckChecker::unread(const std::vector<std::string>& rest) {
 
 void DeckChecker::stopped(const RunError& error) {
   finish_card();
-  const ReportParts report = parts_of(error.text);
   const long last = lines_.empty() ? 0 : lines_.back().number;
   const CardRecord* card = current_ >= 0 ? &cards_[current_] : nullptr;
-  if (report.number.empty() || report.number.front() != 'F') {
+  if (error.math()) {
     // The run has read every card so far and stops in a computation.
     findings_.add(Severity::Warning, std::max(last, 1L), 1, 1,
-                  "the run stops here with run-time error " + report.number + " (" +
-                      report.description + ")" + (phase_.empty() ? "" : " in " + phase_) +
+                  "the run stops here with run-time error " + error.code() + " (" +
+                      error.description + ")" + (phase_.empty() ? "" : " in " + phase_) +
                       "; the cards after this line are not checked");
     return;
   }
   read_error_ = true;
-  const std::string tail = " (run-time error " + report.number + ")";
-  if (field_report(report.number) && card) {
+  const std::string tail = " (run-time error " + error.code() + ")";
+  if (field_report(error) && card) {
     for (auto f = card->fields.rbegin(); f != card->fields.rend(); ++f)
       if (f->status != FieldStatus::Ok) {
         findings_.at(
             Severity::Error, *f,
-            card->field_name(*f) + " of " + card->label() + ": " + report.description + tail);
+            card->field_name(*f) + " of " + card->label() + ": " + error.description + tail);
         return;
       }
   }
-  if (report.number == "F6501") {
+  if (error.number == fnum::kEndOfFile) {
     findings_.add(Severity::Error, last + 1, 1, 1,
                   "end of file: " +
                       (card ? "card " + card->label() + " is needed here"
@@ -575,14 +554,13 @@ void DeckChecker::stopped(const RunError& error) {
                       tail);
     return;
   }
-  if (report.number == "F6900" && card) {
-    const std::string quantity = report.description.substr(0, report.description.find(' '));
-    if (const FieldRecord* f = card->field(quantity)) {
-      findings_.at(Severity::Error, *f, report.description + tail);
+  if (error.number == fnum::kLimit && error.quantity && card) {
+    if (const FieldRecord* f = card->field(*error.quantity)) {
+      findings_.at(Severity::Error, *f, error.description + tail);
       return;
     }
   }
-  findings_.add(Severity::Error, std::max(last, 1L), 1, 1, report.description + tail);
+  findings_.add(Severity::Error, std::max(last, 1L), 1, 1, error.description + tail);
 }
 
 std::vector<Diagnostic> DeckChecker::diagnostics() const {

@@ -64,12 +64,6 @@ void Findings::at(Severity severity, const CardRecord& card, std::string message
   add(severity, card.first_line, 1, 1, std::move(message));
 }
 
-std::string shown(float value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
-
 std::string shown(double value) {
   char text[32];
   const auto end =

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "recio/deck_card.h"
+#include "recio/shortest_text.h"
 
 namespace df {
 
@@ -91,9 +92,9 @@ class Findings {
 };
 
 // The text of a value as the messages show it: a value read or stored, the
-// shortest that reads back as the same single value (0.25, 150, 1e+20); a
-// value the check works out, to six digits.
-std::string shown(float value);
+// shortest that reads back as the same single value (0.25, 150, 1e+20), as
+// the CSV writes it; a value the check works out, to six digits.
+inline std::string shown(float value) { return shortest_text(value); }
 std::string shown(double value);
 
 }  // namespace df

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "errors/escaped.h"
+
 namespace df {
 namespace {
 
@@ -16,21 +18,6 @@ const char* kind_of(Severity s) {
   return "";
 }
 
-// A control character of the deck (a tab, a CR that ends no line) shown in
-// a message as an escape, so that a diagnostic stays one line.
-std::string escaped(const std::string& text) {
-  static const char* const hex = "0123456789abcdef";
-  std::string s;
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '\t') s += "\\t";
-    else if (c == '\r') s += "\\r";
-    else if (b < 0x20 || b == 0x7f) s += std::string("\\x") + hex[b >> 4] + hex[b & 15];
-    else s += c;
-  }
-  return s;
-}
-
 // In the explanation a control character keeps its one column, as '?'.
 std::string visible(std::string text) {
   for (char& c : text)
@@ -39,7 +26,7 @@ std::string visible(std::string text) {
 }
 
 std::string diagnostic_line(const std::string& deck, const Diagnostic& d) {
-  std::string s = deck + ":" + std::to_string(d.line) + ":" + std::to_string(d.first);
+  std::string s = escaped(deck) + ":" + std::to_string(d.line) + ":" + std::to_string(d.first);
   if (d.last > d.first) s += "-" + std::to_string(d.last);
   s += ": ";
   s += kind_of(d.severity);
@@ -141,7 +128,7 @@ void write_diagnostics(std::FILE* out, const DeckChecker& checker) {
 
 void write_explanation(std::FILE* out, const DeckChecker& checker) {
   const std::vector<Diagnostic> all = checker.diagnostics();
-  put(out, checker.deck_name() + ": the deck as designflood reads it, line by line\n");
+  put(out, escaped(checker.deck_name()) + ": the deck as designflood reads it, line by line\n");
   std::size_t next = 0;
   long last = 0;
   for (const LineRecord& line : checker.lines()) {

@@ -229,6 +229,8 @@ int run_command(Host host) {
     std::fputs(version_text(), host.out);
     return 0;
   }
+  for (const std::string& warning : o.warnings)
+    std::fprintf(host.err, "designflood: warning: %s\n", warning.c_str());
   host.args = o.files;
   if (o.to_json) return run_to_json(std::move(host));
   if (o.to_cards) return run_to_cards(std::move(host));

@@ -7,6 +7,7 @@
 #include "deck/deck_json.h"
 #include "deck/json_deck_input.h"
 #include "deck/read_deck.h"
+#include "errors/where_line.h"
 
 namespace df {
 namespace {
@@ -22,7 +23,8 @@ int guarded(std::FILE* err, Body body) {
     body();
     return 0;
   } catch (const RunError& e) {
-    put(err, e.text);
+    // As a run ends on it: the report, then where in the deck it stopped.
+    put(err, e.text + where_line(e));
     return e.status;
   } catch (const DeckError& e) {
     put(err, "designflood: " + e.path + ": " + e.message + "\n");

@@ -1,5 +1,6 @@
 #include "driver/options.h"
 
+#include <cctype>
 #include <string_view>
 
 #include "export/printer_paper.h"
@@ -10,14 +11,26 @@ namespace {
 struct ValueOption {
   std::string_view name;
   std::string Options::*target;
+  std::string_view needs;  // what the value names, for the refusal of a value like an option
 };
 
 const ValueOption kValueOptions[] = {
-    {"--csv", &Options::csv},
-    {"--pdf", &Options::pdf},
-    {"--charts", &Options::charts},
-    {"--paper", &Options::paper},
+    {"--csv", &Options::csv, "a file name"},
+    {"--pdf", &Options::pdf, "a file name"},
+    {"--charts", &Options::charts, "a folder name"},
+    {"--paper", &Options::paper, "a paper name"},
 };
+
+// `--csv --pdf x.pdf` is far more often a forgotten name than a file called
+// --pdf: a value that looks like an option is refused, with the spelling
+// that names such a file on purpose.
+std::string looks_like_an_option(const ValueOption& option, std::string_view value) {
+  std::string text = std::string(option.name) + " needs " + std::string(option.needs);
+  if (option.target != &Options::paper)
+    text += "; give " + std::string(option.name) + "=./" + std::string(value) + " for " +
+            (option.target == &Options::charts ? "a folder" : "a file") + " of that name";
+  return text;
+}
 
 // An option given twice is refused rather than one of the two chosen.
 void set_once(std::string_view name, bool& given, Options& o) {
@@ -41,6 +54,7 @@ bool take_value_option(const std::vector<std::string>& args, std::size_t& k, Opt
       continue;
     }
     if (value.empty()) o.error = std::string(option.name) + " needs a value";
+    else if (value.starts_with("--")) o.error = looks_like_an_option(option, value);
     else if (!target.empty()) o.error = std::string(option.name) + " is given twice";
     else target = std::move(value);
     return true;
@@ -48,35 +62,81 @@ bool take_value_option(const std::vector<std::string>& args, std::size_t& k, Opt
   return false;
 }
 
+// --check and --explain take their deck as the next file name, or after =
+// as every option with a value does.
+bool take_deck_option(std::string_view arg, std::string_view name, bool& given, Options& o) {
+  if (arg == name) {
+    set_once(name, given, o);
+  } else if (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=') {
+    set_once(name, given, o);
+    const std::string_view deck = arg.substr(name.size() + 1);
+    if (deck.empty()) o.error = std::string(name) + " needs a value";
+    else o.files.emplace_back(deck);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void take_option(const std::vector<std::string>& args, std::size_t& k, Options& o) {
   const std::string& arg = args[k];
-  if (arg == "--help") {
-    set_once(arg, o.help, o);
-  } else if (arg == "--version") {
-    set_once(arg, o.version, o);
-  } else if (arg == "--check") {
-    set_once(arg, o.check, o);
-  } else if (arg == "--explain") {
-    set_once(arg, o.explain, o);
-  } else if (arg == "--to-json") {
-    set_once(arg, o.to_json, o);
-  } else if (arg == "--to-cards") {
-    set_once(arg, o.to_cards, o);
-  } else if (!take_value_option(args, k, o)) {
+  if (arg == "--help" || arg == "-h") {
+    set_once("--help", o.help, o);
+  } else if (arg == "--version" || arg == "-v") {
+    set_once("--version", o.version, o);
+  } else if (!take_deck_option(arg, "--check", o.check, o) &&
+             !take_deck_option(arg, "--explain", o.explain, o) &&
+             !take_deck_option(arg, "--to-json", o.to_json, o) &&
+             !take_deck_option(arg, "--to-cards", o.to_cards, o) &&
+             !take_value_option(args, k, o)) {
     o.error = "unknown option " + arg;
   }
 }
 
+// -h and -v are the only short options: any other argument that begins
+// with a single dash is still a file name.
+bool is_option(const std::string& arg) {
+  return arg.starts_with("--") || arg == "-h" || arg == "-v";
+}
+
+// A paper is named in any case (A4, Letter); it is kept as the table spells
+// it.
+void name_the_paper(Options& o) {
+  if (!o.error.empty() || o.paper.empty()) return;
+  std::string lower = o.paper;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (const Paper* paper = find_paper(lower)) o.paper = paper->name;
+  else o.error = "unknown paper " + o.paper + " for --paper (fanfold, a4 or letter)";
+}
+
+// What a run leaves unused: names after the report (the classic program
+// never read them) and a paper without a PDF to print it on.
+void warn_of_unused(Options& o) {
+  if (!o.error.empty() || o.help || o.version || o.check || o.explain || o.to_json || o.to_cards)
+    return;
+  for (std::size_t k = 2; k < o.files.size(); ++k)
+    o.warnings.push_back("the file name " + o.files[k] +
+                         " is ignored: a run reads one deck and writes one report");
+  if (!o.paper.empty() && o.pdf.empty())
+    o.warnings.push_back("--paper " + o.paper + " has no effect without --pdf");
+}
+
 // --check, --explain, --to-json and --to-cards read one deck and write
-// nothing else; one of them at a time.
+// nothing else.
 void check_deck_options(Options& o) {
   const int modes = o.check + o.explain + o.to_json + o.to_cards;
   if (modes == 0 || !o.error.empty() || o.help || o.version) return;
+  if (o.check && o.explain) {
+    o.error = "--check and --explain exclude each other: give one of them";
+    return;
+  }
+  if (modes > 1) {
+    o.error = "--check, --explain, --to-json and --to-cards exclude each other: give one of them";
+    return;
+  }
   const char* option = o.explain ? "--explain" : o.check ? "--check" : o.to_json ? "--to-json"
                                                                                  : "--to-cards";
-  if (modes > 1 && (o.to_json || o.to_cards))
-    o.error = "--check, --explain, --to-json and --to-cards go one at a time";
-  else if (o.files.size() != 1)
+  if (o.files.size() != 1)
     o.error = std::string(option) + " needs exactly one deck: designflood " + option + " DECK";
   else if (o.exports() || !o.paper.empty())
     o.error = std::string(option) +
@@ -92,15 +152,15 @@ Options parse_options(const std::vector<std::string>& args) {
     const std::string& arg = args[k];
     if (!options_ended && arg == "--") {
       options_ended = true;
-    } else if (!options_ended && arg.starts_with("--")) {
+    } else if (!options_ended && is_option(arg)) {
       take_option(args, k, o);
     } else {
       o.files.push_back(arg);
     }
   }
-  if (o.error.empty() && !o.paper.empty() && !find_paper(o.paper))
-    o.error = "unknown paper " + o.paper + " for --paper (fanfold, a4 or letter)";
+  name_the_paper(o);
   check_deck_options(o);
+  warn_of_unused(o);
   return o;
 }
 
@@ -112,19 +172,21 @@ const char* usage_text() {
          "  --csv FILE     every computed result in one CSV file, one value a row\n"
          "  --pdf FILE     the report as a PDF of line-printer pages\n"
          "  --paper NAME   the PDF's paper: fanfold (14 7/8 x 11 in, the default), a4\n"
-         "                 or letter, both landscape\n"
+         "                 or letter, both landscape, in any case (A4)\n"
          "  --charts DIR   one SVG chart per basin in the folder DIR\n"
          "  --check DECK   read the deck as a run would and list what looks wrong, one\n"
          "                 DECK:LINE:COL: error|warning|note: message a line; no report\n"
          "  --explain DECK every line of the deck: its card, its fields, their columns,\n"
          "                 text, value and unit, with the --check diagnostics; no report\n"
-         "  --to-json DECK the deck in its JSON form on standard output\n"
+         "  --check=DECK, --explain=DECK  the same; the two exclude each other\n"
+         "  --to-json DECK the deck in its JSON form on standard output; no report\n"
          "  --to-cards FILE.json\n"
          "                 the cards of a JSON deck on standard output; a DECK named\n"
          "                 *.json is read as JSON wherever a deck is read\n"
-         "  --help         show this text and exit\n"
-         "  --version      show the version and exit\n"
-         "  --             end of the options (a deck named --x may also be given as ./--x)\n"
+         "  -h, --help     show this text and exit\n"
+         "  -v, --version  show the version and exit\n"
+         "  --             end of the options (a deck named --x or -h is given as ./--x\n"
+         "                 or ./-h, or after --)\n"
          "\n"
          "Exit status: 0 the run ended normally; 1 an input or output error; 129, 131,\n"
          "132 a floating-point error; 2 a wrong command line, an output refused (one\n"

@@ -1,7 +1,9 @@
 // The command line in the usual form: arguments that begin with -- are
-// options, every other argument is a file name (the deck, then the report),
-// and -- alone ends the options.  Without options the file names are used
-// exactly as before, and missing ones are asked for.
+// options, and so are -h and -v (the short --help and --version); every
+// other argument is a file name (the deck, then the report), and -- alone
+// ends the options.  Without options the file names are used exactly as
+// before, and missing ones are asked for; a third name is ignored, as it
+// always was, with a warning.
 #pragma once
 
 #include <string>
@@ -22,6 +24,9 @@ struct Options {
   std::string charts;  // --charts DIR: one SVG chart per basin
   std::vector<std::string> files;  // the deck and the report, in order
   std::string error;   // a usage error, empty when the line is sound
+  // What the line holds that does nothing (a third file name, --paper without
+  // --pdf): a line each for standard error, the run going on as before.
+  std::vector<std::string> warnings;
 
   bool exports() const { return !csv.empty() || !pdf.empty() || !charts.empty(); }
 };

@@ -6,18 +6,54 @@
 // exits, so that no path skips the flush of the report file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace df {
 
+// What the report names after the number: READ(file), WRITE(file),
+// OPEN(file), ARRAY(internal), MATH, INTERNAL; None for a refusal of the
+// command line or its outputs, which has no number.
+enum class Statement { None, Read, Write, Open, Array, Math, Internal };
+
+// "READ", "MATH", ...; empty for None.
+std::string_view statement_name(Statement statement);
+
+// A report that ends the run: its text exactly as standard error gets it and
+// the exit status, and the same report in its parts, so that nothing has to
+// read the text back.  The parts of where it happened are filled in on its
+// way out of the job loop, as far as they are known.
 struct RunError {
+  RunError(std::string text, int status) : text(std::move(text)), status(status) {}
+
   std::string text;  // exactly what goes to standard error
   int status;        // the process exit status
-};
 
-enum class Statement { Read, Write, Open, Array };
+  int number = 0;  // fnum: 6501 of F6501, 6104 of M6104; 0 for a refusal
+  Statement statement = Statement::None;
+  std::string file;         // the unit's file of a READ, WRITE or OPEN report
+  std::string description;  // the report's "- " line, without the dash
+
+  // Where in the deck, when known.
+  std::optional<long> line;               // the deck line of the card
+  std::optional<std::size_t> first_column;  // of the field that did not read
+  std::optional<std::size_t> last_column;
+  std::optional<int> job;    // from 1
+  std::optional<int> basin;  // within the job, from 1
+  std::optional<std::string> basin_title;  // trailing blanks dropped
+  std::optional<std::string> card;         // "N1": the card read, or whose values were used
+  std::optional<std::string> computing;    // "the Nakayasu unit hydrograph"; none while reading
+  std::optional<std::string> deck;         // the deck's name as the reports give it
+  std::optional<std::string> quantity;     // "NRATIO" of a value beyond a capacity (F6900)
+
+  // An M report (M6101 to M6203): the arithmetic failed.
+  bool math() const { return statement == Statement::Math; }
+  // "F6501", "M6104"; empty for a refusal.
+  std::string code() const;
+};
 
 enum class FpKind { Invalid, DivideByZero, Overflow };
 enum class MathKind { Domain, Singularity, Overflow };
@@ -44,7 +80,18 @@ inline constexpr int kIndexFault = 6901;   // an index outside an array
 inline constexpr int kItemsFault = 6902;   // more items than a line's list holds
 inline constexpr int kLayoutFault = 6903;  // a layout that does not suit its items
 inline constexpr int kInternal = 6999;     // any other fault, caught at the top
+// The M reports: the floating-point flags, then the checked functions.
+inline constexpr int kFpInvalid = 6101;
+inline constexpr int kFpDivideByZero = 6103;
+inline constexpr int kFpOverflow = 6104;
+inline constexpr int kDomain = 6201;
+inline constexpr int kSingularity = 6202;
+inline constexpr int kMathOverflow = 6203;
 }  // namespace fnum
+
+// The report of an input or output statement, in its parts and as text.
+RunError io_error(int number, Statement statement, std::string_view file_name,
+                  std::string_view description);
 
 // CR LF "run-time error F6501: READ(deck.dat)" CR LF "- description" CR LF.
 [[noreturn]] void raise_io(int number, Statement statement,

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 #include "export/quiet_fp.h"
+#include "units/posix_file.h"
 
 namespace df {
 namespace {
@@ -23,12 +23,6 @@ const char kLineEnd[] = "\r\n";
 constexpr std::size_t kWaitingBytes = 1 << 16;
 
 }  // namespace
-
-std::string shortest_text(float value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
 
 std::string csv_field(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -74,35 +68,20 @@ void CsvResults::write_line(const std::string& line) {
   if (pending_.size() >= kWaitingBytes) write_out();
 }
 
-// The file's part is written here rather than through the units' helpers:
-// this file is built into the drawing module too, which takes only a few
-// symbols of the program.
+// Whole rows only reach the file: a write that fails partway is cut back
+// to the last whole row, as the report is.
 void CsvResults::write_out() {
-  std::size_t done = 0;
-  while (fd_ >= 0 && !failed_ && done < pending_.size()) {
-    const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
+  if (fd_ >= 0 && !failed_ && !pending_.empty()) {
+    std::size_t done = 0;
+    if (const int err = write_all(fd_, pending_.data(), pending_.size(), &done)) {
       failed_ = true;
-      error_ = n < 0 ? errno : EIO;
-      cut_back(done);
+      error_ = err;
+      cut_error_ = cut_back_regular_file(fd_, whole_ + whole_lines(pending_.data(), done));
     } else {
-      done += static_cast<std::size_t>(n);
+      whole_ += pending_.size();
     }
   }
-  if (!failed_) whole_ += pending_.size();
   pending_.clear();
-}
-
-// After a write that failed partway: a row holds no line feed (a title never
-// does), so the last one that reached the file ends its last whole row.
-void CsvResults::cut_back(std::size_t done) {
-  const void* lf = done > 0 ? ::memrchr(pending_.data(), '\n', done) : nullptr;
-  const std::size_t kept =
-      lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - pending_.data()) + 1 : 0;
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
-  if (::ftruncate(fd_, static_cast<off_t>(whole_ + kept)) != 0) cut_error_ = errno;
 }
 
 void CsvResults::write_row(const Row& row) {

@@ -18,13 +18,10 @@
 #include <string>
 
 #include "export/basin_results.h"
+#include "recio/shortest_text.h"
 #include "run/results.h"
 
 namespace df {
-
-// The shortest decimal text of a single-precision value that reads back
-// exactly.
-std::string shortest_text(float value);
 
 // A field quoted by RFC 4180 when it holds a comma, a quote or a line end.
 std::string csv_field(const std::string& text);
@@ -67,7 +64,6 @@ class CsvResults : public ResultSink {
   void write_row(const Row& row);
   void write_line(const std::string& line);
   void write_out();
-  void cut_back(std::size_t done);
 
   int fd_ = -1;
   std::string pending_;  // whole rows not yet in the file

@@ -7,6 +7,9 @@
 // runtime crosses between the two but calls through those interfaces.
 #pragma once
 
+#include <cstddef>
+
+#include "export/basin_results.h"
 #include "run/results.h"
 #include "recio/unit.h"
 
@@ -39,14 +42,18 @@ struct df_drawing_api {
   // the first of them, fanfold.
   df::DrawnReport* (*pdf_report)(const char* path, const char* paper);
   df::DrawnCharts* (*svg_charts)(const char* dir);
+  // The SVG text of one basin's chart, handed to `take` (a run in a library
+  // call keeps its charts in memory).
+  void (*chart_svg)(const df::BasinResults* results, void* to,
+                    void (*take)(void* to, const char* bytes, std::size_t size));
   // Gives back the caches that cairo and fontconfig keep for the process,
   // once every drawing is finished (so that a leak checker sees none).
   void (*release_caches)();
 };
 
 // The module's one exported function.
-const df_drawing_api* df_drawing_v2();
+const df_drawing_api* df_drawing_v3();
 }
 
 // The name that the program looks the function up by.
-#define DF_DRAWING_ENTRY "df_drawing_v2"
+#define DF_DRAWING_ENTRY "df_drawing_v3"

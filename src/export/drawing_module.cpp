@@ -1,5 +1,5 @@
 // The entry of designflood-draw.so: the factories of the PDF report and the
-// charts.  Only df_drawing_v2 is visible outside the module.
+// charts.  Only df_drawing_v3 is visible outside the module.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -18,15 +18,21 @@ df::DrawnReport* make_pdf_report(const char* path, const char* paper) {
 
 df::DrawnCharts* make_svg_charts(const char* dir) { return new df::SvgCharts(dir); }
 
+void chart_svg(const df::BasinResults* results, void* to,
+               void (*take)(void* to, const char* bytes, std::size_t size)) {
+  const std::string svg = df::chart_svg(*results);
+  take(to, svg.data(), svg.size());
+}
+
 void release_caches() {
   cairo_debug_reset_static_data();
   FcFini();
 }
 
-constexpr df_drawing_api kApi{make_pdf_report, make_svg_charts, release_caches};
+constexpr df_drawing_api kApi{make_pdf_report, make_svg_charts, chart_svg, release_caches};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const df_drawing_api* df_drawing_v2() {
+extern "C" __attribute__((visibility("default"))) const df_drawing_api* df_drawing_v3() {
   return &kApi;
 }

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "export/csv_results.h"
+#include "recio/shortest_text.h"
 #include "export/ascii_text.h"
 #include "export/quiet_fp.h"
 #include "recio/number_format.h"

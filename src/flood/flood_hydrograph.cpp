@@ -21,11 +21,17 @@ std::int32_t read_option_card(CardSource& deck) {
 
 void FLOOD_HYDROGRAPH(Run& run, const std::int32_t& NYEAR, const Rains& /*RAIN*/,
                       const Years& IYEAR, const real& C, const real& DT) {
+  // The values come from the basin card the unit hydrograph was computed
+  // from, not from the option card.
+  const CardPlace basin_card = run.computed_from();
   const bool full_report = read_option_card(run.in()) == 1;
   run.results().effective_rainfall(NYEAR, IYEAR, run.REFF, run.STORM.NRAIN, run.STORM.TSTEP);
   run.results().unit_hydrograph(run.UH, run.TUH);
 
   for (std::int32_t IYR = 1; IYR <= NYEAR; ++IYR) {
+    run.computing(
+        "the flood hydrograph of the " + std::to_string(IYEAR(IYR)) + "-year return period",
+        basin_card);
     // DT = 0 ends the run here with the division by zero.
     const std::int32_t NS = steps_per_rain_step(DT, run.STORM.TSTEP);
     convolve_rain_steps(run, IYR, NS);
@@ -37,7 +43,12 @@ void FLOOD_HYDROGRAPH(Run& run, const std::int32_t& NYEAR, const Rains& /*RAIN*/
 
   write_summary_table(run, NYEAR, IYEAR, full_report);
   if (full_report)
-    for (std::int32_t IYR = 1; IYR <= NYEAR; ++IYR) HYDROGRAPH_PLOT(run, IYR, DT, C, IYEAR);
+    for (std::int32_t IYR = 1; IYR <= NYEAR; ++IYR) {
+      run.computing(
+          "the hydrograph plot of the " + std::to_string(IYEAR(IYR)) + "-year return period",
+          basin_card);
+      HYDROGRAPH_PLOT(run, IYR, DT, C, IYEAR);
+    }
 }
 
 }  // namespace df

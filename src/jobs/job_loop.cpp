@@ -1,5 +1,7 @@
 #include "jobs/job_loop.h"
 
+#include <string>
+
 #include "flood/flood_hydrograph.h"
 #include "peak/kajiyama.h"
 #include "peak/rational.h"
@@ -86,14 +88,44 @@ class RunSteps : public JobSteps {
   void basin_ends(Run& run) override { run.results().basin_end(); }
 };
 
-}  // namespace
+// Where the loops are, for the report of a stop.
+struct LoopPlace {
+  int job = 0;    // 0 before the first job
+  int basin = 0;  // 0 before the job's first title card
+  bool titled = false;
+};
 
-void run_jobs(Run& run) {
-  RunSteps steps;
-  run_jobs(run, steps);
+std::string title_text(const Title& TITLE) {
+  std::string text;
+  for (int k = 1; k <= 20; ++k) text.append(TITLE(k).c, 4);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
 }
 
-void run_jobs(Run& run, JobSteps& steps) {
+// A stop is told where it happened: the job, the basin, and what the routine
+// was computing from which card, unless the reader named the card it was
+// reading.
+void locate(RunError& error, Run& run, const LoopPlace& at) {
+  error.deck = run.in().name();
+  if (at.job > 0) error.job = at.job;
+  if (at.basin > 0) error.basin = at.basin;
+  if (at.titled) error.basin_title = title_text(run.job.TITLE);
+  const std::string_view computing = run.computing_now();
+  if (!computing.empty()) {
+    error.computing = std::string(computing);
+    error.card = std::string(run.computed_from().id);
+    error.line = run.computed_from().line;
+    return;
+  }
+  // Arithmetic on a card's values as it is read (a zone's width).
+  const CardPlace& last = run.in().last_card();
+  if (error.math() && !error.card && !last.id.empty()) {
+    error.card = std::string(last.id);
+    error.line = last.line;
+  }
+}
+
+void walk(Run& run, JobSteps& steps, LoopPlace& at) {
   Job& job = run.job;
   LAYOUT_READ(run.in(), kJ1, {&job.NJOB});
   LAYOUT_READ(run.in(), kJ2, {&job.NYEAR});
@@ -104,13 +136,17 @@ void run_jobs(Run& run, JobSteps& steps) {
   // basin of a job are always processed, whatever NJOB and NBASIN hold.
   int jobs_done = 0;
   do {
+    at = {jobs_done + 1, 0, false};
     steps.job_begins(run);
     read_return_periods(run, steps);
     LAYOUT_READ(run.in(), kJ4, {&job.NBASIN, &job.METHOD});
     if (job.METHOD != 3 && job.METHOD != 4) steps.storm(run);
     int basins_done = 0;
     do {
+      at.basin = basins_done + 1;
+      at.titled = false;
       read_title(run);
+      at.titled = true;
       steps.basin_begins(run, jobs_done + 1, basins_done + 1);
       basin_method(run, steps);
       steps.basin_ends(run);
@@ -118,6 +154,23 @@ void run_jobs(Run& run, JobSteps& steps) {
     } while (basins_done < job.NBASIN);
     ++jobs_done;
   } while (jobs_done < job.NJOB);
+}
+
+}  // namespace
+
+void run_jobs(Run& run) {
+  RunSteps steps;
+  run_jobs(run, steps);
+}
+
+void run_jobs(Run& run, JobSteps& steps) {
+  LoopPlace at;
+  try {
+    walk(run, steps, at);
+  } catch (RunError& error) {
+    locate(error, run, at);
+    throw;
+  }
 }
 
 }  // namespace df

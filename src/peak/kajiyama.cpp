@@ -46,6 +46,7 @@ KajiyamaCard read_kajiyama_card(CardSource& deck) {
 void KAJIYAMA_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                    const Years& IYEAR) {
   const KajiyamaCard card = read_kajiyama_card(run.in());
+  run.computing("the Kajiyama peaks", run.in().last_card());
   LAYOUT_WRITE(run.out(), kKajiyamaBasinSize, {card.XL, card.AREA});
 
   KajiyamaTable QPK;

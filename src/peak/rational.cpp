@@ -52,6 +52,7 @@ void write_peak_table(Run& run, std::int32_t NYEAR, const Years& IYEAR,
 // basin card, before any reach card is read.
 void read_rational_basin(CardSource& deck, RationalBasin& b) {
   LAYOUT_READ(deck, kRationalCard, {&b.NR, &b.AREA, &b.C, &b.KF});
+  b.R1 = deck.last_card();
   if (b.NR > kMaxReaches) raise_limit(deck, "NR", b.NR, kMaxReaches, "reaches");
   for (std::int32_t I = 1; I <= b.NR; ++I)
     LAYOUT_READ(deck, kReachCard, {&b.DELL(I), &b.DELH(I)}, I);
@@ -70,6 +71,7 @@ void RATIONAL_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                    const Years& IYEAR) {
   RationalBasin b;
   read_rational_basin(run.in(), b);
+  run.computing("the Rational peaks", b.R1);
   RationalResults r;
   compute_rational_basin(NYEAR, RAIN, b, r);
   write_travel_table(run, b, r);

@@ -16,6 +16,7 @@ struct RationalBasin {
   std::int32_t KF = 0;
   Reaches DELL;  // m
   Reaches DELH;  // m
+  CardPlace R1;  // where the basin card stands, for the report of a stop
 };
 
 struct RationalResults {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "rain/storm_formula.h"
-#include "errors/error.h"
 #include "recio/writer.h"
 
 namespace df {
@@ -31,17 +30,7 @@ constexpr std::int32_t kMaxLevels = kGridRows - kRowsBesideLevels;
 constexpr std::int32_t kColumnsBesideBars = 4;
 
 // A chart too small for its own frame would put the frame outside the grid:
-// refused like a deck beyond a capacity.
-[[noreturn]] void refuse_below(const CardSource& deck, std::string_view quantity,
-                               long long value, long long least,
-                               std::string_view what) {
-  std::string d(quantity);
-  d += " = " + std::to_string(value) + " is below the limit of " +
-       std::to_string(least) + " (";
-  d += what;
-  d += "), deck line " + std::to_string(deck.line_number());
-  raise_io(fnum::kLimit, Statement::Read, deck.name(), d);
-}
+// refused like a deck beyond a capacity (raise_below_limit).
 
 // One grid row stands for 2 mm; a value is rounded to its level, halves up.
 std::int32_t level_of(real value) { return to_int(value / 2.0f + 0.5f); }
@@ -57,14 +46,14 @@ void size_chart(Run& run, std::int32_t J, Chart& chart) {
   const std::int32_t NRAIN = run.STORM.NRAIN;
   chart.NCOL = NRAIN + kColumnsBesideBars;
   if (chart.NCOL < 1)
-    refuse_below(run.in(), "NRAIN", NRAIN, 1 - kColumnsBesideBars,
+    raise_below_limit(run.in(), "NRAIN", NRAIN, 1 - kColumnsBesideBars,
                  "the rainfall chart needs NRAIN + 4 grid columns");
   chart.NH = level_of(largest_step(run.REFF, J, NRAIN));
   if (chart.NH > kMaxLevels)
     raise_limit(run.in(), "NH", chart.NH, kMaxLevels,
                 "levels of the rainfall chart, 200 grid rows");
   if (chart.NH < 1 - kRowsBesideLevels)
-    refuse_below(run.in(), "NH", chart.NH, 1 - kRowsBesideLevels,
+    raise_below_limit(run.in(), "NH", chart.NH, 1 - kRowsBesideLevels,
                  "the rainfall chart needs NH + 6 grid rows");
   chart.NROW = chart.NH + kRowsBesideLevels;
 }
@@ -151,6 +140,9 @@ void write_chart(Run& run, std::int32_t J, const Rains& RAIN,
 }  // namespace
 
 void plan_chart(Run& run, const std::int32_t& J, Chart& chart) {
+  run.computing("the rainfall chart of the " + std::to_string(run.job.IYEAR(J)) +
+                    "-year return period",
+                run.computed_from());
   size_chart(run, J, chart);
   size_bars(run, J, chart);
   label_time_axis(run, chart);

@@ -23,6 +23,7 @@ namespace {
 void read_scs_card(Run& run, StormRequest& request, bool work_out) {
   StormCard& s1 = run.S1;
   LIST_READ(run.in(), kScsCard, {&s1.ISCS, &s1.CN});
+  run.computing("the retention of the curve number", run.in().last_card());
   request.loss.ISCS = s1.ISCS;
   if (work_out && s1.ISCS != 0) request.loss.S = retention(s1.CN);
 }
@@ -35,6 +36,7 @@ void read_duration_card(Run& run, StormRequest& request, bool work_out) {
   LAYOUT_READ(run.in(), kDurationCard,
               {&unused, &storm.IDUR, &storm.TSTEP, &request.IPLOT, &request.loss.RLOSS});
   if (!work_out) return;
+  run.computing("the number of rainfall steps", run.in().last_card());
   storm.NRAIN = rain_steps(storm.IDUR, storm.TSTEP);
   if (storm.NRAIN > kMaxRainSteps)
     raise_limit(run.in(), "NRAIN", storm.NRAIN, kMaxRainSteps,
@@ -69,6 +71,7 @@ void read_storm_cards_only(Run& run, StormRequest& request) {
 
 void build_storm(Run& run, const StormRequest& request, std::int32_t NYEAR,
                  const Rains& RAIN, StormDepths& PCUM, StormDepths& PSTEP) {
+  run.computing("the design storm", run.in().last_card());
   storm_depths(request.RATIO, request.NRATIO, run.STORM.TSTEP, RAIN(1), PCUM, PSTEP);
   effective_rainfall(run.REFF, NYEAR, request.NRATIO, RAIN, PSTEP, request.loss);
 }

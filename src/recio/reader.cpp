@@ -28,9 +28,10 @@ std::string_view trimmed(std::string_view s) {
 
 // The report of a field that does not read: what was wrong with which text,
 // then where (`where` begins after the line number).
-[[noreturn]] void raise_field(const CardSource& deck, Target::Kind kind,
-                              FieldStatus status, std::string_view text,
-                              const std::string& where) {
+[[noreturn]] void raise_field(const CardSource& deck, const FieldSeen& seen,
+                              std::string_view text, const std::string& where) {
+  const Target::Kind kind = seen.kind;
+  const FieldStatus status = seen.status;
   const bool integer = kind == Target::Kind::Int;
   const bool invalid = status == FieldStatus::Invalid;
   std::string d;
@@ -42,7 +43,11 @@ std::string_view trimmed(std::string_view s) {
   d += " in line " + std::to_string(deck.line_number()) + where;
   const int number = integer ? (invalid ? fnum::kInvalidInteger : fnum::kIntegerOverflow)
                              : (invalid ? fnum::kInvalidReal : fnum::kRealOverflow);
-  raise_io(number, Statement::Read, deck.name(), d);
+  RunError error = io_error(number, Statement::Read, deck.name(), d);
+  error.line = seen.line;
+  error.first_column = seen.column;
+  error.last_column = seen.column + std::max<std::size_t>(seen.text.size(), 1) - 1;
+  throw error;
 }
 
 // Converts a numeric text into its target (an integer or a real).
@@ -73,7 +78,7 @@ template <class Where>
 void settle(const CardSource& deck, const Target& target, FieldSeen& seen,
             std::string_view shown, Where where) {
   tell(deck, target, seen);
-  if (seen.status != FieldStatus::Ok) raise_field(deck, target.kind, seen.status, shown, where());
+  if (seen.status != FieldStatus::Ok) raise_field(deck, seen, shown, where());
 }
 
 // ---------------------------------------------------------------------------
@@ -342,7 +347,7 @@ void store_list_value(const ListScanner& list, Targets items, std::size_t index,
   seen.kind = target.kind;
   seen.status = FieldStatus::Invalid;
   tell(list.deck(), target, seen);
-  raise_field(list.deck(), target.kind, FieldStatus::Invalid, whole, list_position(index));
+  raise_field(list.deck(), seen, whole, list_position(index));
 }
 
 }  // namespace
@@ -391,14 +396,42 @@ void LIST_READ(CardSource& deck, Targets items) {
   }
 }
 
+namespace {
+
+// A report of the deck's own reading names the card it was reading and the
+// line: the line of the field that did not read, or the line after the last
+// one when the deck ended too soon.
+void name_card(RunError& error, const CardSource& deck, const DeckCard& card) {
+  if (error.statement != Statement::Read || error.file != deck.name()) return;
+  // A deck file that cannot be read at all is no card's doing.
+  if (error.number == fnum::kCannotOpen) return;
+  error.card = std::string(card.id());
+  if (!error.line)
+    error.line = deck.line_number() + (error.number == fnum::kEndOfFile ? 1 : 0);
+}
+
+}  // namespace
+
 void LAYOUT_READ(CardSource& deck, const DeckCard& card, Targets items, std::int32_t ordinal) {
+  deck.begin_card(card.id());
   if (CardWatch* watch = deck.watch()) watch->card(card, ordinal);
-  LAYOUT_READ(deck, card.layout(), items);
+  try {
+    LAYOUT_READ(deck, card.layout(), items);
+  } catch (RunError& error) {
+    name_card(error, deck, card);
+    throw;
+  }
 }
 
 void LIST_READ(CardSource& deck, const DeckCard& card, Targets items) {
+  deck.begin_card(card.id());
   if (CardWatch* watch = deck.watch()) watch->card(card, 0);
-  LIST_READ(deck, items);
+  try {
+    LIST_READ(deck, items);
+  } catch (RunError& error) {
+    name_card(error, deck, card);
+    throw;
+  }
 }
 
 }  // namespace df

@@ -29,8 +29,26 @@ void raise_limit(const CardSource& deck, std::string_view quantity,
     d += what;
     d += ')';
   }
-  d += ", deck line " + std::to_string(deck.line_number());
-  raise_io(fnum::kLimit, Statement::Read, deck.name(), d);
+  raise_deck_limit(deck, quantity, d);
+}
+
+void raise_below_limit(const CardSource& deck, std::string_view quantity, long long value,
+                       long long least, std::string_view what) {
+  std::string d(quantity);
+  d += " = " + std::to_string(value) + " is below the limit of " + std::to_string(least) + " (";
+  d += what;
+  d += ')';
+  raise_deck_limit(deck, quantity, d);
+}
+
+void raise_deck_limit(const CardSource& deck, std::string_view quantity,
+                      std::string description) {
+  description += ", deck line " + std::to_string(deck.line_number());
+  RunError error = io_error(fnum::kLimit, Statement::Read, deck.name(), description);
+  error.line = deck.line_number();
+  error.quantity = std::string(quantity);
+  if (!deck.last_card().id.empty()) error.card = std::string(deck.last_card().id);
+  throw error;
 }
 
 }  // namespace df

@@ -21,6 +21,14 @@ class Unit {
   virtual void put_record(std::string_view record) = 0;
 };
 
+// A card of the deck as the reader began it: its name ("N1"), the line it
+// begins on, and how many cards had been begun then, itself included.
+struct CardPlace {
+  std::string_view id;
+  long line = 0;
+  long serial = 0;
+};
+
 class CardSource {
  public:
   virtual ~CardSource() = default;
@@ -35,6 +43,16 @@ class CardSource {
   // Who is told of every card and field the reader takes (a deck checker);
   // none for a run.
   virtual CardWatch* watch() const { return nullptr; }
+
+  // The reader tells of every card it begins, before its first line is
+  // taken; the last one begun is where a report of the deck points.
+  void begin_card(std::string_view id) {
+    last_card_ = {id, line_number() + 1, last_card_.serial + 1};
+  }
+  const CardPlace& last_card() const { return last_card_; }
+
+ private:
+  CardPlace last_card_;
 };
 
 // A deck held in memory, for tests.
@@ -61,5 +79,15 @@ class TextDeck : public CardSource {
 [[noreturn]] void raise_limit(const CardSource& deck, std::string_view quantity,
                               long long value, long long limit,
                               std::string_view what);
+
+// A deck value below the least that the program can take, in the same
+// report: "NA = 0 is below the limit of 1 (zones), deck line 7".
+[[noreturn]] void raise_below_limit(const CardSource& deck, std::string_view quantity,
+                                    long long value, long long least, std::string_view what);
+
+// A value of the deck that the program cannot take (`quantity`, "NRATIO"),
+// in the same report: `description` ends with ", deck line N" added here.
+[[noreturn]] void raise_deck_limit(const CardSource& deck, std::string_view quantity,
+                                   std::string description);
 
 }  // namespace df

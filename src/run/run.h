@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "arith/array.h"
 #include "arith/real.h"
@@ -60,6 +62,22 @@ struct Run {
   void report_results_to(ResultSink& sink) { results_ = &sink; }
   void divert_report(Unit& report) { out_ = &report; }
 
+  // What the run computes now and the card whose values it computes with,
+  // told by the routines for the report of a stop.  It holds until the
+  // reader begins another card.
+  void computing(std::string_view what, const CardPlace& from) {
+    computing_ = what;
+    computing_from_ = from;
+    computing_mark_ = in().last_card().serial;
+  }
+  // What is computed now; empty while a card is read.
+  std::string_view computing_now() {
+    return computing_mark_ == in().last_card().serial ? std::string_view(computing_)
+                                                      : std::string_view();
+  }
+  // The card of the last computation told, even once another has been read.
+  const CardPlace& computed_from() const { return computing_from_; }
+
   Units units;
   Job job;
 
@@ -87,6 +105,9 @@ struct Run {
   Unit* screen_ = nullptr;
   ResultSink no_results_;
   ResultSink* results_ = &no_results_;
+  std::string computing_;
+  CardPlace computing_from_;
+  long computing_mark_ = -1;
 };
 
 }  // namespace df

@@ -78,7 +78,7 @@ StripCard read_strip_card(CardSource& deck) {
   StripCard card;
   LAYOUT_READ(deck, kAreaRoutingCard,
               {&card.NA, &card.DT, &card.XL, &card.COFF, &card.UNUSED, &card.BET});
-  if (card.NA < 1) refuse_count_below(deck, "NA", card.NA, 1, "zones");
+  if (card.NA < 1) raise_below_limit(deck, "NA", card.NA, 1, "zones");
   if (card.NA > kMaxZones) raise_limit(deck, "NA", card.NA, kMaxZones, "zones");
   refuse_negative_step(deck, card.DT);
   return card;
@@ -110,7 +110,7 @@ void plan_diagram(CardSource& deck, Zones& zones, real DT, TimeArea& diagram, re
                   real& C2) {
   routing_coefficients(DT, zones.TTOT, C1, C2);
   const std::int32_t NC = step_count(zones.TTOT, DT);
-  if (NC < 1) refuse_count_below(deck, "NC", NC, 1, "steps of the time-area diagram");
+  if (NC < 1) raise_below_limit(deck, "NC", NC, 1, "steps of the time-area diagram");
   if (NC > kMaxDiagramSteps)
     raise_limit(deck, "NC", NC, kMaxDiagramSteps, "steps of the time-area diagram");
   diagram.NC = NC;
@@ -120,10 +120,12 @@ void plan_diagram(CardSource& deck, Zones& zones, real DT, TimeArea& diagram, re
 void AREA_ROUTING_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                      const Years& IYEAR) {
   const StripCard card = read_strip_card(run.in());
+  const CardPlace A1 = run.in().last_card();
   const real DT = card.DT;
   Zones zones;
   zones.NA = card.NA;
   read_zones(run.in(), zones);
+  run.computing("the area-routing unit hydrograph", A1);
   write_zones(run, card, zones);
 
   real C1, C2;

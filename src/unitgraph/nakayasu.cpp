@@ -48,6 +48,7 @@ NakayasuCard read_nakayasu_card(CardSource& deck) {
 void NAKAYASU_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                  const Years& IYEAR) {
   const NakayasuCard card = read_nakayasu_card(run.in());
+  run.computing("the Nakayasu unit hydrograph", run.in().last_card());
   const real DT = card.DT;
   NakayasuShape shape;
   nakayasu_shape(card.XL, card.AREA, DT, run.TUH, shape);

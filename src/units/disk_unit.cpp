@@ -110,9 +110,8 @@ void DiskUnit::write_out() {
 // last line feed ends the last record; without one (a record longer than the
 // buffer) the last record ended in an earlier buffer.
 std::size_t DiskUnit::records_end(std::size_t start, std::size_t count) const {
-  const void* lf = count > 0 ? ::memrchr(buffer_.get(), '\n', count) : nullptr;
-  if (!lf) return records_end_;
-  return start + static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
+  const std::size_t whole = whole_lines(buffer_.get(), count);
+  return whole == 0 ? records_end_ : start + whole;
 }
 
 Fd DiskUnit::release_file() {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "errors/error.h"
+#include "errors/escaped.h"
 
 namespace df {
 namespace {
@@ -85,6 +86,7 @@ const char* role_text(Role role) {
   switch (role) {
     case Role::Deck: return "the deck";
     case Role::Report: return "the report";
+    case Role::Screen: return "the screen (standard output)";
     case Role::Csv: return "the CSV file";
     case Role::Pdf: return "the PDF file";
     case Role::Chart: return "a chart file";
@@ -97,8 +99,8 @@ std::string refusal_text(Role a, const std::string& a_name, Role b, const std::s
   const bool a_later = a > b;
   const Role later = a_later ? a : b;
   const Role earlier = a_later ? b : a;
-  const std::string& later_name = a_later ? a_name : b_name;
-  const std::string& earlier_name = a_later ? b_name : a_name;
+  const std::string later_name = escaped(a_later ? a_name : b_name);
+  const std::string earlier_name = escaped(a_later ? b_name : a_name);
   std::string text = "designflood: ";
   text += role_text(later);
   text += " would overwrite ";
@@ -207,6 +209,12 @@ std::optional<std::string> met_in_folder(const std::vector<FileIdentity>& ids,
 
 void raise_refusal(const std::string& text) { throw RunError{text, kRefusedStatus}; }
 
+// A report on CON or ERR is on the standard streams by its name: it is the
+// screen's, not an output the screen would overwrite.
+bool OutputFiles::on_the_screen_by_name(const Claim& a, const Claim& b) {
+  return a.role == Role::Screen && b.role == Role::Report && !b.by_path;
+}
+
 const OutputFiles::Claim* OutputFiles::find(Role role) const {
   for (const Claim& c : claims_)
     if (c.role == role) return &c;
@@ -218,10 +226,14 @@ void OutputFiles::claim(Role role, std::string name, bool by_path,
   Claim c{role, std::move(name), by_path, std::move(opened)};
   const std::string refused = refusal(c);
   if (!refused.empty()) raise_refusal(refused);
+  release(role);
+  claims_.push_back(std::move(c));
+}
+
+void OutputFiles::release(Role role) {
   claims_.erase(std::remove_if(claims_.begin(), claims_.end(),
                                [role](const Claim& k) { return k.role == role; }),
                 claims_.end());
-  claims_.push_back(std::move(c));
 }
 
 void OutputFiles::claim_folder(Role role, std::string dir, bool (*holds)(std::string_view)) {
@@ -248,6 +260,7 @@ std::string OutputFiles::refusal(const Claim& claim) const {
     const bool units = (claim.role == Role::Deck || claim.role == Role::Report) &&
                        (other.role == Role::Deck || other.role == Role::Report);
     if (units) continue;  // the F6413 report, where the report is connected
+    if (on_the_screen_by_name(claim, other) || on_the_screen_by_name(other, claim)) continue;
     const std::string met = meeting(claim, other);
     if (!met.empty()) return met;
   }
@@ -263,8 +276,9 @@ std::string OutputFiles::meeting(const Claim& a, const Claim& b) {
     // A chart folder not made yet whose name another output would take.
     const FileIdentity folder = identify_path(b.name);
     if (folder.kind == Kind::Entry && any_of(ids, folder)) {
-      const std::string names =
-          a.name == b.name ? "both names reach " + a.name : a.name + " and " + b.name + " are one name";
+      const std::string names = a.name == b.name
+                                    ? "both names reach " + escaped(a.name)
+                                    : escaped(a.name) + " and " + escaped(b.name) + " are one name";
       return "designflood: the chart folder would be " + std::string(role_text(a.role)) + ": " +
              names + "\n";
     }

@@ -52,8 +52,10 @@ int creatable(const std::string& name);
 int folder_usable(const std::string& dir);
 
 // What an output is, in the order in which the program takes them.  A
-// refusal says that the later one would overwrite the earlier one.
-enum class Role { Deck, Report, Csv, Pdf, Chart };
+// refusal says that the later one would overwrite the earlier one.  The
+// screen is standard output: when that is a file (`>> log`), the basin
+// titles written to it must not land in the deck or in another output.
+enum class Role { Deck, Report, Screen, Csv, Pdf, Chart };
 
 class OutputFiles {
  public:
@@ -63,6 +65,9 @@ class OutputFiles {
   // behind a standard stream).  Throws the refusal (status 2) when the name
   // reaches what another role claims.
   void claim(Role role, std::string name, bool by_path, std::vector<FileIdentity> opened = {});
+
+  // Forgets the claim of `role`, if any.
+  void release(Role role);
 
   // Claims, for `role`, every file in the folder `dir` whose name `holds`
   // accepts: those there now, by what they reach, and those not made yet.
@@ -87,6 +92,7 @@ class OutputFiles {
   const Claim* find(Role role) const;
   std::string refusal(const Claim& claim) const;
   static std::string meeting(const Claim& a, const Claim& b);
+  static bool on_the_screen_by_name(const Claim& a, const Claim& b);
 
   std::vector<Claim> claims_;
 };

@@ -55,6 +55,11 @@ int cut_back_regular_file(int fd, std::size_t size) {
   return ::ftruncate(fd, static_cast<off_t>(size)) != 0 ? errno : 0;
 }
 
+std::size_t whole_lines(const char* bytes, std::size_t count) {
+  const void* lf = count > 0 ? ::memrchr(bytes, '\n', count) : nullptr;
+  return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes) + 1 : 0;
+}
+
 ssize_t read_some(int fd, char* bytes, std::size_t size) {
   for (;;) {
     const ssize_t n = ::read(fd, bytes, size);
@@ -71,7 +76,7 @@ RunError write_failed(std::string_view name, int err, int cut_err) {
     d += "; its last record, written in part, could not be cut off: ";
     d += reason(cut_err);
   }
-  return RunError{io_report(fnum::kWriteFailed, Statement::Write, name, d), 1};
+  return io_error(fnum::kWriteFailed, Statement::Write, name, d);
 }
 
 void raise_write_failed(std::string_view name, int err, int cut_err) {

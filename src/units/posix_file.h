@@ -43,6 +43,11 @@ int cut_off_regular_file(int fd);
 // of the failure.
 int cut_back_regular_file(int fd, std::size_t size);
 
+// The first `count` bytes of `bytes` up to and including the last line
+// feed among them: what a write that stopped after `count` bytes leaves of
+// whole records (a record holds no line feed).  0 when there is none.
+std::size_t whole_lines(const char* bytes, std::size_t count);
+
 // Reads up to `size` bytes; 0 at the end of the file, -1 with errno set.
 ssize_t read_some(int fd, char* bytes, std::size_t size);
 

@@ -1,5 +1,8 @@
 #include "units/units.h"
 
+#include <utility>
+
+#include "errors/where_line.h"
 #include "units/connection.h"
 #include "units/deck_file.h"
 #include "units/device_unit.h"
@@ -10,6 +13,14 @@ namespace {
 
 constexpr int kDeckUnit = 1;
 constexpr int kReportUnit = 2;
+
+// How a refusal names standard output.
+constexpr const char kScreenName[] = "standard output";
+
+bool on_the_console(const std::string& name) {
+  const auto dn = find_device(name);
+  return dn && dn->device == Device::Con;
+}
 
 const char* what_is_shared(const Reached& reached) {
   return reached.device ? "both names reach the same device"
@@ -33,16 +44,22 @@ struct Units::Impl {
         names(host.args, host.in, host.out),
         screen(screen_sink(host.out)),
         deck([this] { return connect_deck(); }),
-        first_use_report(*this) {
-    // The names on the command line, for the exports to be compared with
-    // before the run begins.
+        first_use_report(*this) {}
+
+  // The names on the command line and the screen, for the exports to be
+  // compared with before the run begins; claimed with the first use of the
+  // units, inside the run, so that a refusal ends it like any other error.
+  void claim_command_line() {
+    if (std::exchange(command_line_claimed, true)) return;
     const std::vector<std::string>& args = host.args;
     if (args.size() > 0 && !trim_blanks(args[0]).empty())
       claim_unit(Role::Deck, trim_blanks(args[0]), nullptr);
     if (args.size() > 1 && !trim_blanks(args[1]).empty())
       claim_unit(Role::Report, trim_blanks(args[1]), nullptr);
+    if (args.size() < 2 || !on_the_console(trim_blanks(args[1]))) claim_screen();
   }
 
+  void claim_screen();
   void claim_unit(Role role, const std::string& name, const Reached* reached);
   DeckInput connect_deck();
   OutputUnit& report_unit();
@@ -58,6 +75,7 @@ struct Units::Impl {
   Reached report_reached;
   std::vector<int> connected;  // unit numbers, in the order of connection
   OutputFiles outputs;
+  bool command_line_claimed = false;
 };
 
 // A device name reaches no file, but the console and the error output may
@@ -77,7 +95,18 @@ void Units::Impl::claim_unit(Role role, const std::string& name, const Reached* 
   outputs.claim(role, name, !dn, std::move(opened));
 }
 
+// Standard output is an output of every run, whatever the report.  A report
+// on a device (CON, ERR) shares the standard streams by its nature and is
+// left out of the comparison; a report on CON is the screen itself, and one
+// that reaches the deck is the F6413 report, where the report is connected.
+void Units::Impl::claim_screen() {
+  const FileIdentity screen_file = identify_open(fileno(host.out));
+  if (screen_file.kind == FileIdentity::Kind::None) return;
+  outputs.claim(Role::Screen, kScreenName, false, {screen_file});
+}
+
 DeckInput Units::Impl::connect_deck() {
+  claim_command_line();
   const std::string name = names.next(kDeckUnit, screen);
   claim_unit(Role::Deck, name, nullptr);
   DeckConnection c = open_deck(name, host.in);
@@ -93,7 +122,9 @@ DeckInput Units::Impl::connect_deck() {
 
 OutputUnit& Units::Impl::report_unit() {
   if (report) return *report;
+  claim_command_line();
   const std::string name = names.next(kReportUnit, screen);
+  if (on_the_console(name)) outputs.release(Role::Screen);
   // Before the file is opened (or made): a report refused leaves nothing.
   claim_unit(Role::Report, name, nullptr);
   ReportConnection c = open_report(name, host.out, host.err);
@@ -130,7 +161,10 @@ Units::~Units() {
 CardSource& Units::deck() { return impl_->deck; }
 Unit& Units::report() { return impl_->first_use_report; }
 Unit& Units::screen() { return impl_->screen; }
-OutputFiles& Units::outputs() { return impl_->outputs; }
+OutputFiles& Units::outputs() {
+  impl_->claim_command_line();
+  return impl_->outputs;
+}
 void Units::connect_report() { impl_->report_unit(); }
 
 void Units::end_normally() {
@@ -147,6 +181,8 @@ int Units::end_on_error(const RunError& error) {
   // first, so that where both streams meet (a log) the error comes after it.
   std::fflush(impl_->host.out);
   std::fwrite(error.text.data(), 1, error.text.size(), impl_->host.err);
+  const std::string where = where_line(error);
+  std::fwrite(where.data(), 1, where.size(), impl_->host.err);
   std::fflush(impl_->host.err);
   impl_->close_all(true);
   return error.status;

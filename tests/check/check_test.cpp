@@ -52,6 +52,19 @@ void expect_diagnostic_lines(const std::string& out) {
 
 bool read_report(const std::string& err) { return err.find(": READ(") != std::string::npos; }
 
+// The run's numbered report alone: its standard error ends with one more
+// line, which says where in the deck it stopped.
+std::string numbered_report(const std::string& err) {
+  static const std::regex kWhere("- [^\r\n]* \\(run designflood --check [^\r\n]* for the cause\\)\r\n$");
+  std::smatch m;
+  if (!std::regex_search(err, m, kWhere)) {
+    ADD_FAILURE() << "no line saying where the run stopped:\n" << err;
+    return err;
+  }
+  return std::regex_replace(err.substr(0, static_cast<std::size_t>(m.position(0))),
+                            std::regex("READ\\([^)]*\\)"), "READ(deck.dat)");
+}
+
 TEST(DeckCheck, TheExampleDecksHaveNothingToSay) {
   for (const char* name : {"sample.dat", "methods/method1.dat", "methods/method2.dat",
                            "methods/method3.dat", "methods/method4.dat"}) {
@@ -260,7 +273,7 @@ TEST(DeckCheck, ADeckThatCannotBeReadGivesTheRunsReport) {
     const ProgramResult r = check(deck);
     EXPECT_EQ(r.status, 1) << c.what;
     // The run ran in another folder: the deck's name is the only difference.
-    EXPECT_EQ(r.err, std::regex_replace(run.err, std::regex("READ\\([^)]*\\)"), "READ(deck.dat)")) << c.what;
+    EXPECT_EQ(r.err, numbered_report(run.err)) << c.what;
     expect_diagnostic_lines(r.out);
     int errors = 0;
     for (const std::string& line : lines_of(r.out))
@@ -330,8 +343,7 @@ TEST(DeckCheck, AgreesWithTheRunOnEveryVariantOfTheExamples) {
       if (read_report(run.err)) {
         ++read_errors;
         EXPECT_EQ(r.status, 1) << deck;
-        EXPECT_EQ(r.err, std::regex_replace(run.err, std::regex("READ\\([^)]*\\)"), "READ(deck.dat)"))
-            << deck;
+        EXPECT_EQ(r.err, numbered_report(run.err)) << deck;
       } else {
         ++read_through;
         EXPECT_TRUE(r.status == 0 || r.status == 3) << r.status << "\n" << deck << r.out;

@@ -37,6 +37,16 @@ const OptionCase kCases[] = {
      false, false, ""},
     {"a single dash is a name", {"-", "-x"}, {"-", "-x"}, "", "", "", false, false, ""},
     {"help", {"--help"}, {}, "", "", "", true, false, ""},
+    {"-h is --help", {"-h"}, {}, "", "", "", true, false, ""},
+    {"-v is --version", {"d", "-v"}, {"d"}, "", "", "", false, true, ""},
+    {"a deck named -h given as ./-h", {"./-h", "./-v"}, {"./-h", "./-v"}, "", "", "", false,
+     false, ""},
+    {"-h and -v after -- are names", {"--", "-h", "-v"}, {"-h", "-v"}, "", "", "", false, false,
+     ""},
+    {"-h with --help is help given twice", {"-h", "--help"}, {}, "", "", "", true, false,
+     "--help is given twice"},
+    {"other short forms are still names", {"-c", "-hv"}, {"-c", "-hv"}, "", "", "", false, false,
+     ""},
     {"version", {"--version", "d"}, {"d"}, "", "", "", false, true, ""},
     {"unknown option", {"--cvs", "x"}, {}, "", "", "", false, false, "unknown option --cvs"},
     {"value missing at the end", {"d", "--pdf"}, {"d"}, "", "", "", false, false,
@@ -54,6 +64,16 @@ const OptionCase kCases[] = {
      "--help is given twice"},
     {"an option's name without = is unknown", {"--csvx"}, {}, "", "", "", false, false,
      "unknown option --csvx"},
+    {"a value that is the next option", {"d", "r", "--csv", "--pdf", "x.pdf"}, {"d", "r"}, "", "",
+     "", false, false, "--csv needs a file name; give --csv=./--pdf for a file of that name"},
+    {"a value after = that looks like an option", {"--pdf=--x"}, {}, "", "", "", false, false,
+     "--pdf needs a file name; give --pdf=./--x for a file of that name"},
+    {"a chart folder that looks like an option", {"--charts", "--", "d"}, {}, "", "", "", false,
+     false, "--charts needs a folder name; give --charts=./-- for a folder of that name"},
+    {"a paper that looks like an option", {"--paper", "--pdf", "x.pdf"}, {}, "", "", "", false,
+     false, "--paper needs a paper name"},
+    {"a value with -- inside it is a name", {"--csv", "a--b", "d"}, {"d"}, "a--b", "", "", false,
+     false, ""},
 };
 
 class Parsing : public testing::TestWithParam<OptionCase> {};
@@ -85,7 +105,11 @@ TEST(Parsing, PaperIsFanfoldA4OrLetter) {
       {{"--paper", "a4", "--pdf", "r.pdf"}, "a4", ""},
       {{"--paper=letter"}, "letter", ""},
       {{"--paper", "fanfold"}, "fanfold", ""},
-      {{"--paper", "A4"}, "A4", "unknown paper A4 for --paper (fanfold, a4 or letter)"},
+      {{"--paper", "A4", "--pdf", "r.pdf"}, "a4", ""},
+      {{"--paper=Letter", "--pdf", "r.pdf"}, "letter", ""},
+      {{"--paper", "FANFOLD", "--pdf", "r.pdf"}, "fanfold", ""},
+      {{"--paper", "A3", "--pdf", "r.pdf"}, "A3",
+       "unknown paper A3 for --paper (fanfold, a4 or letter)"},
       {{"--paper=legal", "--pdf", "r.pdf"}, "legal",
        "unknown paper legal for --paper (fanfold, a4 or letter)"},
       {{"--paper"}, "", "--paper needs a value"},
@@ -99,6 +123,33 @@ TEST(Parsing, PaperIsFanfoldA4OrLetter) {
   EXPECT_FALSE(parse_options({"--paper", "a4"}).exports());
 }
 
+struct WarningCase {
+  const char* what;
+  Args args;
+  std::vector<std::string> warnings;
+};
+
+TEST(Parsing, WarnsOfWhatTheLineHoldsInVain) {
+  const WarningCase cases[] = {
+      {"two names", {"d", "r"}, {}},
+      {"a third name",
+       {"d", "r", "x"},
+       {"the file name x is ignored: a run reads one deck and writes one report"}},
+      {"a third and a fourth",
+       {"d", "--csv", "c", "r", "x", "y"},
+       {"the file name x is ignored: a run reads one deck and writes one report",
+        "the file name y is ignored: a run reads one deck and writes one report"}},
+      {"--paper without --pdf", {"--paper", "A4", "d", "r"}, {"--paper a4 has no effect without --pdf"}},
+      {"--paper with --pdf", {"--paper", "a4", "--pdf", "p", "d", "r"}, {}},
+      {"help says nothing of the names", {"-h", "d", "r", "x"}, {}},
+      {"a refused line has its error only", {"--cvs", "d", "r", "x"}, {}},
+  };
+  for (const WarningCase& c : cases) {
+    const Options o = parse_options(c.args);
+    EXPECT_EQ(o.warnings, c.warnings) << c.what;
+  }
+}
+
 TEST(Parsing, ExportsOnlyWhenAnExportIsAskedFor) {
   EXPECT_FALSE(parse_options({"d", "r"}).exports());
   EXPECT_FALSE(parse_options({"--help"}).exports());
@@ -110,7 +161,8 @@ TEST(Texts, VersionAndUsage) {
   const std::string usage = usage_text();
   EXPECT_EQ(usage.rfind("Usage: designflood [OPTION]... [DECK [REPORT]]\n", 0), 0u);
   for (const char* option :
-       {"--csv FILE", "--pdf FILE", "--paper NAME", "--charts DIR", "--help", "--version"})
+       {"--csv FILE", "--pdf FILE", "--paper NAME", "--charts DIR", "-h, --help",
+        "-v, --version", "--check=DECK", "./-h"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

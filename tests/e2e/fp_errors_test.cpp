@@ -1,7 +1,8 @@
 // Every floating-point and mathematical-function error that a deck can
 // cause, one deck per path: the run ends with the report of the operation
-// that fails, its exit status, and a report file that ends with the last
-// record written before the failure.
+// that fails and the line that says where in the deck it happened, its exit
+// status, and a report file that ends with the last record written before
+// the failure.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -64,58 +65,83 @@ struct Case {
   std::string err;
   int status;
   std::string report_ends_with;  // the last records written before the failure
+  std::string where;             // the where line without its deck name and line end
 };
+
+// Where the stop happened, and what the job and basin cards of the decks
+// above name: one job, the basin "TEST BASIN".
+std::string in_job(const std::string& doing) { return "- in job 1, " + doing; }
+std::string in_basin(const std::string& doing) {
+  return in_job("basin 1 \"" + kTitle + "\", " + doing);
+}
 
 const Case kCases[] = {
     // Design storm: S = 25400 / CN.
-    {"StormCurveNumberZero", job("    1") + storm("1 0"), kDivideByZero, 131, kRainfallEcho},
+    {"StormCurveNumberZero", job("    1") + storm("1 0"), kDivideByZero, 131, kRainfallEcho,
+     in_job("computing the retention of the curve number from card S1 at line 6")},
     // NRAIN = IDUR / TSTEP.
-    {"StormStepZero", job("    1") + storm("0 0", "      0.00"), kDivideByZero, 131, kRainfallEcho},
+    {"StormStepZero", job("    1") + storm("0 0", "      0.00"), kDivideByZero, 131, kRainfallEcho,
+     in_job("computing the number of rainfall steps from card S2 at line 7")},
     {"StormStepAndDurationZero", job("    1") + storm("0 0", "      0.00", "    0"), kInvalid,
-     129, kRainfallEcho},
+     129, kRainfallEcho,
+     in_job("computing the number of rainfall steps from card S2 at line 7")},
     // RAIN(1) x PSTEP / RAIN(1) with RAIN(1) = 0: zero divided by zero.
     {"StormFirstRainfallZero", job("    1", "      0.00") + storm(), kInvalid, 129,
-     kRainfallEcho},
+     kRainfallEcho,
+     in_job("computing the design storm from card S4 at line 9")},
     // Kajiyama: FK = AREA / XL**2, then log10(AREA), after record 1.
     {"KajiyamaLengthZero", kajiyama("       0.0      30.0"), kDivideByZero, 131,
-     kajiyama_area_line("   30.000")},
+     kajiyama_area_line("   30.000"),
+     in_basin("computing the Kajiyama peaks from card K1 at line 7")},
     {"KajiyamaAreaZero", kajiyama("      10.0       0.0"), math_report("M6202", "log10", "SING"),
-     1, kajiyama_area_line("     .000")},
+     1, kajiyama_area_line("     .000"),
+     in_basin("computing the Kajiyama peaks from card K1 at line 7")},
     {"KajiyamaAreaNegative", kajiyama("      10.0      -5.0"),
-     math_report("M6201", "log10", "DOMAIN"), 1, kajiyama_area_line("   -5.000")},
+     math_report("M6201", "log10", "DOMAIN"), 1, kajiyama_area_line("   -5.000"),
+     in_basin("computing the Kajiyama peaks from card K1 at line 7")},
     // (RAIN + 310) x CK x FK beyond the single-precision range when stored.
     {"KajiyamaPeakBeyondSinglePrecision", kajiyama("     0.001    1000.0", "    3.0E38"),
-     kOverflow, 132, kajiyama_area_line(" 1000.000")},
+     kOverflow, 132, kajiyama_area_line(" 1000.000"),
+     in_basin("computing the Kajiyama peaks from card K1 at line 7")},
     // Rational: SLOPE = DELH / DELL, W = 72 x SLOPE**0.6, RAIN / TC; before any record.
     {"RationalReachLengthZero", rational("    1     20.00      0.70    1", "       0.0      40.0\n"),
-     kDivideByZero, 131, kTitleRecord},
+     kDivideByZero, 131, kTitleRecord,
+     in_basin("computing the Rational peaks from card R1 at line 7")},
     {"RationalReachFallZero", rational("    1     20.00      0.70    1", "    2000.0       0.0\n"),
-     kDivideByZero, 131, kTitleRecord},
+     kDivideByZero, 131, kTitleRecord,
+     in_basin("computing the Rational peaks from card R1 at line 7")},
     {"RationalReachFallNegative",
      rational("    1     20.00      0.70    1", "    2000.0     -40.0\n"),
-     math_report("M6201", "pow", "DOMAIN"), 1, kTitleRecord},
+     math_report("M6201", "pow", "DOMAIN"), 1, kTitleRecord,
+     in_basin("computing the Rational peaks from card R1 at line 7")},
     {"RationalNoReach", rational("    0     20.00      0.70    1", ""), kDivideByZero, 131,
-     kTitleRecord},
+     kTitleRecord,
+     in_basin("computing the Rational peaks from card R1 at line 7")},
     // Nakayasu: T03 = 0.47 x (AREA x XL)**0.25; the recession exponents divide by T03.
     {"NakayasuAreaTimesLengthNegative", nakayasu("    12.000   -45.000     1.000     0.600"),
-     math_report("M6201", "pow", "DOMAIN"), 1, kTitleRecord},
+     math_report("M6201", "pow", "DOMAIN"), 1, kTitleRecord,
+     in_basin("computing the Nakayasu unit hydrograph from card N1 at line 11")},
     {"NakayasuLengthZero", nakayasu("     0.000    45.000     1.000     0.600"), kDivideByZero,
-     131, kTitleRecord},
+     131, kTitleRecord,
+     in_basin("computing the Nakayasu unit hydrograph from card N1 at line 11")},
     // Flood hydrograph: NS = 1 / DT, after the whole unit-hydrograph report.
     {"FloodStepZero", nakayasu("    12.000    45.000     0.000     0.600"), kDivideByZero, 131,
-     blanks(10) + "BASIN  LENTH   =   12.00KM\r\n"},
+     blanks(10) + "BASIN  LENTH   =   12.00KM\r\n",
+     in_basin("computing the flood hydrograph of the 10-year return period from card N1 at line 11")},
     // Area routing: ZWID = ZAREA / ZLEN while the zones are read; NC = TTOT / DT
     // after the zone table.
     {"AreaRoutingZoneLengthZero",
      area_routing("    1      1.00      9.00      0.70      0.00      0.50",
                   "       5.0       0.0      30.0\n"),
-     kDivideByZero, 131, kTitleRecord},
+     kDivideByZero, 131, kTitleRecord,
+     in_basin("with the values of card A2 at line 12")},
     {"AreaRoutingStepZero",
      area_routing("    1      0.00      9.00      0.70      0.00      0.50",
                   "       5.0       3.0      30.0\n"),
      kDivideByZero, 131,
      blanks(7) + "    1" + blanks(7) + "      3.00" + blanks(5) + "     5.000" + blanks(5) +
-         "     5.000" + blanks(5) + "     1.667" + blanks(5) + "      .660\r\n\r\n"},
+         "     5.000" + blanks(5) + "     1.667" + blanks(5) + "      .660\r\n\r\n",
+     in_basin("computing the area-routing unit hydrograph from card A1 at line 11")},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -129,7 +155,8 @@ bool ends_with(const std::string& s, const std::string& tail) {
 TEST_P(FpErrors, EndTheRunWithTheReportOfTheFailingOperation) {
   const Case& c = GetParam();
   const ProgramResult r = run_executable(c.deck);
-  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.err, c.err + c.where + " (run designflood --check " + r.dir +
+                       "/deck.dat for the cause)\r\n");
   EXPECT_EQ(r.status, c.status);
   EXPECT_TRUE(ends_with(r.report, c.report_ends_with));
 }

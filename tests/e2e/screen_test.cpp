@@ -14,10 +14,11 @@
 namespace df::test {
 namespace {
 
+// The short deck's stop: the end-of-file report and where it happened.
 std::string end_of_file(const std::string& deck, int lines) {
   return "\r\nrun-time error F6501: READ(" + deck +
          ")\r\n- end of file: a card was read after the last line of the deck (" +
-         std::to_string(lines) + " lines)\r\n";
+         std::to_string(lines) + " lines)\r\n" + short_deck_stop(deck);
 }
 
 TEST(Screen, ATitleShowsWhileItsBasinWaitsForItsNextCard) {

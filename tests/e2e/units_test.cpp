@@ -114,7 +114,8 @@ TEST(UnitNames, ThePromptForTheReportFollowsTheFirstTwoCards) {
   const ProgramResult r = run_executable_args(dir, {"deck.dat"}, "report.txt\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, prompt(2));
-  EXPECT_EQ(r.err, end_of_file("deck.dat", 2));
+  EXPECT_EQ(r.err, end_of_file("deck.dat", 2) +
+                       stop_line("deck.dat", "in job 1, reading card J3 at line 3"));
   EXPECT_EQ(read_file(dir + "/report.txt"),
             on_disk({"", "", "1         RETURN        INTENSITY",
                      "          PERIOD        RAINFALL", "", ""}));
@@ -125,7 +126,7 @@ TEST(UnitNames, ADeckThatEndsAtOnceNeverAsksForTheReport) {
   const ProgramResult r = run_executable_args(dir, {"deck.dat"}, "report.txt\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, end_of_file("deck.dat", 0));
+  EXPECT_EQ(r.err, end_of_file("deck.dat", 0) + stop_line("deck.dat", "reading card J1 at line 1"));
   EXPECT_FALSE(fs::exists(dir + "/report.txt"));
 }
 
@@ -217,7 +218,7 @@ TEST(DeckFile, AMissingDeckIsAnOpenReportAndNoReportIsMade) {
 
 void expect_stop_one_card_short(const ProgramResult& r) {
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, end_of_file(r.dir + "/deck.dat", 5));
+  EXPECT_EQ(r.err, end_of_file(r.dir + "/deck.dat", 5) + short_deck_stop(r.dir + "/deck.dat"));
   EXPECT_EQ(r.report, kReportBeforeTheBasin);
   EXPECT_EQ(r.out, kScreenAtError);
 }
@@ -238,7 +239,8 @@ TEST(DeckFile, TheNullDeviceIsAnEmptyDeck) {
   const std::string dir = temp_dir();
   const ProgramResult r = run_executable_args(dir, {"NUL.dat", "NUL"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, end_of_file("NUL", 0)) << "NUL twice is no clash";
+  EXPECT_EQ(r.err, end_of_file("NUL", 0) + stop_line("NUL", "reading card J1 at line 1"))
+      << "NUL twice is no clash";
 }
 
 // ---- the report may never reach the deck ----
@@ -295,14 +297,15 @@ TEST(ReportDevice, TheConsoleGetsTheReportWithItsPrefixes) {
   // Report and screen share the standard output, each with its own pending
   // line; at the end each ends its line.
   EXPECT_EQ(r.out, kReportOnADevice + kScreenTitle + "\r\n" + "\r\n");
-  EXPECT_EQ(r.err, end_of_file("deck.dat", 5));
+  EXPECT_EQ(r.err, end_of_file("deck.dat", 5) + short_deck_stop("deck.dat"));
 }
 
 TEST(ReportDevice, TheErrorOutputGetsTheReportBeforeTheErrorReport) {
   const std::string dir = folder_with(kShortDeck);
   const ProgramResult r = run_executable_args(dir, {"deck.dat", "ERR"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, kReportOnADevice + end_of_file("deck.dat", 5) + "\r\n");
+  EXPECT_EQ(r.err,
+            kReportOnADevice + end_of_file("deck.dat", 5) + short_deck_stop("deck.dat") + "\r\n");
   EXPECT_EQ(r.out, kScreenAtError);
 }
 

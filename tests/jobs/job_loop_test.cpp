@@ -88,7 +88,9 @@ TEST(JobLoop, MoreThanTwelveReturnPeriodsAreRefused) {
   const ProgramResult r = run_in_process("    1\n   13\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "\r\nrun-time error F6900: READ(" + r.dir +
-                       "/deck.dat)\r\n- NYEAR = 13 exceeds the limit of 12 (return periods), deck line 2\r\n");
+                       "/deck.dat)\r\n- NYEAR = 13 exceeds the limit of 12 (return periods), deck line 2\r\n"
+                       "- reading card J2 at line 2 (run designflood --check " +
+                       r.dir + "/deck.dat for the cause)\r\n");
   EXPECT_EQ(r.report, "");  // nothing was written before
 }
 

@@ -25,4 +25,13 @@ inline const std::string kScreenAtNormalEnd =
     kScreenTitle + "\r\nStop - Program terminated.\r\n\r\n";
 inline const std::string kScreenAtError = kScreenTitle + "\r\n";
 
+// The line after the report of a stop: where in the deck the run was.
+inline std::string stop_line(const std::string& deck, const std::string& where) {
+  return "- " + where + " (run designflood --check " + deck + " for the cause)\r\n";
+}
+// The short deck stops where the basin's card K1 should stand, at line 6.
+inline std::string short_deck_stop(const std::string& deck) {
+  return stop_line(deck, "in job 1, basin 1 \"NISHI BROOK\", reading card K1 at line 6");
+}
+
 }  // namespace df::test

@@ -1,0 +1,65 @@
+"""What --check and --explain say of a deck, as objects."""
+
+from dataclasses import dataclass, field
+from typing import Any, List, Optional
+
+from . import _core
+from .deck import deck_bytes
+
+
+@dataclass(frozen=True)
+class Diagnostic:
+    line: int
+    column: int
+    last_column: int
+    severity: str  # "error", "warning" or "note"
+    message: str
+    text: str      # the line as --check prints it
+
+
+@dataclass(frozen=True)
+class ExplainedField:
+    name: str
+    unit: str
+    meaning: str
+    first_column: int
+    width: int
+    text: str
+    value: Any  # int, float or str as read; None for a field that did not read
+
+
+@dataclass(frozen=True)
+class ExplainedLine:
+    line: int
+    text: str
+    card: Optional[str]   # "N1"; None for a line the run never reads
+    what: str             # "N1, Nakayasu basin card of basin 1 of job 1"
+    fields: List[ExplainedField] = field(default_factory=list)
+    diagnostics: List[Diagnostic] = field(default_factory=list)
+
+
+def _checked(deck):
+    cards, name = deck_bytes(deck)
+    return _core.check(cards, name)
+
+
+def check(deck):
+    """The diagnostics of the deck, in line and column order."""
+    return [Diagnostic(**d) for d in _checked(deck)["diagnostics"]]
+
+
+def check_status(deck):
+    """The exit status of --check: 0 nothing to say, 3 warnings, 1 a card that does not read."""
+    return _checked(deck)["status"]
+
+
+def explain(deck):
+    """Every line of the deck with its card and its fields, as --explain shows them."""
+    raw = _checked(deck)
+    diagnostics = [Diagnostic(**d) for d in raw["diagnostics"]]
+    lines = []
+    for ln in raw["lines"]:
+        fields = [ExplainedField(**f) for f in ln["fields"]]
+        mine = [d for d in diagnostics if d.line == ln["line"]]
+        lines.append(ExplainedLine(ln["line"], ln["text"], ln["card"], ln["what"], fields, mine))
+    return lines

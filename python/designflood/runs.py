@@ -1,0 +1,52 @@
+"""Runs of decks in this process: one at a time, or many side by side."""
+
+import os
+
+from . import _core
+from .deck import deck_bytes
+from .result import Result
+
+PAPERS = ("fanfold", "a4", "letter")
+
+
+def _options(pdf, paper, charts, report):
+    if paper not in PAPERS:
+        raise ValueError(f"paper is one of {', '.join(PAPERS)}, not {paper!r}")
+    o = _core.Options()
+    o.csv = True
+    o.pdf = bool(pdf)
+    o.paper = paper
+    o.charts = bool(charts)
+    o.report_path = os.fspath(report) if report else ""
+    return o
+
+
+def run(deck, *, pdf=False, paper="fanfold", charts=False, report=None, raise_errors=True):
+    """Runs one deck (a Deck or its card text) and returns its Result.
+
+    A deck that stops with an error raises DeckError (a card that does not
+    read) or RunError (a computation or an output that failed); the Result,
+    with the report up to the error, is the exception's ``.result``.  With
+    ``raise_errors=False`` the Result comes back instead, its ``.error`` set.
+    ``report`` names a file that receives the report as well.
+    """
+    cards, name = deck_bytes(deck)
+    result = Result(_core.run(cards, name, _options(pdf, paper, charts, report)), name)
+    if raise_errors and result.error is not None:
+        raise result.error
+    return result
+
+
+def run_many(decks, threads=None, *, pdf=False, paper="fanfold", charts=False):
+    """Runs the decks side by side in `threads` threads (all processors by
+    default) and returns their Results in the order of the decks.  A deck
+    that stops with an error has its DeckError or RunError in its place
+    (its ``.result`` the run's Result); the others run on."""
+    given = [deck_bytes(d) for d in decks]
+    threads = threads or os.cpu_count() or 1
+    raw = _core.run_many(given, int(threads), _options(pdf, paper, charts, None))
+    out = []
+    for r, (_, name) in zip(raw, given):
+        result = Result(r, name)
+        out.append(result.error if result.error is not None else result)
+    return out

@@ -1,0 +1,166 @@
+#include "session/run_deck.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "export/csv_results.h"
+#include "export/result_tee.h"
+#include "session/chart_keeper.h"
+#include "session/memory_file.h"
+#include "session/memory_report.h"
+#include "session/memory_stream.h"
+#include "units/deck_file.h"
+#include "units/posix_file.h"
+
+namespace df {
+namespace {
+
+// The basin being run, for an error to name.
+class BasinWatch : public ResultSink {
+ public:
+  void basin(std::int32_t job, std::int32_t basin, std::int32_t, const Title& title) override {
+    job_ = job;
+    basin_ = basin;
+    title_ = title_text(title);
+  }
+  void basin_end() override { job_ = basin_ = 0; }
+  void tell(RunResult& result) const {
+    result.job = job_;
+    result.basin = basin_;
+    if (basin_ != 0) result.basin_title = title_;
+  }
+
+ private:
+  int job_ = 0;
+  int basin_ = 0;
+  std::string title_;
+};
+
+// The exports of a library run, each into memory.  As on the command line
+// they are made with the report's first record, so that a run that ends
+// before it (a deck whose first cards do not read) has made none.
+class MemoryExports : public RunCompanion, public Unit {
+ public:
+  MemoryExports(const RunRequest& request, RunResult& result)
+      : request_(request), result_(result) {}
+
+  void begin(Run& run) override {
+    run_ = &run;
+    report_ = &run.out();
+    run.divert_report(*this);
+  }
+
+  void put_record(std::string_view record) override {
+    if (!opened_) open();
+    if (pdf_) pdf_->put_record(record);
+    else report_->put_record(record);
+  }
+
+  int end(int status) override {
+    if (csv_) {
+      csv_->close();
+      result_.csv = csv_file_->bytes();
+    }
+    if (pdf_) {
+      if (!pdf_->finish()) status = status ? status : kRefusedStatus;
+      result_.pdf = pdf_file_->bytes();
+    }
+    if (charts_) result_.charts = charts_->take();
+    if (status != 0) watch_.tell(result_);
+    return status;
+  }
+
+ private:
+  void open() {
+    opened_ = true;
+    results_.add(watch_);
+    if (request_.csv) {
+      csv_file_ = std::make_unique<MemoryFile>();
+      csv_ = std::make_unique<CsvResults>(csv_file_->path());
+      results_.add(*csv_);
+    }
+    if (request_.pdf && request_.drawing) {
+      pdf_file_ = std::make_unique<MemoryFile>();
+      pdf_.reset(request_.drawing->pdf_report(pdf_file_->path().c_str(),
+                                              request_.paper.c_str()));
+      pdf_->pass_to(*report_);
+    }
+    if (request_.charts && request_.drawing) {
+      charts_ = std::make_unique<ChartKeeper>(*request_.drawing);
+      results_.add(*charts_);
+    }
+    run_->report_results_to(results_);
+  }
+
+  const RunRequest& request_;
+  RunResult& result_;
+  Run* run_ = nullptr;
+  Unit* report_ = nullptr;
+  bool opened_ = false;
+  ResultTee results_;
+  BasinWatch watch_;
+  std::unique_ptr<MemoryFile> csv_file_;
+  std::unique_ptr<CsvResults> csv_;
+  std::unique_ptr<MemoryFile> pdf_file_;
+  std::unique_ptr<DrawnReport> pdf_;
+  std::unique_ptr<ChartKeeper> charts_;
+};
+
+// A report asked for on disk gets the bytes the run kept; as on the command
+// line, a run that wrote no record makes no file.
+void write_report_file(const std::string& path, RunResult& result) {
+  if (path.empty() || result.report.empty()) return;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int err = fd < 0 ? errno : write_all(fd, result.report.data(), result.report.size());
+  if (fd >= 0 && ::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0) return;
+  result.err += "designflood: cannot write the report file " + path + ": " +
+                std::string(reason(err)) + "\n";
+  if (result.status == 0) result.status = kRefusedStatus;
+}
+
+}  // namespace
+
+DeckFile memory_deck(const std::string& cards, const std::string& name) {
+  // The deck is read as the command line reads a deck file, through the same
+  // buffer and with the same reports at its end; a descriptor of its own
+  // keeps it for as long as the deck is read.
+  auto file = std::make_shared<MemoryFile>(cards);
+  return DeckFile([file, name] {
+    DeckInput input;
+    input.name = name;
+    input.fd = Fd(file->reader());
+    return input;
+  });
+}
+
+RunResult run_deck(const RunRequest& request) {
+  RunResult result;
+  MemoryStream screen;
+  MemoryStream err;
+  DeckFile deck = memory_deck(request.cards, request.deck_name);
+  MemoryReport report;
+  {
+    Host host;
+    host.in = nullptr;  // never read: the deck is in memory and no name is asked for
+    host.out = screen.stream();
+    host.err = err.stream();
+    // The run's tables are large; they live on the heap, zeroed.
+    auto run = std::make_unique<Run>(std::move(host));
+    run->attach(deck, report, run->units.screen());
+    MemoryExports exports(request, result);
+    RunError failure{"", 0};
+    result.status = run_to_end(*run, &exports, &failure);
+    if (failure.status != 0) result.error = failure;
+  }
+  result.report = report.take();
+  result.screen = screen.bytes();
+  result.err = err.bytes();
+  write_report_file(request.report_path, result);
+  return result;
+}
+
+}  // namespace df

@@ -1,0 +1,54 @@
+// A run as a library call: a deck's card text in, the report, the screen,
+// the exit status, the error and the exports out, all in memory.  Nothing
+// is read from or written to the file system (but the report, when asked
+// for, once the run is over), no signal is handled, nothing outlives the
+// call; runs in different threads are independent of each other, each with
+// its own Run and its own floating-point flags.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "errors/error.h"
+#include "export/drawing_api.h"
+#include "session/run_to_end.h"
+#include "units/deck_file.h"
+
+namespace df {
+
+struct RunRequest {
+  std::string cards;                   // the deck, lines ended by LF or CR LF
+  std::string deck_name = "deck.dat";  // the name the error reports give the deck
+  std::string report_path;             // the report is also written here, when given
+  bool csv = false;                    // the CSV of every result
+  bool pdf = false;                    // the report as a PDF, on `paper`
+  std::string paper = "fanfold";
+  bool charts = false;                 // an SVG chart per basin
+  // The drawing module, for the PDF and the charts (export/drawing_loader.h).
+  const df_drawing_api* drawing = nullptr;
+};
+
+struct RunResult {
+  int status = 0;
+  std::string report;  // the bytes a report file gets (CR LF line ends)
+  std::string screen;  // the bytes of the standard output
+  std::string err;     // the bytes of the standard error
+  std::optional<RunError> error;  // the error that ended the run, if any
+  // The basin that was running when the error came (job and basin from 1;
+  // 0 when the error came outside a basin), and its title.
+  int job = 0;
+  int basin = 0;
+  std::string basin_title;
+  std::string csv;                // the CSV file's bytes, when asked for
+  std::optional<std::string> pdf; // the PDF file's bytes, when asked for
+  std::vector<std::pair<std::string, std::string>> charts;  // file name, SVG text
+};
+
+// A deck held in memory, read as a deck file is read.
+DeckFile memory_deck(const std::string& cards, const std::string& name);
+
+RunResult run_deck(const RunRequest& request);
+
+}  // namespace df

@@ -1,0 +1,59 @@
+"""check() gives the diagnostics of --check as objects, check_status() its
+status, and explain() every line with its card and fields."""
+
+import pytest
+
+import designflood
+from conftest import EXAMPLE_DECKS, kajiyama_deck
+
+# The Nakayasu deck of the examples with DT 0.25 h on its basin card N1
+# (line 14, columns 21-30).
+METHOD1 = next(p for p in EXAMPLE_DECKS if p.name == "method1.dat")
+
+
+def short_step_deck():
+    lines = METHOD1.read_text().split("\n")
+    assert lines[13] == "    12.500    48.000     1.000     0.650"
+    lines[13] = "    12.500    48.000     0.250     0.650"
+    return "\n".join(lines)
+
+
+def test_the_examples_have_nothing_to_say():
+    for path in EXAMPLE_DECKS:
+        if path.name != "one_card_short.dat":
+            assert designflood.check(designflood.read_deck(path)) == []
+            assert designflood.check_status(designflood.read_deck(path)) == 0
+
+
+def test_a_short_step_is_a_warning_at_its_field(cli):
+    deck = short_step_deck()
+    found = designflood.check(deck)
+    assert designflood.check_status(deck) == 3
+    dt = [d for d in found if d.line == 14]
+    assert len(dt) == 1
+    d = dt[0]
+    assert (d.column, d.last_column, d.severity) == (21, 30, "warning")
+    assert d.message.startswith("DT = 0.25 h is below 0.5 h")
+    assert d.text == "deck.dat:14:21-30: warning: " + d.message
+
+
+def test_a_card_that_does_not_read_is_an_error_with_status_1():
+    deck = kajiyama_deck("      1x.0      30.0")
+    found = designflood.check(deck)
+    assert designflood.check_status(deck) == 1
+    errors = [d for d in found if d.severity == "error"]
+    assert [(d.line, d.column) for d in errors] == [(7, 1)]
+
+
+def test_explain_gives_each_line_its_card_and_fields():
+    lines = designflood.explain(short_step_deck())
+    n1 = lines[13]
+    assert (n1.line, n1.card) == (14, "N1")
+    assert n1.what == "N1, Nakayasu basin card of basin 1 of job 1"
+    assert [(f.name, f.unit, f.first_column, f.width) for f in n1.fields] == [
+        ("XL", "km", 1, 10), ("AREA", "km2", 11, 10), ("DT", "h", 21, 10), ("C", "", 31, 10)]
+    # The values as stored, in single precision.
+    assert [f.value for f in n1.fields] == pytest.approx([12.5, 48.0, 0.25, 0.65], rel=1e-7)
+    assert n1.fields[1].text == "    48.000"
+    assert [d.severity for d in n1.diagnostics] == ["warning"]
+    assert lines[0].card == "J1" and lines[0].fields[0].value == 1

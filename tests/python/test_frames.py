@@ -1,0 +1,77 @@
+"""The DataFrames hold the values of the command line's CSV, row for row, and
+the report's printed figures are those values rounded."""
+
+import csv
+import io
+import math
+
+import pytest
+
+import designflood
+from conftest import EXAMPLE_DECKS, kajiyama_deck
+
+# (CSV quantity, DataFrame, its value column), as the package documents them.
+FRAMES = [("flood_discharge", "hydrographs", "discharge_m3s"), ("flood_peak", "peaks", "peak_m3s"),
+          ("effective_rainfall", "effective_rainfall", "rainfall_mm"),
+          ("unit_hydrograph", "unit_hydrographs", "ordinate_m3s_per_mm"),
+          ("kajiyama_peak", "kajiyama_peaks", "peak_m3s"),
+          ("rational_peak", "rational_peaks", "peak_m3s")]
+
+
+def number(text):
+    return math.nan if text == "" else float(text)
+
+
+@pytest.mark.parametrize("path", EXAMPLE_DECKS, ids=lambda p: p.name)
+def test_every_frame_holds_the_rows_of_its_quantity_in_the_command_lines_csv(path, cli):
+    done = cli(path.read_bytes(), path.name, ["--csv", "out.csv"])
+    rows = list(csv.DictReader(io.StringIO((done.folder / "out.csv").read_text())))
+    result = designflood.run(designflood.read_deck(path), raise_errors=False)
+    for quantity, attribute, value in FRAMES:
+        mine = [r for r in rows if r["quantity"] == quantity]
+        frame = getattr(result, attribute)
+        assert len(frame) == len(mine), quantity
+        for k, row in enumerate(mine):
+            got = frame.iloc[k]
+            assert (got["job"], got["basin"]) == (int(row["job"]), int(row["basin"]))
+            assert got["title"] == row["title"]
+            assert got[value] == number(row["value"])
+            for csv_name, frame_name in (("time_h", "time_h"), ("coefficient", "coefficient"),
+                                         ("return_period_years", "return_period")):
+                if row[csv_name] != "":
+                    assert got[frame_name] == number(row[csv_name]), (quantity, csv_name)
+
+
+def test_the_hydrographs_frame_has_the_columns_of_a_hydrograph():
+    sample = next(p for p in EXAMPLE_DECKS if p.name == "sample.dat")
+    result = designflood.run(designflood.read_deck(sample))
+    columns = list(result.hydrographs.columns)
+    for name in ("job", "basin", "title", "return_period", "time_h", "discharge_m3s"):
+        assert name in columns
+    # 50 ordinates a return period (three return periods) for each of the two
+    # METHOD 1 and 2 basins of the sample.
+    assert len(result.hydrographs) == 2 * 3 * 50
+    assert result.hydrographs["time_h"].dtype == "float64"
+
+
+def test_kajiyama_peaks_are_the_reports_figures():
+    # AREA 30 km2, XL 10 km, two return periods: five coefficients each.
+    result = designflood.run(kajiyama_deck("      10.0      30.0"))
+    peaks = result.kajiyama_peaks
+    assert list(peaks["return_period"]) == [10] * 5 + [50] * 5
+    assert peaks["peak_m3s"].gt(0).all()
+    # Each peak is printed in the report with two decimals (F10.2 or wider).
+    report = result.report.decode()
+    for value in peaks["peak_m3s"]:
+        assert f"{value:.2f}" in report
+
+
+def test_a_run_that_stops_early_has_frames_of_the_basins_before():
+    # The second basin's card does not read: the first basin's peaks are kept.
+    deck = ("    1\n    1\n   10    100.00\n    2    3\nONE\n      10.0      30.0\n"
+            "TWO\n      1x.0      30.0\n")
+    with pytest.raises(designflood.DeckError) as caught:
+        designflood.run(deck)
+    peaks = caught.value.result.kajiyama_peaks
+    assert set(peaks["basin"]) == {1}
+    assert len(peaks) == 5

@@ -1,0 +1,60 @@
+"""run_many runs decks side by side in threads and gives the results in the
+order of the decks, each what the deck gives alone; a failing deck gives its
+error in its place and stops nothing else.  Two Python threads that run at
+once give the reports each gives alone."""
+
+import threading
+
+import designflood
+from conftest import EXAMPLE_DECKS, kajiyama_deck
+
+
+def good_decks():
+    return [designflood.read_deck(p) for p in EXAMPLE_DECKS if p.name != "one_card_short.dat"]
+
+
+def test_results_come_in_order_and_equal_the_runs_alone():
+    decks = good_decks() * 3
+    alone = [designflood.run(d) for d in decks]
+    for threads in (1, 4):
+        many = designflood.run_many(decks, threads=threads)
+        assert [r.report for r in many] == [r.report for r in alone]
+        assert [r.screen for r in many] == [r.screen for r in alone]
+        assert [r.csv_bytes() for r in many] == [r.csv_bytes() for r in alone]
+
+
+def test_a_failing_deck_gives_its_error_in_its_place():
+    decks = good_decks()
+    bad_card = kajiyama_deck("      1x.0      30.0")
+    bad_math = kajiyama_deck("       0.0      30.0")
+    given = decks[:2] + [bad_card] + decks[2:] + [bad_math]
+    many = designflood.run_many(given, threads=3)
+    assert isinstance(many[2], designflood.DeckError)
+    assert (many[2].number, many[2].line) == (6103, 7)
+    assert isinstance(many[-1], designflood.RunError) and many[-1].status == 131
+    good = many[:2] + many[3:-1]
+    assert all(isinstance(r, designflood.Result) and r.status == 0 for r in good)
+    assert [r.report for r in good] == [designflood.run(d).report for d in decks]
+
+
+def test_two_threads_at_once_give_the_reports_each_gives_alone():
+    decks = good_decks()
+    alone = {d.name: designflood.run(d).report for d in decks}
+    seen = {}
+    start = threading.Barrier(2)
+
+    def work(k):
+        start.wait()
+        seen[k] = [(d.name, designflood.run(d).report) for d in decks for _ in range(5)]
+
+    threads = [threading.Thread(target=work, args=(k,)) for k in range(2)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for k in range(2):
+        assert all(report == alone[name] for name, report in seen[k])
+
+
+def test_no_decks_give_no_results():
+    assert designflood.run_many([], threads=4) == []

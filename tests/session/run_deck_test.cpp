@@ -1,0 +1,117 @@
+// A run as a library call gives, in memory, what the command line writes:
+// the report, the screen, the standard error and the exit status of every
+// golden deck, alone and side by side in threads; the CSV is the one the
+// command line's --csv writes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "errors/where_line.h"
+#include "session/run_deck.h"
+#include "program.h"
+
+namespace df::test {
+namespace {
+
+std::string source(const std::string& relative) {
+  return std::string(DF_SOURCE_DIR) + "/" + relative;
+}
+
+struct Golden {
+  const char* name;
+  const char* deck;
+};
+
+const Golden kDecks[] = {
+    {"sample", "examples/sample.dat"},
+    {"nakayasu", "examples/batch/decks/nakayasu.dat"},
+    {"area_routing", "examples/batch/decks/area_routing.dat"},
+    {"kajiyama", "examples/batch/decks/kajiyama.dat"},
+    {"rational", "examples/batch/decks/rational.dat"},
+    {"one_card_short", "examples/batch/decks/one_card_short.dat"},
+};
+
+std::string golden(const Golden& g, const char* what) {
+  return read_file(source(std::string("tests/golden/") + g.name + "." + what));
+}
+
+RunRequest request_for(const Golden& g) {
+  RunRequest r;
+  r.cards = read_file(source(g.deck));
+  // The golden runs name the deck by its file name alone.
+  r.deck_name = std::string(g.name) + ".dat";
+  return r;
+}
+
+void expect_golden(const Golden& g, const RunResult& r) {
+  EXPECT_EQ(r.report, golden(g, "report")) << g.name;
+  EXPECT_EQ(r.screen, golden(g, "screen")) << g.name;
+  EXPECT_EQ(r.err, golden(g, "err")) << g.name;
+  EXPECT_EQ(std::to_string(r.status) + "\n", golden(g, "status")) << g.name;
+}
+
+TEST(RunDeck, GivesTheGoldenReportScreenErrorAndStatusOfEveryDeck) {
+  for (const Golden& g : kDecks) expect_golden(g, run_deck(request_for(g)));
+}
+
+TEST(RunDeck, AnErrorComesBackWithItsReportAndTheRecordsBeforeIt) {
+  const Golden& g = kDecks[5];
+  const RunResult r = run_deck(request_for(g));
+  ASSERT_TRUE(r.error.has_value());
+  EXPECT_EQ(r.error->status, 1);
+  // Standard error holds the numbered report and the line that says where.
+  EXPECT_EQ(r.error->text + where_line(*r.error), golden(g, "err"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(r.report.empty());
+  EXPECT_EQ(r.report, golden(g, "report"));
+}
+
+TEST(RunDeck, RunsInThreadsSideBySideGiveWhatEachGivesAlone) {
+  std::vector<RunResult> results(2 * std::size(kDecks));
+  std::vector<std::thread> threads;
+  for (std::size_t k = 0; k < results.size(); ++k)
+    threads.emplace_back([&results, k] {
+      results[k] = run_deck(request_for(kDecks[k % std::size(kDecks)]));
+    });
+  for (std::thread& t : threads) t.join();
+  for (std::size_t k = 0; k < results.size(); ++k)
+    expect_golden(kDecks[k % std::size(kDecks)], results[k]);
+}
+
+TEST(RunDeck, TheCsvInMemoryIsTheCommandLinesCsv) {
+  for (const Golden& g : kDecks) {
+    RunRequest request = request_for(g);
+    request.csv = true;
+    const RunResult r = run_deck(request);
+    const std::string dir = temp_dir();
+    write_file(dir + "/deck.dat", request.cards);
+    run_executable_args(dir, {"--csv", "out.csv", "deck.dat", "report.txt"});
+    EXPECT_EQ(r.csv, read_file(dir + "/out.csv")) << g.name;
+    EXPECT_FALSE(r.pdf.has_value());
+    EXPECT_TRUE(r.charts.empty());
+  }
+}
+
+TEST(RunDeck, TheReportAskedForOnDiskHoldsTheReportsBytes) {
+  const std::string dir = temp_dir();
+  RunRequest request = request_for(kDecks[1]);
+  request.report_path = dir + "/report.txt";
+  const RunResult r = run_deck(request);
+  EXPECT_EQ(read_file(request.report_path), golden(kDecks[1], "report"));
+  EXPECT_EQ(r.report, golden(kDecks[1], "report"));
+}
+
+TEST(RunDeck, AReportThatCannotBeWrittenIsRefusedWithTheReportKeptInMemory) {
+  RunRequest request = request_for(kDecks[1]);
+  request.report_path = temp_dir() + "/no/such/folder/report.txt";
+  const RunResult r = run_deck(request);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, golden(kDecks[1], "err") + "designflood: cannot write the report file " +
+                       request.report_path + ": No such file or directory\n");
+  EXPECT_EQ(r.report, golden(kDecks[1], "report"));
+}
+
+}  // namespace
+}  // namespace df::test

@@ -13,7 +13,7 @@
 #include "session/run_deck.h"
 
 #if DF_HAVE_CAIRO
-extern "C" const df_drawing_api* df_drawing_v3();
+extern "C" const df_drawing_api* df_drawing_v4();
 #endif
 
 namespace py = pybind11;
@@ -30,7 +30,7 @@ struct Options {
 
 const df_drawing_api* drawing() {
 #if DF_HAVE_CAIRO
-  return df_drawing_v3();
+  return df_drawing_v4();
 #else
   return nullptr;
 #endif

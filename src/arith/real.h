@@ -193,6 +193,14 @@ class real {
   explicit operator float() const { return v; }
 };
 
+// A comparison of two stored values reads no flags: each value was checked
+// when it was stored (or read from a card), so nothing can be pending from
+// it.  For the loops that compare one stored value with many (the peak of a
+// hydrograph, the full scale of a chart), where a read a comparison would
+// cost more than the comparison.
+inline bool stored_at_least(const real& a, const real& b) { return a.v >= b.v; }
+inline bool stored_above(const real& a, const real& b) { return a.v > b.v; }
+
 // Arithmetic on stored values is extended: real op real is X op X.
 inline X operator+(real a, real b) { return X(a) + X(b); }
 inline X operator-(real a, real b) { return X(a) - X(b); }

@@ -1,5 +1,5 @@
 // The entry of designflood-draw.so: the factories of the PDF report and the
-// charts.  Only df_drawing_v3 is visible outside the module.
+// charts.  Only df_drawing_v4 is visible outside the module.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -11,12 +11,12 @@ namespace {
 
 // No paper named (or one that the command line would have refused) is
 // fanfold.
-df::DrawnReport* make_pdf_report(const char* path, const char* paper) {
+df::DrawnReport* make_pdf_report(df::ByteOutput* out, const char* paper) {
   const df::Paper* sheet = df::find_paper(paper ? paper : "");
-  return new df::PdfReport(path, sheet ? *sheet : df::kPapers[0]);
+  return new df::PdfReport(*out, sheet ? *sheet : df::kPapers[0]);
 }
 
-df::DrawnCharts* make_svg_charts(const char* dir) { return new df::SvgCharts(dir); }
+df::DrawnCharts* make_svg_charts(df::ChartOutput* out) { return new df::SvgCharts(*out); }
 
 void chart_svg(const df::BasinResults* results, void* to,
                void (*take)(void* to, const char* bytes, std::size_t size)) {
@@ -33,6 +33,6 @@ constexpr df_drawing_api kApi{make_pdf_report, make_svg_charts, chart_svg, relea
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const df_drawing_api* df_drawing_v3() {
+extern "C" __attribute__((visibility("default"))) const df_drawing_api* df_drawing_v4() {
   return &kApi;
 }

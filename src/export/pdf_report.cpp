@@ -45,15 +45,22 @@ FontShape font_shape(cairo_t* cr) {
   return shape;
 }
 
+// cairo's stream of the PDF's bytes, into the program's output.
+cairo_status_t write_pdf_bytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<ByteOutput*>(closure);
+  return out->write(reinterpret_cast<const char*>(data), length) ? CAIRO_STATUS_SUCCESS
+                                                                 : CAIRO_STATUS_WRITE_ERROR;
+}
+
 }  // namespace
 
 // The 132 columns and 66 lines fill what the margins leave, at most at the
 // printer's own pitches, centred on the sheet.  The font is as large as both
 // the column and the line allow: each character is centred in its column,
 // and the tallest and the deepest characters of two lines never meet.
-PdfReport::PdfReport(const std::string& path, const Paper& paper) {
+PdfReport::PdfReport(ByteOutput& out, const Paper& paper) {
   QuietFp quiet;
-  surface_ = cairo_pdf_surface_create(path.c_str(), paper.width, paper.height);
+  surface_ = cairo_pdf_surface_create_for_stream(write_pdf_bytes, &out, paper.width, paper.height);
   cr_ = cairo_create(surface_);
   cairo_select_font_face(cr_, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   const FontShape font = font_shape(cr_);

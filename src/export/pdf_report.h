@@ -20,7 +20,7 @@ namespace df {
 
 class PdfReport final : public DrawnReport {
  public:
-  PdfReport(const std::string& path, const Paper& paper);
+  PdfReport(ByteOutput& out, const Paper& paper);
   ~PdfReport() override;
   PdfReport(const PdfReport&) = delete;
   PdfReport& operator=(const PdfReport&) = delete;

@@ -663,15 +663,7 @@ std::string chart_svg(const BasinResults& b) {
 
 void SvgCharts::basin_end() {
   const BasinResults& b = gathered_.current();
-  const std::string svg = chart_svg(b);
-  const std::string path = dir_ + "/" + chart_name(b.job, b.basin);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    ok_ = false;
-    return;
-  }
-  if (std::fwrite(svg.data(), 1, svg.size(), f) != svg.size()) ok_ = false;
-  if (std::fclose(f) != 0) ok_ = false;
+  out_.chart(b.job, b.basin, chart_svg(b));
 }
 
 }  // namespace df

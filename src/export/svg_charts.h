@@ -19,8 +19,7 @@ std::string chart_svg(const BasinResults& b);
 
 class SvgCharts final : public DrawnCharts {
  public:
-  explicit SvgCharts(std::string dir) : dir_(std::move(dir)) {}
-  bool ok() const override { return ok_; }
+  explicit SvgCharts(ChartOutput& out) : out_(out) {}
 
   void basin(std::int32_t job, std::int32_t basin, std::int32_t method,
              const Title& title) override {
@@ -43,8 +42,7 @@ class SvgCharts final : public DrawnCharts {
 
  private:
   BasinGatherer gathered_;
-  std::string dir_;
-  bool ok_ = true;
+  ChartOutput& out_;
 };
 
 }  // namespace df

@@ -5,26 +5,23 @@ namespace {
 
 constexpr std::int32_t kRows = kUnitOrdinates;  // ordinates of every flood hydrograph
 
-// The time of row K is stored checked before the row's sum, so the sum
-// begins with no failure pending.  K is exact in single precision and DT x K
-// exact in extended precision, so the time stored from K held as a real is
-// the same single value, formed and checked in the SSE unit rather than
-// through the x87 status word, which waits for the whole x87 pipeline.
+// Row K: its time TUH(K) = DT x K, its total QSUM(K), the row of QBLK
+// added in rainfall-step order and rounded after each addition, and
+// QFL(K) = C x QSUM(K).  Every value is a sum or a product of finite stored
+// values, so only an overflow can arise in the row (the invalid that 0 x an
+// infinite total or an infinite difference would raise after it is
+// outranked by it), and its flags are left to the one read after the last
+// row.  A row's cells lie side by side: its last cell is reached checked,
+// and the others lie before it.
 void sum_row(Run& run, std::int32_t K, std::int32_t NRAIN, const real& C, const real& DT) {
-  const real STEPS{X(K)};
-  run.TUH(K) = DT * STEPS;
-  // The total is kept in a register between the additions: QSUM(K) ends
-  // with the same sum, added in rainfall-step order.
-  // A row's cells lie side by side: its last cell is reached checked, and
-  // the others lie before it.
+  run.TUH(K).store_unchecked(DT * X(K));
   real total = 0.0f;
   if (NRAIN >= 1) {
     const real* row = &run.QBLK(K, NRAIN) - (NRAIN - 1);
     for (std::int32_t J = 0; J < NRAIN; ++J) total.store_unchecked(total + row[J]);
   }
   run.QSUM(K) = total;
-  check_fp_after_stores();
-  run.QFL(K) = C * run.QSUM(K);
+  run.QFL(K).store_unchecked(C * total);
 }
 
 }  // namespace
@@ -60,10 +57,15 @@ void convolve_rain_steps(Run& run, const std::int32_t& IYR, const std::int32_t& 
   check_fp_after_stores();
 }
 
-// Each row's sum is of finite stored values after the checked store of its
-// time, so its flags are read once, after QSUM(K) is stored.
+// Nothing is written or compared between the rows, so one read of the
+// flags covers all fifty, before the tables can show any of them.  The
+// time of row 1 is stored checked first: it takes up a flag raised before
+// the sums, as the first store of a row-by-row check would (the loop forms
+// it again, to the same value).
 void sum_responses(Run& run, const real& C, const real& DT) {
+  run.TUH(1) = DT * X(1);
   for (std::int32_t K = 1; K <= kRows; ++K) sum_row(run, K, run.STORM.NRAIN, C, DT);
+  check_fp_after_stores();
 }
 
 void keep_hydrograph(Run& run, const std::int32_t& IYR) {

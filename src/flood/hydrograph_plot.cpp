@@ -81,7 +81,8 @@ void write_grid(Run& run, const real& TOP, const real& DQ) {
     }
     if (I > kFullScaleLine) {
       N10 = N10 + 1;
-      YLAB = YLAB - DQ;
+      // TOP - n x DQ is a whole number below 50000: exact, nothing to raise.
+      YLAB.store_unchecked(YLAB - DQ);
       if (N10 == 10) {
         N10 = 0;
         write_line(run, I, kLabelledLine, &YLAB);
@@ -92,19 +93,22 @@ void write_grid(Run& run, const real& TOP, const real& DQ) {
   }
 }
 
+// TAX(K) = (K - 1) x DT for the 100 points, of which every tenth is printed.
+// Each is a product of finite values, so only an overflow can arise, and the
+// largest in size, TAX(100), overflows when any does: the printed ones and
+// that one are formed, and one read of the flags before the axis is written
+// ends the run as a store-by-store check of all 100 would.
 void write_time_axis(Run& run, const real& DT) {
-  Array<real, kPoints> TAX;
-  // K - 1 is exact in single precision and its product with DT is exact in
-  // extended precision, so the product stored from K - 1 held as a real is
-  // the same single value, with the same overflow; it is formed in the SSE
-  // unit instead of the x87 one, whose status word makes every check wait
-  // for the whole x87 pipeline.
-  for (std::int32_t K = 1; K <= kPoints; ++K) {
-    const real STEPS(X(K - 1));
-    TAX(K) = STEPS * DT;
-  }
   ItemList<10> labels;
-  for (std::int32_t K = 1; K <= kPoints; K += 10) labels.push(TAX(K));
+  labels.push(real(X(0) * DT));  // checked, as the first store of such a loop is
+  for (std::int32_t K = 11; K <= kPoints; K += 10) {
+    real TAX;
+    TAX.store_unchecked(X(K - 1) * DT);
+    labels.push(TAX);
+  }
+  real LAST;
+  LAST.store_unchecked(X(kPoints - 1) * DT);
+  check_fp(LAST.v);
   LAYOUT_WRITE(run.out(), kTimeAxis, labels);
 }
 
@@ -113,7 +117,7 @@ void write_time_axis(Run& run, const real& DT) {
 void HYDROGRAPH_PLOT(Run& run, const std::int32_t& IYR, const real& DT, const real& C,
                      const Years& IYEAR) {
   const real QMAX = peak_discharge(run, IYR);
-  if (QMAX > real(kLargestPlottedPeak)) return;
+  if (stored_above(QMAX, real(kLargestPlottedPeak))) return;
   const real TOP = full_scale(QMAX);
   const real DQ(TOP / 100.0f);
   draw_frame(run);

@@ -15,19 +15,23 @@ const real& row_of(const real* column, std::int32_t K) {
 
 }  // namespace
 
+// The discharges were checked when they were stored: their comparisons read
+// no flags.
 real peak_discharge(const Run& run, const std::int32_t& IYR) {
   const real* column = &run.QHYD(1, IYR);
   real QMAX = column[0];
   for (std::int32_t K = 2; K <= kHydrographRows; ++K)
-    if (row_of(column, K) >= QMAX) QMAX = row_of(column, K);
+    if (stored_at_least(row_of(column, K), QMAX)) QMAX = row_of(column, K);
   return QMAX;
 }
 
+// 200 x K is exact in single precision for every K here, so neither the
+// additions nor the comparisons can raise anything, and no flag is read.
 real full_scale(const real& QMAX) {
   real TOP = 200.0f;
   for (std::int32_t K = 1; K < 250; ++K) {
-    if (TOP >= QMAX) break;
-    TOP = TOP + 200.0f;
+    if (stored_at_least(TOP, QMAX)) break;
+    TOP.store_unchecked(TOP + 200.0f);
   }
   return TOP;
 }

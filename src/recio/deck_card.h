@@ -43,14 +43,13 @@ class DeckCard {
   std::size_t named_fields() const { return fields_.size(); }
   // Whether the last name stands for several fields of the layout (RATIO(I)
   // of the ratio cards, the words of TITLE).
-  bool repeats_last() const { return repeats_; }
+  bool repeats_last() const;
 
  private:
   std::string_view id_;
   std::string_view what_;
   std::optional<Layout> layout_;
   std::vector<FieldName> fields_;
-  bool repeats_ = false;
 };
 
 // A field as the reader took it.

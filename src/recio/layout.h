@@ -4,10 +4,14 @@
 //
 // A layout is parsed once into a flat list of operations; the writer and the
 // card reader walk that list.  Every layout of the program is a constant
-// parsed when the program starts.
+// whose notation is checked when the program is compiled and whose list is
+// made the first time a record is written or read with it, so a run starts
+// without parsing the dozens of layouts that most decks never reach.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -53,19 +57,37 @@ class LayoutError : public std::invalid_argument {
 
 class Layout {
  public:
-  // Parses the notation; a malformed layout throws LayoutError (the layouts
-  // of the program are constants, so this is a fault of the program).
-  explicit Layout(std::string_view text);
+  // Marks a layout whose text lives as long as the layout (a literal) and
+  // that is parsed only at its first use, like a constant of the program:
+  // the cards of the deck (DeckCard), made when the program starts.
+  struct OnFirstUse {};
+  static constexpr OnFirstUse on_first_use{};
 
-  std::span<const Op> ops() const { return ops_; }
+  // A layout written in the program, `const Layout kRow("1X,F5.1")`, is a
+  // constant that holds its text and is prepared at its first use: nothing
+  // of it is done when the program starts, and a malformed one throws
+  // LayoutError at its first use.  The text is the program's, a literal or
+  // an array that lives as long as the layout.
+  template <std::size_t N>
+  constexpr Layout(const char (&text)[N]) noexcept : text_(text, N - 1) {}
+  // A layout made while running, from a text that may not outlive it, is
+  // parsed at once; a malformed one throws LayoutError.
+  explicit Layout(std::string_view text);
+  Layout(OnFirstUse, std::string_view text) : text_(text) {}
+
+  Layout(const Layout&) = delete;
+  Layout& operator=(const Layout&) = delete;
+  ~Layout();
+
+  std::span<const Op> ops() const { return prepared().ops; }
   // Where the walk resumes when items remain at the end of the layout: the
   // opening of the last group at the outermost level, or 0 when there is none.
-  std::size_t reuse() const { return reuse_; }
+  std::size_t reuse() const { return prepared().reuse; }
   std::string_view literal(const Op& op) const {
-    return std::string_view(literals_).substr(op.lit_off, op.lit_len);
+    return std::string_view(prepared().literals).substr(op.lit_off, op.lit_len);
   }
   // Whether any data descriptor stands at or after the re-use point.
-  bool reusable() const { return reusable_; }
+  bool reusable() const { return prepared().reusable; }
 
   // The writer's form of the same layout, prepared once: an nX right before
   // a data descriptor is folded into it as `lead`, so that "1X,F7.2" is one
@@ -75,22 +97,38 @@ class Layout {
   // literal with that repeat count (`count`); and
   // every group at the outermost level (folded or not) carries its ordinal.
   // Group matches and write_reuse() index this list.
-  std::span<const Op> write_ops() const { return write_ops_; }
-  std::size_t write_reuse() const { return write_reuse_; }
-  const std::string& text() const { return text_; }
+  std::span<const Op> write_ops() const { return prepared().write_ops; }
+  std::size_t write_reuse() const { return prepared().write_reuse; }
+  std::string_view text() const { return text_; }
+  // Whether the list has been made (by a use, or at once for a layout made
+  // while running).
+  bool is_prepared() const { return form_.load(std::memory_order_acquire) != nullptr; }
 
  private:
-  void prepare_write_ops();
-  void fold_one_field_group(std::size_t begin);
-  void fold_one_literal_group(std::size_t begin);
+  struct Form {
+    std::vector<Op> ops;
+    std::vector<Op> write_ops;
+    std::size_t write_reuse = 0;
+    std::string literals;
+    std::size_t reuse = 0;
+    bool reusable = false;
+    std::string own_text;  // of a layout made while running
+  };
 
-  std::vector<Op> ops_;
-  std::vector<Op> write_ops_;
-  std::size_t write_reuse_ = 0;
-  std::string literals_;
-  std::size_t reuse_ = 0;
-  bool reusable_ = false;
-  std::string text_;
+  // Several runs may share a process, each on a thread of its own, and meet
+  // at a layout's first use: the first to come prepares it, under the lock,
+  // and the others wait; afterwards a use costs one load.  The form is held
+  // by a pointer, which a constant can begin with (as null).
+  const Form& prepared() const {
+    const Form* form = form_.load(std::memory_order_acquire);
+    return form != nullptr ? *form : prepare();
+  }
+  const Form& prepare() const;
+  static void parse_into(Form& form, std::string_view text);
+
+  std::string_view text_;
+  mutable std::mutex lock_;
+  mutable std::atomic<const Form*> form_{nullptr};
 };
 
 }  // namespace df

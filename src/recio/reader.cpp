@@ -212,7 +212,8 @@ void LAYOUT_READ(CardSource& deck, const Layout& layout, Targets items) {
     if (k == ops.size()) {
       if (next == items.size()) return;
       // Items remain: the layout is used again on the next line.
-      if (!layout.reusable()) raise_fault("more items than the input layout \"" + layout.text() + "\" can take");
+      if (!layout.reusable()) raise_fault("more items than the input layout \"" + std::string(layout.text()) +
+                                          "\" can take");
       card.next_line();
       groups.clear();
       k = layout.reuse();

@@ -39,6 +39,19 @@ class BasinWatch : public ResultSink {
   std::string title_;
 };
 
+// The PDF's bytes as the drawing hands them over.
+class MemoryBytes final : public ByteOutput {
+ public:
+  bool write(const char* bytes, std::size_t size) override {
+    bytes_.append(bytes, size);
+    return true;
+  }
+  std::string take() { return std::move(bytes_); }
+
+ private:
+  std::string bytes_;
+};
+
 // The exports of a library run, each into memory.  As on the command line
 // they are made with the report's first record, so that a run that ends
 // before it (a deck whose first cards do not read) has made none.
@@ -66,7 +79,7 @@ class MemoryExports : public RunCompanion, public Unit {
     }
     if (pdf_) {
       if (!pdf_->finish()) status = status ? status : kRefusedStatus;
-      result_.pdf = pdf_file_->bytes();
+      result_.pdf = pdf_bytes_.take();
     }
     if (charts_) result_.charts = charts_->take();
     if (status != 0) watch_.tell(result_);
@@ -83,9 +96,7 @@ class MemoryExports : public RunCompanion, public Unit {
       results_.add(*csv_);
     }
     if (request_.pdf && request_.drawing) {
-      pdf_file_ = std::make_unique<MemoryFile>();
-      pdf_.reset(request_.drawing->pdf_report(pdf_file_->path().c_str(),
-                                              request_.paper.c_str()));
+      pdf_.reset(request_.drawing->pdf_report(&pdf_bytes_, request_.paper.c_str()));
       pdf_->pass_to(*report_);
     }
     if (request_.charts && request_.drawing) {
@@ -104,7 +115,7 @@ class MemoryExports : public RunCompanion, public Unit {
   BasinWatch watch_;
   std::unique_ptr<MemoryFile> csv_file_;
   std::unique_ptr<CsvResults> csv_;
-  std::unique_ptr<MemoryFile> pdf_file_;
+  MemoryBytes pdf_bytes_;
   std::unique_ptr<DrawnReport> pdf_;
   std::unique_ptr<ChartKeeper> charts_;
 };

@@ -5,20 +5,9 @@
 #pragma once
 
 #include "run/run.h"
+#include "run/run_companion.h"
 
 namespace df {
-
-// Work done beside the report: set up on the fresh run before its first
-// card is read, and finished after the run has ended, normally or not, with
-// the run's exit status (which it may replace by its own when its own
-// output failed).  An error raised while it is set up (a refused export)
-// ends the run like any other, before a card is read.
-class RunCompanion {
- public:
-  virtual ~RunCompanion() = default;
-  virtual void begin(Run& run) = 0;
-  virtual int end(int status) = 0;
-};
 
 // Runs the deck of `run` through the job loop to its end.  An error is written to the run's
 // standard error and the units are closed, so that the report keeps every

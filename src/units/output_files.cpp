@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -132,6 +133,18 @@ FileIdentity identify_open(int fd) {
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return {};
   return of_stat(st);
+}
+
+std::string reached_path(const std::string& name) {
+  if (char* real = ::realpath(name.c_str(), nullptr)) {
+    std::string path(real);
+    std::free(real);
+    return path;
+  }
+  if (errno != ENOENT) return {};
+  Place place;
+  if (place_of(name, place) != 0) return {};
+  return in_folder(place.folder, place.leaf);
 }
 
 int creatable(const std::string& name) {

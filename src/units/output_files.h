@@ -43,6 +43,11 @@ FileIdentity identify_path(const std::string& name);
 // for a regular file, None for anything else.
 FileIdentity identify_open(int fd);
 
+// The path of the file that `name` reaches, its symbolic links followed: the
+// file itself when it exists, or where it would be made (a link that
+// points nowhere yet followed to its target).  Empty when it can be neither.
+std::string reached_path(const std::string& name);
+
 // 0 when a file of this name can be created (or, existing, written); the
 // errno of what stands in the way otherwise.  Nothing is created.
 int creatable(const std::string& name);

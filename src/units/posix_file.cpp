@@ -23,6 +23,12 @@ void Fd::reset() {
   fd_ = -1;
 }
 
+int Fd::close() {
+  if (fd_ < 0) return 0;
+  const int err = ::close(std::exchange(fd_, -1)) != 0 ? errno : 0;
+  return err;
+}
+
 int write_all(int fd, const char* bytes, std::size_t size, std::size_t* done) {
   std::size_t written = 0;
   int err = 0;

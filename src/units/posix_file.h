@@ -25,6 +25,9 @@ class Fd {
   int get() const { return fd_; }
   explicit operator bool() const { return fd_ >= 0; }
   void reset();
+  // Closes the descriptor now; 0, or the errno of the close (a file on a
+  // disk that filled may fail only here).
+  int close();
 
  private:
   int fd_ = -1;

@@ -2,6 +2,8 @@
 // stays byte for byte what it is without options, and each export is checked
 // against it by tests/export/check_exports.py.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -216,9 +218,10 @@ TEST(Csv, ARunEndingOnAnErrorKeepsEveryCompleteRow) {
 }
 
 // A PDF is whole only once its last sheet and its index are written: one
-// that the file-size limit cut short is left empty, while the report and the
-// CSV, smaller than the limit, are whole; the run ends with status 2.
-TEST(Pdf, APdfThatCannotBeWrittenWholeIsLeftEmpty) {
+// that the file-size limit cut short is removed, with the older PDF of its
+// name, while the report and the CSV, smaller than the limit, are whole; the
+// run ends with status 2 and a line with the file and the reason.
+TEST(Pdf, APdfThatCannotBeWrittenWholeIsRemoved) {
   SKIP_WITHOUT_DRAWING();
   const std::string deck = source("examples/batch/decks/kajiyama.dat");
   const std::string dir = temp_dir();
@@ -231,13 +234,61 @@ TEST(Pdf, APdfThatCannotBeWrittenWholeIsLeftEmpty) {
   ASSERT_GT(read_file(dir + "/r.pdf").size(), limit);
   const ProgramResult r = run_executable_limited(dir, args, limit);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err,
-            "designflood: cannot write the PDF file r.pdf: it is left empty, as a PDF cut short "
-            "cannot be read\n");
+  EXPECT_EQ(r.err, "designflood: cannot write the PDF file r.pdf: File too large; it is removed\n");
   EXPECT_EQ(r.out, whole.out);
-  EXPECT_EQ(read_file(dir + "/r.pdf"), "");
+  EXPECT_FALSE(fs::exists(dir + "/r.pdf"));
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".stderr", ".stdin", ".stdout", "r.csv", "r.txt"}))
+      << "no temporary file is left";
   EXPECT_EQ(read_file(dir + "/r.txt"), report);
   EXPECT_EQ(read_file(dir + "/r.csv"), csv);
+}
+
+// A chart that the file-size limit cuts short is removed, and named in the
+// line with the reason; the chart before it, under the limit, is whole and
+// reads as XML; no temporary file is left in the folder.
+TEST(Charts, AChartThatCannotBeWrittenWholeIsRemoved) {
+  SKIP_WITHOUT_DRAWING();
+  const std::string deck = source("examples/batch/decks/kajiyama.dat");
+  const std::string dir = temp_dir();
+  const std::vector<std::string> args = {"--charts", "ch", deck, "r.txt"};
+  const ProgramResult whole = run_executable_args(dir, args);
+  ASSERT_EQ(whole.status, 0);
+  const std::string first = read_file(dir + "/ch/chart_1_1.svg");
+  const std::size_t second = read_file(dir + "/ch/chart_1_2.svg").size();
+  ASSERT_LT(first.size() + 16, second) << "the second chart is the larger one";
+  fs::remove_all(dir + "/ch");
+  const ProgramResult r = run_executable_limited(dir, args, first.size() + 8);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "designflood: cannot write the chart file ch/chart_1_2.svg: File too large; it is "
+            "removed\n");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir + "/ch"))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"chart_1_1.svg"});
+  EXPECT_EQ(read_file(dir + "/ch/chart_1_1.svg"), first);
+  const Shell xml = shell("/usr/bin/python3 -c 'import sys, xml.etree.ElementTree as E; "
+                          "E.parse(sys.argv[1])' " + dir + "/ch/chart_1_1.svg");
+  EXPECT_EQ(xml.status, 0) << xml.out;
+}
+
+// A device is written straight: the PDF on a full one is cut short there,
+// and the line says so; the report is whole.
+TEST(Pdf, APdfOnAFullDeviceIsReportedCutShort) {
+  SKIP_WITHOUT_DRAWING();
+  const std::string deck = source("examples/batch/decks/kajiyama.dat");
+  const std::string dir = temp_dir();
+  const ProgramResult plain = run_executable_args(dir, {deck, "plain.txt"});
+  const ProgramResult r = run_executable_args(dir, {"--pdf", "/dev/full", deck, "r.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "designflood: cannot write the PDF file /dev/full: No space left on device; what was "
+            "sent to it is cut short\n");
+  EXPECT_EQ(r.out, plain.out);
+  EXPECT_EQ(read_file(dir + "/r.txt"), read_file(dir + "/plain.txt"));
 }
 
 TEST(CommandLine, HelpAndVersionExitZeroWithoutARun) {

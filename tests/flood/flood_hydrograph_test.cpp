@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,10 @@ struct Basin {
     return m.report.records;
   }
   // Runs, expecting the run to end with this report.
-  void expect_error(float DT, const std::string& text, int status) {
+  void expect_error(float DT, const std::string& text, int status, float C = 0.5f) {
     LAYOUT_WRITE(m.run->out(), kCallerTitle);
     try {
-      flood(DT);
+      flood(DT, C);
       ADD_FAILURE() << "no error";
     } catch (const RunError& e) {
       EXPECT_EQ(e.text, text);
@@ -157,6 +158,50 @@ TEST(FloodHydrograph, ZeroStepIsADivisionByZero) {
   clear_fp();
   b.expect_error(0.0f, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n", 131);
 }
+
+// A failure in the sums of the last row ends the run before the table that
+// would show it: nothing of the flood hydrograph is written.  An overflow
+// outranks the invalid operation that a zero coefficient times the
+// infinite total makes after it.
+struct LastRowFailure {
+  const char* name;
+  float uh49;  // UH(49) and UH(50), with one-hour steps of 1 mm each
+  float uh50;
+  float DT;
+  float C;
+};
+
+void PrintTo(const LastRowFailure& c, std::ostream* os) { *os << c.name; }
+
+class LastRow : public ::testing::TestWithParam<LastRowFailure> {};
+
+TEST_P(LastRow, FailsBeforeTheTableThatWouldShowIt) {
+  const LastRowFailure& c = GetParam();
+  Basin b("    1");
+  df::Run& run = *b.m.run;
+  run.REFF(1, 1) = 1.0f;
+  run.REFF(2, 1) = 1.0f;
+  run.UH(49) = c.uh49;
+  run.UH(50) = c.uh50;
+  clear_fp();
+  b.expect_error(c.DT, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n",
+                 132, c.C);
+  clear_fp();
+}
+
+// 2e38 + 2e38 in row 50 alone; 50 x 6.9e36 beyond the single range while
+// 49 x 6.9e36 is not (a step that long puts every rainfall step at row 1).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LastRow,
+    ::testing::Values(LastRowFailure{"total", 2e38f, 2e38f, 1.0f, 0.5f},
+                      LastRowFailure{"total times a zero coefficient", 2e38f, 2e38f, 1.0f, 0.0f},
+                      LastRowFailure{"time", 0.0f, 0.0f, 6.9e36f, 0.5f}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
 
 TEST(FloodHydrograph, MissingOptionCardEndsTheRun) {
   Basin b("");

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "errors/error.h"
 #include "expected_lines.h"
 #include "records.h"
 
@@ -151,6 +153,49 @@ TEST(HydrographPlot, NegativeDischargeIsLeftOffTheChart) {
   p.m.run->QHYD(1, 1) = -10.0f;
   expect_records(p.plot(), expected_page(grid_with({}, {4}), 200, hourly_times(), 100, fixed(0, 2, 9)));
 }
+
+// The plot's failures end the run before the record that would show the
+// failing value: a height beyond the 32-bit range before the title, and
+// the time of the last point, which is not printed, before the time axis
+// (90 x 3.6e36 fits in single precision, 99 x 3.6e36 does not).
+struct PlotFailure {
+  const char* name;
+  float Q7;  // QHYD(7, 1)
+  float DT;
+  std::size_t records;  // written before the failure
+  const char* text;
+  int status;
+};
+
+void PrintTo(const PlotFailure& c, std::ostream* os) { *os << c.name; }
+
+class PlotFailures : public ::testing::TestWithParam<PlotFailure> {};
+
+TEST_P(PlotFailures, EndTheRunBeforeTheRecordThatShowsTheValue) {
+  const PlotFailure& c = GetParam();
+  PlotRun p;
+  p.m.run->QHYD(7, 1) = c.Q7;
+  clear_fp();
+  try {
+    p.plot(c.DT);
+    ADD_FAILURE() << "no error";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.text, c.text);
+    EXPECT_EQ(e.status, c.status);
+  }
+  clear_fp();
+  const Records page = expected_page(grid_with({}), 200, hourly_times(), 100, fixed(0, 2, 9));
+  expect_records(p.m.report.records, Records(page.begin(), page.begin() + static_cast<long>(c.records)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlotFailures,
+    ::testing::Values(
+        PlotFailure{"height", -1e30f, 1.0f, 0,
+                    "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n", 129},
+        PlotFailure{"unprinted_time", 0.0f, 3.6e36f, 6 + 126,
+                    "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n", 132}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HydrographPlot, EveryCellIsRedrawn) {
   PlotRun p;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace df {
@@ -104,6 +106,52 @@ TEST(LayoutParse, MalformedLayoutsAreRejected) {
   for (const char* bad : {"'open", "12(I5", "I5)", "X", "F8", "Q3", "I0", "0(I5)"}) {
     EXPECT_THROW(Layout{bad}, LayoutError) << bad;
   }
+}
+
+// The program's layouts are constants: made by the compiler, with nothing
+// to do when the program starts (constinit does not compile otherwise).
+constinit const Layout kConstantRow("1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)");
+constinit const Layout kConstantMalformed("12(I5");
+
+TEST(LayoutFirstUse, AConstantIsPreparedAtItsFirstUseAsTheSameList) {
+  EXPECT_FALSE(kConstantRow.is_prepared());
+  const Layout parsed_at_once{std::string("1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)")};
+  EXPECT_TRUE(parsed_at_once.is_prepared());
+  ASSERT_EQ(kConstantRow.ops().size(), parsed_at_once.ops().size());
+  EXPECT_TRUE(kConstantRow.is_prepared());
+  EXPECT_EQ(kConstantRow.reuse(), parsed_at_once.reuse());
+  EXPECT_EQ(kConstantRow.write_reuse(), parsed_at_once.write_reuse());
+  ASSERT_EQ(kConstantRow.write_ops().size(), parsed_at_once.write_ops().size());
+  for (std::size_t k = 0; k < kConstantRow.write_ops().size(); ++k) {
+    EXPECT_EQ(kConstantRow.write_ops()[k].code, parsed_at_once.write_ops()[k].code) << k;
+    EXPECT_EQ(kConstantRow.write_ops()[k].count, parsed_at_once.write_ops()[k].count) << k;
+  }
+  EXPECT_EQ(kConstantRow.text(), "1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)");
+}
+
+TEST(LayoutFirstUse, AMalformedConstantThrowsAtEveryUse) {
+  EXPECT_THROW(kConstantMalformed.ops(), LayoutError);
+  EXPECT_FALSE(kConstantMalformed.is_prepared());
+  EXPECT_THROW(kConstantMalformed.write_ops(), LayoutError);
+}
+
+// Runs in threads of one process may meet at a layout's first use: one
+// prepares it and all see the same list.
+TEST(LayoutFirstUse, ThreadsMeetingAtTheFirstUseSeeOneList) {
+  static constinit const Layout kShared("/,T4,'TIME',12(I7,'-YR'),/");
+  constexpr int kThreads = 8;
+  std::atomic<bool> go{false};
+  std::vector<const Op*> seen(kThreads, nullptr);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      while (!go.load()) std::this_thread::yield();
+      seen[static_cast<std::size_t>(t)] = kShared.write_ops().data();
+    });
+  go.store(true);
+  for (std::thread& thread : threads) thread.join();
+  for (const Op* ops : seen) EXPECT_EQ(ops, seen[0]);
+  EXPECT_EQ(kShared.ops().size(), 8u);
 }
 
 }  // namespace

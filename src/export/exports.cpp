@@ -1,0 +1,184 @@
+#include "export/exports.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+
+#include "errors/escaped.h"
+#include "export/basin_results.h"
+#include "export/chart_files.h"
+#include "export/csv_results.h"
+#include "export/result_tee.h"
+#include "export/whole_file.h"
+#include "run/run.h"
+#include "units/output_files.h"
+#include "units/posix_file.h"
+
+namespace df {
+namespace {
+
+// An export that could not be written: the status of a refused output.
+constexpr int kExportFailure = kRefusedStatus;
+
+[[noreturn]] void refuse(const std::string& what, const std::string& name, int err) {
+  raise_refusal("designflood: " + what + " " + escaped(name) + ": " + std::string(reason(err)) +
+                "\n");
+}
+
+bool is_folder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The caches of the drawing module given back once every drawing is
+// finished.
+struct DrawingCaches {
+  explicit DrawingCaches(const df_drawing_api* api) : api(api) {}
+  DrawingCaches(const DrawingCaches&) = delete;
+  DrawingCaches& operator=(const DrawingCaches&) = delete;
+  ~DrawingCaches() {
+    if (api) api->release_caches();
+  }
+  const df_drawing_api* api;
+};
+
+}  // namespace
+
+struct Exports::Impl {
+  Impl(ExportRequest r, const df_drawing_api* drawing, std::FILE* err)
+      : caches(drawing), err(err), request(std::move(r)) {}
+
+  void claim(OutputFiles& files) const;
+  void refuse_what_cannot_be_made() const;
+  void open();
+  void open_csv();
+  void open_pdf();
+  void open_charts(const OutputFiles& files);
+  bool finish_pdf();
+  bool fail(const std::string& line) const {
+    std::fputs(line.c_str(), err);
+    return false;
+  }
+
+  DrawingCaches caches;  // first, so that it goes last
+  std::FILE* err;
+  ExportRequest request;
+  Run* run = nullptr;
+  Unit* report = nullptr;
+  bool opened = false;
+  ResultTee results;
+  std::unique_ptr<CsvResults> csv;
+  WholeFile pdf_file;
+  std::unique_ptr<DrawnReport> pdf;
+  std::unique_ptr<ChartFiles> chart_files;
+  std::unique_ptr<DrawnCharts> charts;
+};
+
+// Every name is claimed before anything is checked, so that a refusal names
+// the pair it is about whatever the order of the options.
+void Exports::Impl::claim(OutputFiles& files) const {
+  if (!request.csv.empty()) files.claim(Role::Csv, request.csv, true);
+  if (!request.pdf.empty()) files.claim(Role::Pdf, request.pdf, true);
+  if (!request.charts.empty()) files.claim_folder(Role::Chart, request.charts, is_chart_name);
+}
+
+void Exports::Impl::refuse_what_cannot_be_made() const {
+  if (!request.csv.empty())
+    if (const int e = creatable(request.csv)) refuse("cannot create the CSV file", request.csv, e);
+  if (!request.pdf.empty())
+    if (const int e = creatable(request.pdf)) refuse("cannot create the PDF file", request.pdf, e);
+  if (!request.charts.empty())
+    if (const int e = folder_usable(request.charts))
+      refuse(is_folder(request.charts) ? "cannot write in the chart folder"
+                                       : "cannot make the chart folder",
+             request.charts, e);
+}
+
+// The report's first record: the report is connected (its name compared
+// with the claims, and cut only by this record), every export is compared
+// once more and then made.
+void Exports::Impl::open() {
+  opened = true;
+  Units& units = run->units;
+  units.connect_report();
+  const OutputFiles& files = units.outputs();
+  if (!request.csv.empty()) files.check(Role::Csv);
+  if (!request.pdf.empty()) files.check(Role::Pdf);
+  if (!request.charts.empty()) files.check(Role::Chart);
+  if (!request.csv.empty()) open_csv();
+  if (!request.pdf.empty()) open_pdf();
+  if (!request.charts.empty()) open_charts(files);
+  run->report_results_to(results);
+}
+
+void Exports::Impl::open_csv() {
+  csv = std::make_unique<CsvResults>(request.csv);
+  if (!csv->ok())
+    raise_refusal("designflood: cannot create the CSV file " + escaped(request.csv) + ": " +
+                  csv->failure() + "\n");
+  results.add(*csv);
+}
+
+void Exports::Impl::open_pdf() {
+  if (const int e = pdf_file.open(request.pdf)) refuse("cannot create the PDF file", request.pdf, e);
+  pdf.reset(caches.api->pdf_report(&pdf_file, request.paper.c_str()));
+  if (!pdf->ok())
+    raise_refusal("designflood: cannot create the PDF file " + escaped(request.pdf) +
+                  ": the drawing could not begin\n");
+  pdf->pass_to(*report);
+}
+
+void Exports::Impl::open_charts(const OutputFiles& files) {
+  std::error_code ec;
+  std::filesystem::create_directories(request.charts, ec);
+  if (!is_folder(request.charts))
+    refuse("cannot make the chart folder", request.charts, ec ? ec.value() : ENOTDIR);
+  chart_files = std::make_unique<ChartFiles>(files, request.charts);
+  charts.reset(caches.api->svg_charts(chart_files.get()));
+  results.add(*charts);
+}
+
+// A PDF is whole only once its last sheet and its index are written.
+bool Exports::Impl::finish_pdf() {
+  const bool drawn = pdf->finish();
+  const int e = pdf_file.finish();
+  if (drawn && e == 0) return true;
+  const std::string why = e != 0 ? std::string(reason(e)) : "the drawing failed";
+  return fail("designflood: cannot write the PDF file " + escaped(request.pdf) + ": " + why + "; " +
+              pdf_file.left_behind() + "\n");
+}
+
+Exports::Exports(ExportRequest request, const df_drawing_api* drawing, std::FILE* err)
+    : impl_(std::make_unique<Impl>(std::move(request), drawing, err)) {}
+
+Exports::~Exports() = default;
+
+void Exports::begin(Run& run) {
+  impl_->run = &run;
+  impl_->claim(run.units.outputs());
+  impl_->refuse_what_cannot_be_made();
+  impl_->report = &run.out();
+  run.divert_report(*this);
+}
+
+void Exports::put_record(std::string_view record) {
+  if (!impl_->opened) impl_->open();
+  if (impl_->pdf) impl_->pdf->put_record(record);
+  else impl_->report->put_record(record);
+}
+
+int Exports::end(int status) {
+  Impl& x = *impl_;
+  bool written = true;
+  if (x.csv && !x.csv->close())
+    written = x.fail("designflood: cannot write the CSV file " + escaped(x.request.csv) + ": " +
+                     x.csv->failure() + "\n");
+  if (x.pdf && !x.finish_pdf()) written = false;
+  if (x.chart_files && !x.chart_files->failure().empty())
+    written = x.fail(x.chart_files->failure());
+  return written || status != 0 ? status : kExportFailure;
+}
+
+}  // namespace df

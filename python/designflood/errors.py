@@ -1,11 +1,11 @@
-"""The errors of a run, as exceptions with the fields of the run's report.
+"""The errors of a run, as exceptions with the parts of the run's report.
 
 A run that stops prints a numbered report on standard error, e.g.::
 
     run-time error F6103: READ(deck.dat)
     - invalid real "1.2.3" in line 14, columns 21-30
 
-A card that does not read is a DeckError (statement READ); anything else
+A card that does not read is a DeckError (a READ report); anything else
 that stops a run (a floating-point fault, a math function out of its
 domain, a write that failed) is a RunError.  Both keep the whole Result of
 the run in ``.result``: the report holds every record written before.
@@ -13,51 +13,47 @@ the run in ``.result``: the report holds every record written before.
 
 import re
 
-_HEAD = re.compile(r"run-time error ([FM])(\d+): ([A-Z]+)(?:\(([^)]*)\))?")
-_LINE = re.compile(r"\bline (\d+)")
-_COLUMNS = re.compile(r"\bcolumns? (\d+)(?:-(\d+))?")
 _TEXT = re.compile(r'"([^"]*)"')
 
 
 class Error(Exception):
-    """A run of a deck that stopped with a report."""
+    """A run of a deck that stopped with a numbered report."""
 
-    def __init__(self, report_text, status, job=0, basin=0, basin_title="", result=None):
-        self.report_text = report_text
-        self.status = status
+    def __init__(self, error, result=None):
+        self.report_text = error["text"].decode("utf-8", "surrogateescape")
+        self.status = error["status"]
+        self.number = error["number"]         # 6103 of F6103
+        self.code = error["code"]             # "F6103", "M6104"
+        self.statement = error["statement"]   # READ, WRITE, OPEN, MATH, ...
+        self.file = error["file"]
+        self.message = error["description"]  # the report's "- " line
+        self.line = error["line"]
+        self.first_column = error["first_column"]
+        self.last_column = error["last_column"]
+        self.job = error["job"]
+        self.basin = error["basin"]
+        self.basin_title = error["basin_title"]
+        self.card = error["card"]             # "K1": the card read, or whose values were used
+        self.computing = error["computing"]   # what was being computed; None while reading
         self.result = result
-        head = _HEAD.search(report_text) or None
-        self.number = int(head.group(2)) if head else 0
-        self.code = head.group(1) + head.group(2) if head else ""
-        self.statement = head.group(3) if head else ""
-        self.file = head.group(4) or "" if head else ""
-        lines = [ln[2:] for ln in report_text.split("\r\n") if ln.startswith("- ")]
-        self.message = "\n".join(lines)
-        self.job = job or None
-        self.basin = basin or None
-        self.basin_title = basin_title or None
         super().__init__(self._summary())
 
     def _summary(self):
         where = ""
         if self.job:
             where = f" (job {self.job}, basin {self.basin}"
-            where += f", {self.basin_title})" if self.basin_title else ")"
+            where += f" {self.basin_title!r})" if self.basin_title else ")"
         return f"{self.code}: {self.statement}: {self.message}{where}"
 
 
 class DeckError(Error):
     """A card of the deck that does not read: its line, its columns and its text."""
 
-    def __init__(self, *args, **kwargs):
-        super().__init__(*args, **kwargs)
-        line = _LINE.search(self.message)
-        columns = _COLUMNS.search(self.message)
-        text = _TEXT.search(self.message)
-        self.line = int(line.group(1)) if line else None
-        self.first_column = int(columns.group(1)) if columns else None
-        self.last_column = int(columns.group(2) or columns.group(1)) if columns else None
-        self.text = text.group(1) if text else None
+    def __init__(self, error, result=None):
+        super().__init__(error, result)
+        # The field's text as the report quotes it.
+        quoted = _TEXT.search(self.message)
+        self.text = quoted.group(1) if quoted else None
 
 
 class RunError(Error):
@@ -65,9 +61,6 @@ class RunError(Error):
 
 
 def error_of(error, result=None):
-    """The exception for the error dictionary of a run."""
-    text = error["text"].decode("latin-1")
-    head = _HEAD.search(text)
-    kind = DeckError if head and head.group(3) == "READ" else RunError
-    return kind(text, error["status"], error["job"], error["basin"],
-                error["basin_title"], result)
+    """The exception for the error of a run."""
+    kind = DeckError if error["statement"] == "READ" else RunError
+    return kind(error, result)

@@ -19,6 +19,7 @@ QUANTITIES = {
     "unit_hydrograph": ("unit_hydrographs", "ordinate_m3s_per_mm"),
     "kajiyama_peak": ("kajiyama_peaks", "peak_m3s"),
     "rational_peak": ("rational_peaks", "peak_m3s"),
+    "input": ("inputs", "value"),
 }
 _RENAMED = {"return_period_years": "return_period"}
 
@@ -40,10 +41,11 @@ def read_csv_rows(csv):
 def quantity_frame(rows, quantity, value_name):
     """The rows of one quantity, its empty columns and its constant labels left out."""
     part = rows[rows["quantity"] == quantity] if "quantity" in rows else rows.iloc[0:0]
-    part = part.drop(columns=[c for c in ("quantity", "unit") if c in part])
+    labels = ("quantity", "unit") if quantity == "input" else ("quantity", "unit", "name")
+    part = part.drop(columns=[c for c in labels if c in part])
     keep = [c for c in part.columns if c == "title" or part[c].notna().any() or part.empty]
     part = part[keep].rename(columns=dict(_RENAMED, value=value_name))
-    for column in ("return_period", "index"):
+    for column in ("return_period", "step"):
         if column in part and part[column].notna().all():
             part[column] = part[column].astype("int64")
     return part.reset_index(drop=True)

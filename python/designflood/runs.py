@@ -37,14 +37,18 @@ def run(deck, *, pdf=False, paper="fanfold", charts=False, report=None, raise_er
     return result
 
 
-def run_many(decks, threads=None, *, pdf=False, paper="fanfold", charts=False):
+def run_many(decks, threads=None, *, pdf=False, paper="fanfold", charts=False, reports=None):
     """Runs the decks side by side in `threads` threads (all processors by
     default) and returns their Results in the order of the decks.  A deck
     that stops with an error has its DeckError or RunError in its place
-    (its ``.result`` the run's Result); the others run on."""
+    (its ``.result`` the run's Result); the others run on.  ``reports``,
+    when given, names a report file for each deck."""
     given = [deck_bytes(d) for d in decks]
     threads = threads or os.cpu_count() or 1
-    raw = _core.run_many(given, int(threads), _options(pdf, paper, charts, None))
+    paths = [os.fspath(p) for p in reports] if reports is not None else []
+    if reports is not None and len(paths) != len(given):
+        raise ValueError(f"run_many: {len(given)} decks but {len(paths)} report files")
+    raw = _core.run_many(given, int(threads), _options(pdf, paper, charts, None), paths)
     out = []
     for r, (_, name) in zip(raw, given):
         result = Result(r, name)

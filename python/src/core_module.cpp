@@ -54,6 +54,32 @@ df::RunRequest request_for(std::string cards, std::string deck_name, const Optio
 
 py::bytes as_bytes(const std::string& s) { return py::bytes(s.data(), s.size()); }
 
+template <class T>
+py::object optional(const std::optional<T>& v) {
+  return v ? py::cast(*v) : py::object(py::none());
+}
+
+// The parts of the run's error, as the structured RunError keeps them.
+py::dict error_dict(const df::RunError& error) {
+  py::dict e;
+  e["text"] = as_bytes(error.text);
+  e["status"] = error.status;
+  e["number"] = error.number;
+  e["code"] = error.code();
+  e["statement"] = std::string(df::statement_name(error.statement));
+  e["file"] = error.file;
+  e["description"] = error.description;
+  e["line"] = optional(error.line);
+  e["first_column"] = optional(error.first_column);
+  e["last_column"] = optional(error.last_column);
+  e["job"] = optional(error.job);
+  e["basin"] = optional(error.basin);
+  e["basin_title"] = optional(error.basin_title);
+  e["card"] = optional(error.card);
+  e["computing"] = optional(error.computing);
+  return e;
+}
+
 py::dict result_dict(const df::RunResult& r) {
   py::dict d;
   d["status"] = r.status;
@@ -66,13 +92,7 @@ py::dict result_dict(const df::RunResult& r) {
   for (const auto& [name, svg] : r.charts) charts[py::str(name)] = as_bytes(svg);
   d["charts"] = charts;
   if (r.error) {
-    py::dict e;
-    e["text"] = as_bytes(r.error->text);
-    e["status"] = r.error->status;
-    e["job"] = r.job;
-    e["basin"] = r.basin;
-    e["basin_title"] = r.basin_title;
-    d["error"] = e;
+    d["error"] = error_dict(*r.error);
   } else {
     d["error"] = py::none();
   }
@@ -91,11 +111,15 @@ py::dict run(std::string cards, std::string deck_name, const Options& o) {
 
 // Each thread takes the next deck not yet taken; the results stay in the
 // order of the decks.  A deck whose run fails has its error in its place.
+// `reports`, when not empty, names a report file for each deck.
 py::list run_many(std::vector<std::pair<std::string, std::string>> decks, int threads,
-                  const Options& o) {
+                  const Options& o, std::vector<std::string> reports) {
+  if (!reports.empty() && reports.size() != decks.size())
+    throw std::invalid_argument("run_many: one report file a deck");
   std::vector<df::RunRequest> requests;
   requests.reserve(decks.size());
   for (auto& [cards, name] : decks) requests.push_back(request_for(cards, name, o));
+  for (std::size_t k = 0; k < reports.size(); ++k) requests[k].report_path = reports[k];
   std::vector<df::RunResult> results(requests.size());
   {
     py::gil_scoped_release unlocked;
@@ -206,7 +230,8 @@ PYBIND11_MODULE(_core, m) {
       .def_readwrite("charts", &Options::charts)
       .def_readwrite("report_path", &Options::report_path);
   m.def("run", &run, py::arg("cards"), py::arg("deck_name"), py::arg("options"));
-  m.def("run_many", &run_many, py::arg("decks"), py::arg("threads"), py::arg("options"));
+  m.def("run_many", &run_many, py::arg("decks"), py::arg("threads"), py::arg("options"),
+        py::arg("reports") = std::vector<std::string>());
   m.def("check", &check, py::arg("cards"), py::arg("deck_name"));
   m.attr("drawing") = drawing() != nullptr;
 }

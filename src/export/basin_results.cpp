@@ -1,12 +1,14 @@
 #include "export/basin_results.h"
 
 #include "export/quiet_fp.h"
+#include "export/utf8_text.h"
 
 namespace df {
 
 std::string title_text(const Title& TITLE) {
-  std::string text;
-  for (int k = 1; k <= 20; ++k) text.append(TITLE(k).c, 4);
+  std::string bytes;
+  for (int k = 1; k <= 20; ++k) bytes.append(TITLE(k).c, 4);
+  const std::string text = utf8_text(bytes, true);
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -83,6 +85,22 @@ void BasinGatherer::basin(std::int32_t job, std::int32_t basin, std::int32_t met
   current_.basin = basin;
   current_.method = method;
   current_.title = title_text(title);
+}
+
+std::optional<float> basin_area(const BasinResults& b) {
+  QuietFp quiet;
+  std::optional<float> zones;
+  for (const BasinInput& in : b.inputs) {
+    if (in.name == "AREA") return in.value;
+    if (in.name == "ZAREA") zones = zones.value_or(0.0f) + in.value;
+  }
+  return zones;
+}
+
+// The job's inputs come before its basin begins, and are left behind when
+// it does.
+void BasinGatherer::input(const InputValue& value) {
+  current_.inputs.push_back({value.field->name, value.field->unit, value.ordinal, value.value});
 }
 
 void BasinGatherer::effective_rainfall(std::int32_t NYEAR, const Years& IYEAR,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,14 @@ struct PeakValue {
   float value = 0.0f;  // m3/s
 };
 
+// A value of the basin's own cards (not the job's).
+struct BasinInput {
+  std::string_view name;  // "AREA"
+  std::string_view unit;  // "km2"
+  std::int32_t ordinal = 0;
+  float value = 0.0f;
+};
+
 struct BasinResults {
   std::int32_t job = 0;
   std::int32_t basin = 0;
@@ -32,9 +41,15 @@ struct BasinResults {
   std::vector<Series> rain;     // effective rainfall, mm per step
   std::vector<Series> floods;   // m3/s
   std::vector<PeakValue> peaks; // Kajiyama or Rational
+  std::vector<BasinInput> inputs;
 };
 
-// The title's 80 characters without the blanks around them.
+// The basin's area as its card gives it (AREA, or the zones' ZAREA summed);
+// none when no card gave one.
+std::optional<float> basin_area(const BasinResults& b);
+
+// The title's 80 bytes as UTF-8 (utf8_text: a character cut at the end of
+// the field is left out), without the blanks around them.
 std::string title_text(const Title& TITLE);
 
 // The rainfall of REFF column by column as series, each step's time its end.
@@ -65,6 +80,7 @@ class BasinGatherer : public ResultSink {
  public:
   void basin(std::int32_t job, std::int32_t basin, std::int32_t method,
              const Title& title) override;
+  void input(const InputValue& value) override;
   void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainfallTable& REFF,
                           std::int32_t NRAIN, const real& TSTEP) override;
   void flood(std::int32_t years, const Ordinates& TUH, const Hydrograph& QFL) override;

@@ -15,6 +15,9 @@ class ResultTee : public ResultSink {
              const Title& title) override {
     for (ResultSink* s : sinks_) s->basin(job, basin, method, title);
   }
+  void input(const InputValue& value) override {
+    for (ResultSink* s : sinks_) s->input(value);
+  }
   void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainfallTable& REFF,
                           std::int32_t NRAIN, const real& TSTEP) override {
     for (ResultSink* s : sinks_) s->effective_rainfall(NYEAR, IYEAR, REFF, NRAIN, TSTEP);

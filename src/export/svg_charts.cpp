@@ -6,35 +6,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "recio/shortest_text.h"
-#include "export/ascii_text.h"
+#include "export/chart_scales.h"
 #include "export/quiet_fp.h"
+#include "export/utf8_text.h"
 #include "recio/number_format.h"
 
 namespace df {
 namespace {
 
-constexpr double kWidth = 960.0;
-constexpr double kHeight = 600.0;
-constexpr double kLeft = 90.0;
-constexpr double kRight = kWidth - 220.0;
-constexpr double kTop = 60.0;
-constexpr double kBottom = kHeight - 70.0;
+constexpr double kWidth = kChartWidth;
+constexpr double kHeight = kChartHeight;
+constexpr double kLeft = kPlotLeft;
+constexpr double kRight = kPlotRight;
+constexpr double kTop = kPlotTop;
+constexpr double kBottom = kPlotBottom;
 // Nothing is drawn nearer than this to the right-hand edge.
 constexpr double kEdge = 16.0;
 // The legend, right of the scale of the right-hand axis.
 constexpr double kLegend = kRight + 78.0;
-
-// The hydrograph peaks fill the lower part of the chart, the hyetograph hangs
-// in the upper part, so that the two seldom cross.
-constexpr double kFloodShare = 0.6;
-constexpr double kRainShare = 0.35;
-
-// The time axis ends where every flood has fallen below this share of its
-// peak.
-constexpr double kFallenShare = 0.01;
 
 struct Colour {
   double r, g, b;
@@ -49,29 +42,6 @@ const Colour& colour(std::size_t k) { return kPalette[k % std::size(kPalette)]; 
 // A colour halfway to white: the fill of a rainfall bar, outlined in the
 // colour itself.
 Colour tint(const Colour& c) { return {(c.r + 1.0) / 2.0, (c.g + 1.0) / 2.0, (c.b + 1.0) / 2.0}; }
-
-// A straight map from data to drawing: px = origin + scale x value.
-struct Axis {
-  double origin;
-  double scale;
-  double at(double v) const { return origin + scale * v; }
-};
-
-// A round step of about a fifth of the range: 1, 2 or 5 times a power of ten.
-double round_step(double range) {
-  if (!(range > 0.0)) return 1.0;
-  const double rough = range / 5.0;
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  for (const double m : {1.0, 2.0, 5.0})
-    if (m * power >= rough) return m * power;
-  return 10.0 * power;
-}
-
-// The smallest multiple of the round step that holds `value`.
-double round_top(double value) {
-  const double step = round_step(value);
-  return std::max(step, std::ceil(value / step) * step);
-}
 
 std::string number_label(double v) {
   char text[32];
@@ -110,7 +80,7 @@ class Canvas {
 
   // How far the text reaches along its baseline at that size.
   double width(const std::string& s, double size) {
-    const std::string t = printable_ascii(s);
+    const std::string t = drawable_text(s);
     cairo_set_font_size(cr_, size);
     cairo_text_extents_t e;
     cairo_text_extents(cr_, t.c_str(), &e);
@@ -119,7 +89,7 @@ class Canvas {
 
   void text(double x, double y, const std::string& s, double size, double align = 0.0,
             const Colour& ink = {0.1, 0.1, 0.1}) {
-    const std::string t = printable_ascii(s);
+    const std::string t = drawable_text(s);
     const double w = width(s, size);
     cairo_move_to(cr_, x - align * w, y);
     set(ink);
@@ -226,26 +196,18 @@ void frame(Canvas& c) {
   c.line(kRight, kTop, kRight, kBottom);
 }
 
-// The time axis: from the start of the storm to `end` hours, ticked every
-// `step` hours.
-struct TimeRange {
-  double end;
-  double step;
-};
-
 // Ticks and labels along the time axis (bottom) and a value axis.
-void time_ticks(Canvas& c, const Axis& x, const TimeRange& range) {
-  for (double t = 0.0; t <= range.end + range.step * 1e-6; t += range.step) {
+void time_ticks(Canvas& c, const Axis& x, const Scale& range) {
+  for (const double t : range.ticks()) {
     c.line(x.at(t), kBottom, x.at(t), kBottom + 5.0);
     c.text(x.at(t), kBottom + 18.0, number_label(t), 11.0, 0.5);
   }
   c.text((kLeft + kRight) / 2.0, kBottom + 44.0, "time (h)", 13.0, 0.5);
 }
 
-void value_ticks(Canvas& c, const Axis& y, double lo, double hi, double edge, double side,
+void value_ticks(Canvas& c, const Axis& y, const Scale& scale, double edge, double side,
                  const std::string& label) {
-  const double step = round_step(hi - lo);
-  for (double v = lo; v <= hi + step * 1e-6; v += step) {
+  for (const double v : scale.ticks()) {
     c.line(edge, y.at(v), edge + 5.0 * side, y.at(v));
     c.text(edge + 8.0 * side, y.at(v) + 4.0, number_label(v), 11.0, side < 0 ? 1.0 : 0.0);
   }
@@ -307,43 +269,6 @@ std::string axis_json(const char* name, const Axis& a, const std::string& more =
 std::string basin_json(const BasinResults& b, const char* kind) {
   return "\"job\":" + std::to_string(b.job) + ",\"basin\":" + std::to_string(b.basin) +
          ",\"method\":" + std::to_string(b.method) + ",\"kind\":\"" + kind + "\"";
-}
-
-float highest(const std::vector<Series>& all) {
-  float top = 0.0f;
-  for (const Series& s : all)
-    for (const float v : s.value) top = std::max(top, v);
-  return top;
-}
-
-float latest(const std::vector<Series>& all) {
-  float end = 0.0f;
-  for (const Series& s : all)
-    for (const float t : s.time) end = std::max(end, t);
-  return end;
-}
-
-// The time from which a flood stays below 1 % of its peak: the ordinate after
-// the last one that reaches it, or the last ordinate when that one does.
-// Zero for a flood without a positive peak.
-float fallen_time(const Series& s) {
-  const std::size_t peak = peak_row(s);
-  if (peak == 0 || !(s.value[peak - 1] > 0.0f)) return 0.0f;
-  const double low = kFallenShare * s.value[peak - 1];
-  std::size_t last = peak - 1;
-  for (std::size_t k = peak; k < s.value.size(); ++k)
-    if (s.value[k] >= low) last = k;
-  return s.time[std::min(last + 1, s.value.size() - 1)];
-}
-
-// Up to the tick after every flood has fallen, but not past the last step.
-TimeRange time_range(const std::vector<Series>& floods) {
-  const double last = std::max(latest(floods), 1e-3f);
-  double fallen = 0.0;
-  for (const Series& s : floods) fallen = std::max<double>(fallen, fallen_time(s));
-  if (!(fallen > 0.0)) fallen = last;
-  const double step = round_step(fallen);
-  return {std::min(std::max(step, std::ceil(fallen / step) * step), last), step};
 }
 
 // A rectangle of the drawing, x0 <= x1 and y0 <= y1.
@@ -490,7 +415,7 @@ std::pair<std::size_t, Box> label_place(const Point& dot, std::size_t own,
 }
 
 // Each flood's peak marked with a dot and labelled with its discharge and
-// time as the CSV gives them, the highest first, each label (on one line, or
+// time as the report writes them, the highest first, each label (on one line, or
 // on two where one would not find room) where it covers no line, no bar and
 // no other label; a label set off from its dot is tied to it by a thin line.
 void peak_labels(Canvas& c, const std::vector<Series>& floods, Obstacles around, const Axis& x,
@@ -505,8 +430,8 @@ void peak_labels(Canvas& c, const std::vector<Series>& floods, Obstacles around,
     const Series& s = floods[k];
     const std::size_t row = peak_row(s);
     const Point dot{x.at(s.time[row - 1]), q.at(s.value[row - 1])};
-    const std::string discharge = shortest_text(s.value[row - 1]) + " m3/s";
-    const std::string time = "at " + shortest_text(s.time[row - 1]) + " h";
+    const std::string discharge = peak_discharge_label(s.value[row - 1]);
+    const std::string time = peak_time_label(s.time[row - 1]);
     const std::vector<Label> shapes{label(c, {discharge + " " + time}),
                                     label(c, {discharge, time})};
     const auto [shape, b] = label_place(dot, k, shapes, around);
@@ -534,24 +459,37 @@ void peak_labels(Canvas& c, const std::vector<Series>& floods, Obstacles around,
   }
 }
 
+std::string ticks_json(const Scale& scale) {
+  std::string t = "[";
+  for (const double v : scale.ticks()) t.append(t.size() > 1 ? "," : "").append(number_label(v));
+  return t + "]";
+}
+
+// The basin's area in the corner under the legend, as its card gives it.
+void area_note(Canvas& c, const BasinResults& b) {
+  const std::optional<float> area = basin_area(b);
+  if (!area) return;
+  const bool kajiyama = selected_method(b.method) == 3;  // F9.3 in its report, F8.2 elsewhere
+  const std::string text =
+      "area " + report_number(*area, kajiyama ? 9 : 8, kajiyama ? 3 : 2) + " km\u00b2";
+  c.text(kLegend, kBottom + 44.0, text, 11.0);
+}
+
 std::string hydrograph_chart(const BasinResults& b) {
   Canvas c;
-  const TimeRange t = time_range(b.floods);
-  const double q_top = round_top(std::max(highest(b.floods) / kFloodShare, 1e-3));
-  const double r_top = round_top(std::max(highest(b.rain) / kRainShare, 1e-3));
-  const Axis x{kLeft, (kRight - kLeft) / t.end};
-  const Axis q{kBottom, -(kBottom - kTop) / q_top};
-  const Axis rain{kTop, (kBottom - kTop) / r_top};
+  const HydrographFrame f = hydrograph_frame(b);
+  const Axis& x = f.x;
+  const Axis& q = f.q;
 
   title(c, basin_heading(b), "flood hydrographs");
   Obstacles around;
   c.clip_to_plot();
-  hyetograph(c, b, x, rain, around);
+  hyetograph(c, b, x, f.r, around);
   c.unclip();
   frame(c);
-  time_ticks(c, x, t);
-  value_ticks(c, q, 0.0, q_top, kLeft, -1.0, "discharge (m3/s)");
-  value_ticks(c, Axis{kTop, rain.scale}, 0.0, r_top, kRight, 1.0, "effective rainfall (mm)");
+  time_ticks(c, x, f.time);
+  value_ticks(c, q, f.flood, kLeft, -1.0, "discharge (m\u00b3/s)");
+  value_ticks(c, Axis{kTop, f.r.scale}, f.rain, kRight, 1.0, "effective rainfall (mm)");
 
   // Every line from the start of the storm, when nothing flows yet, through
   // all its ordinates; what lies past the end of the time axis is cut off by
@@ -576,7 +514,10 @@ std::string hydrograph_chart(const BasinResults& b) {
       series.append(",\"peak_h\":")
           .append(shortest_text(s.time[peak - 1]))
           .append(",\"peak_m3s\":")
-          .append(shortest_text(s.value[peak - 1]));
+          .append(shortest_text(s.value[peak - 1]))
+          .append(",\"label\":\"")
+          .append(peak_discharge_label(s.value[peak - 1]) + " " + peak_time_label(s.time[peak - 1]))
+          .append("\"");
     series.append("}");
   }
   c.unclip();
@@ -586,10 +527,17 @@ std::string hydrograph_chart(const BasinResults& b) {
     entries.push_back(
         {LegendEntry::kOutlined, k, std::to_string(b.rain[k].years) + "-yr rainfall"});
   legend(c, entries);
+  area_note(c, b);
   return c.finish(std::string("{") + basin_json(b, "hydrograph") + "," +
-                  axis_json("x", x, ",\"end\":" + shortest_text(static_cast<float>(t.end)) +
-                                        ",\"tick\":" + number_label(t.step)) +
-                  "," + axis_json("y", q) + ",\"series\":[" + series + "]}");
+                  axis_json("x", x, ",\"end\":" + shortest_text(static_cast<float>(f.time.top)) +
+                                        ",\"tick\":" + number_label(f.time.step) +
+                                        ",\"ticks\":" + ticks_json(f.time)) +
+                  "," + axis_json("y", q, ",\"ticks\":" + ticks_json(f.flood)) + "," +
+                  axis_json("rain", f.r, ",\"ticks\":" + ticks_json(f.rain)) +
+                  ",\"flood_top_px\":" + number_label(f.flood_top_px) +
+                  ",\"rain_bottom_px\":" + number_label(f.rain_bottom_px) +
+                  ",\"headroom_px\":" + number_label(f.headroom()) + ",\"series\":[" + series +
+                  "]}");
 }
 
 // A coefficient in the legend as the report writes it: Kajiyama's CK as its
@@ -607,6 +555,57 @@ std::string coefficient_label(std::int32_t method, float coefficient) {
   return "C = " + std::string(value.substr(std::min(value.find_first_not_of(' '), value.size())));
 }
 
+constexpr double kBarLabelSize = 10.0;
+
+// Each bar's value above it: across the bars when every value fits across
+// its bar, otherwise all upwards from their tops, so that they read alike.
+struct BarLabel {
+  std::string text;
+  bool upright;
+  double reach;  // how far it stands above the bar, px
+};
+
+std::vector<BarLabel> bar_labels(Canvas& c, const std::vector<PeakValue>& peaks,
+                                 double bar_width) {
+  std::vector<BarLabel> labels;
+  std::vector<double> widths;
+  for (const PeakValue& p : peaks) {
+    labels.push_back({peak_bar_label(p.value), false, 0.0});
+    widths.push_back(c.width(labels.back().text, kBarLabelSize));
+  }
+  const bool upright =
+      std::any_of(widths.begin(), widths.end(), [&](double w) { return w > bar_width + 4.0; });
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    labels[k].upright = upright;
+    labels[k].reach = 3.0 + (upright ? widths[k] : kBarLabelSize);
+  }
+  return labels;
+}
+
+void draw_bar_label(Canvas& c, const BarLabel& l, double centre, double top) {
+  if (!l.upright) {
+    c.text(centre, top - 3.0, l.text, kBarLabelSize, 0.5);
+    return;
+  }
+  cairo_save(c.cr());
+  cairo_translate(c.cr(), centre + kBarLabelSize * 0.35, top - 3.0);
+  cairo_rotate(c.cr(), -M_PI / 2.0);
+  c.text(0.0, 0.0, l.text, kBarLabelSize);
+  cairo_restore(c.cr());
+}
+
+// The discharge scale leaves a tenth above the tallest bar, and room above
+// every bar for its label.
+Scale peak_scale(const std::vector<PeakValue>& peaks, const std::vector<BarLabel>& labels) {
+  double top = 1e-3;
+  const double height = kBottom - kTop;
+  for (std::size_t k = 0; k < peaks.size(); ++k) {
+    const double room = std::max(1.0, height - labels[k].reach - 4.0);
+    top = std::max({top, 1.1 * peaks[k].value, peaks[k].value * height / room});
+  }
+  return round_scale(top);
+}
+
 std::string peak_chart(const BasinResults& b) {
   Canvas c;
   const std::int32_t method = selected_method(b.method);
@@ -617,17 +616,18 @@ std::string peak_chart(const BasinResults& b) {
     if (std::find(coefficients.begin(), coefficients.end(), p.coefficient) == coefficients.end())
       coefficients.push_back(p.coefficient);
   }
-  float top = 0.0f;
-  for (const PeakValue& p : b.peaks) top = std::max(top, p.value);
-  const double q_top = round_top(std::max(top * 1.1, 1e-3));
-  const Axis q{kBottom, -(kBottom - kTop) / q_top};
   const double group = (kRight - kLeft) / static_cast<double>(std::max<std::size_t>(years.size(), 1));
   const double bar = group * 0.8 / static_cast<double>(std::max<std::size_t>(coefficients.size(), 1));
+  const std::vector<BarLabel> labels = bar_labels(c, b.peaks, bar * 0.9);
+  const Scale scale = peak_scale(b.peaks, labels);
+  const Axis q{kBottom, -(kBottom - kTop) / scale.top};
 
   title(c, basin_heading(b),
         method == 3 ? "peak discharges by the Kajiyama formula"
                     : "peak discharges by the Rational formula");
-  for (const PeakValue& p : b.peaks) {
+  std::string values;
+  for (std::size_t n = 0; n < b.peaks.size(); ++n) {
+    const PeakValue& p = b.peaks[n];
     const auto g = std::find(years.begin(), years.end(), p.years) - years.begin();
     const auto k = std::find(coefficients.begin(), coefficients.end(), p.coefficient) -
                    coefficients.begin();
@@ -635,22 +635,26 @@ std::string peak_chart(const BasinResults& b) {
     c.set(colour(static_cast<std::size_t>(k)));
     cairo_rectangle(c.cr(), x0, q.at(p.value), bar * 0.9, kBottom - q.at(p.value));
     cairo_fill(c.cr());
+    draw_bar_label(c, labels[n], x0 + bar * 0.45, q.at(p.value));
+    values.append(n ? ",\"" : "\"").append(labels[n].text).append("\"");
   }
   frame(c);
   for (std::size_t g = 0; g < years.size(); ++g)
     c.text(kLeft + group * (static_cast<double>(g) + 0.5), kBottom + 18.0,
            std::to_string(years[g]), 11.0, 0.5);
   c.text((kLeft + kRight) / 2.0, kBottom + 44.0, "return period (years)", 13.0, 0.5);
-  value_ticks(c, q, 0.0, q_top, kLeft, -1.0, "peak discharge (m3/s)");
+  value_ticks(c, q, scale, kLeft, -1.0, "peak discharge (m\u00b3/s)");
   std::vector<LegendEntry> entries;
-  std::string labels;
+  std::string legend_labels;
   for (std::size_t k = 0; k < coefficients.size(); ++k) {
     entries.push_back({LegendEntry::kBar, k, coefficient_label(method, coefficients[k])});
-    labels.append(k ? ",\"" : "\"").append(entries.back().label).append("\"");
+    legend_labels.append(k ? ",\"" : "\"").append(entries.back().label).append("\"");
   }
   legend(c, entries);
-  return c.finish(std::string("{") + basin_json(b, "peaks") + "," + axis_json("y", q) +
-                  ",\"legend\":[" + labels + "]}");
+  area_note(c, b);
+  return c.finish(std::string("{") + basin_json(b, "peaks") + "," +
+                  axis_json("y", q, ",\"ticks\":" + ticks_json(scale)) + ",\"legend\":[" +
+                  legend_labels + "],\"values\":[" + values + "]}");
 }
 
 }  // namespace

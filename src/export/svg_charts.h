@@ -25,6 +25,7 @@ class SvgCharts final : public DrawnCharts {
              const Title& title) override {
     gathered_.basin(job, basin, method, title);
   }
+  void input(const InputValue& value) override { gathered_.input(value); }
   void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainfallTable& REFF,
                           std::int32_t NRAIN, const real& TSTEP) override {
     gathered_.effective_rainfall(NYEAR, IYEAR, REFF, NRAIN, TSTEP);

@@ -5,6 +5,7 @@
 #include "flood/hydrograph_plot.h"
 #include "recio/reader.h"
 #include "recio/unit.h"
+#include "run/card_inputs.h"
 
 namespace df {
 
@@ -24,7 +25,9 @@ void FLOOD_HYDROGRAPH(Run& run, const std::int32_t& NYEAR, const Rains& /*RAIN*/
   // The values come from the basin card the unit hydrograph was computed
   // from, not from the option card.
   const CardPlace basin_card = run.computed_from();
-  const bool full_report = read_option_card(run.in()) == 1;
+  const std::int32_t IPRINT = read_option_card(run.in());
+  report_card(run.results(), kOptionCard, {IPRINT});
+  const bool full_report = IPRINT == 1;
   run.results().effective_rainfall(NYEAR, IYEAR, run.REFF, run.STORM.NRAIN, run.STORM.TSTEP);
   run.results().unit_hydrograph(run.UH, run.TUH);
 

@@ -8,6 +8,7 @@
 #include "rain/design_storm.h"
 #include "recio/reader.h"
 #include "recio/writer.h"
+#include "run/card_inputs.h"
 #include "unitgraph/area_routing.h"
 #include "unitgraph/nakayasu.h"
 
@@ -72,6 +73,7 @@ class RunSteps : public JobSteps {
   void job_begins(Run& run) override { LAYOUT_WRITE(run.out(), kJobHeader); }
   void return_period(Run& run, std::int32_t I) override {
     LAYOUT_WRITE(run.out(), kRainfallLine, {run.job.IYEAR(I), run.job.RAIN(I)});
+    report_field(run.results(), kJ3, 1, run.job.RAIN(I), 0, run.job.IYEAR(I));
   }
   void storm(Run& run) override { DESIGN_STORM(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR); }
   void basin_begins(Run& run, int job, int basin) override {

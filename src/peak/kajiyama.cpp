@@ -3,6 +3,7 @@
 #include "peak/kajiyama_formula.h"
 #include "recio/reader.h"
 #include "recio/writer.h"
+#include "run/card_inputs.h"
 
 namespace df {
 
@@ -47,6 +48,7 @@ void KAJIYAMA_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                    const Years& IYEAR) {
   const KajiyamaCard card = read_kajiyama_card(run.in());
   run.computing("the Kajiyama peaks", run.in().last_card());
+  report_card(run.results(), kBasinCard, {card.XL, card.AREA});
   LAYOUT_WRITE(run.out(), kKajiyamaBasinSize, {card.XL, card.AREA});
 
   KajiyamaTable QPK;

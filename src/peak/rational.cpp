@@ -3,6 +3,7 @@
 #include "peak/rational_formula.h"
 #include "recio/reader.h"
 #include "recio/writer.h"
+#include "run/card_inputs.h"
 
 namespace df {
 
@@ -72,6 +73,9 @@ void RATIONAL_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   RationalBasin b;
   read_rational_basin(run.in(), b);
   run.computing("the Rational peaks", b.R1);
+  report_card(run.results(), kBasinCard, {b.NR, b.AREA, b.C, b.KF});
+  for (std::int32_t I = 1; I <= b.NR; ++I)
+    report_card(run.results(), kReachCard, {b.DELL(I), b.DELH(I)}, I);
   RationalResults r;
   compute_rational_basin(NYEAR, RAIN, b, r);
   write_travel_table(run, b, r);

@@ -10,6 +10,7 @@ void DESIGN_STORM(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                   const Years& IYEAR) {
   StormRequest request;
   read_storm_cards(run, request);
+  report_storm_cards(run, request);
 
   StormDepths PCUM;
   StormDepths PSTEP;

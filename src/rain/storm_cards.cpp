@@ -1,6 +1,7 @@
 #include "rain/storm_cards.h"
 
 #include "recio/reader.h"
+#include "run/card_inputs.h"
 
 namespace df {
 
@@ -67,6 +68,16 @@ void read_storm_cards_only(Run& run, StormRequest& request) {
   read_scs_card(run, request, false);
   read_duration_card(run, request, false);
   read_ratio_cards(run, request);
+}
+
+void report_storm_cards(Run& run, const StormRequest& request) {
+  ResultSink& results = run.results();
+  report_card(results, kScsCard, {run.S1.ISCS, run.S1.CN});
+  report_card(results, kDurationCard, {0, run.STORM.IDUR, run.STORM.TSTEP, request.IPLOT,
+                                       request.loss.RLOSS});
+  report_card(results, kRatioCountCard, {request.NRATIO});
+  for (std::int32_t I = 1; I <= request.NRATIO; ++I)
+    report_field(results, kRatioCards, 0, request.RATIO(I), I);
 }
 
 void build_storm(Run& run, const StormRequest& request, std::int32_t NYEAR,

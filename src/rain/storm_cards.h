@@ -38,6 +38,9 @@ extern const DeckCard kRatioCards;      // S4
 
 // The storm of the first return period (PCUM, PSTEP) and REFF rows
 // 1..NRATIO of every return period.
+// The values of the storm cards, handed on to the results.
+void report_storm_cards(Run& run, const StormRequest& request);
+
 void build_storm(Run& run, const StormRequest& request, std::int32_t NYEAR,
                  const Rains& RAIN, StormDepths& PCUM, StormDepths& PSTEP);
 

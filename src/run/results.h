@@ -7,10 +7,22 @@
 
 #include <cstdint>
 
+#include <string_view>
+
 #include "arith/real.h"
+#include "recio/deck_card.h"
 #include "run/capacities.h"
 
 namespace df {
+
+// A value of the deck that results are computed from, as its card gave it.
+struct InputValue {
+  std::string_view card;       // the card's name: "N1", "S2", "J3"
+  const FieldName* field;      // its name, unit and meaning
+  std::int32_t years = 0;      // the return period it belongs to (RAIN of J3); 0 for none
+  std::int32_t ordinal = 0;    // the ratio, zone or reach of a repeated card; 0 for none
+  float value = 0.0f;
+};
 
 class ResultSink {
  public:
@@ -20,6 +32,9 @@ class ResultSink {
   // the job's METHOD and the basin's title.
   virtual void basin(std::int32_t /*job*/, std::int32_t /*basin*/, std::int32_t /*method*/,
                      const Title& /*title*/) {}
+  // A value read from the deck: the job's (its return periods' rainfall and
+  // its storm) before its first basin begins, the basin's own after.
+  virtual void input(const InputValue& /*value*/) {}
   // The effective rainfall that the basin's flood hydrographs are built from:
   // REFF rows 1..NRAIN of columns 1..NYEAR, each step TSTEP hours long.
   virtual void effective_rainfall(std::int32_t /*NYEAR*/, const Years& /*IYEAR*/,

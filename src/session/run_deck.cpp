@@ -18,27 +18,6 @@
 namespace df {
 namespace {
 
-// The basin being run, for an error to name.
-class BasinWatch : public ResultSink {
- public:
-  void basin(std::int32_t job, std::int32_t basin, std::int32_t, const Title& title) override {
-    job_ = job;
-    basin_ = basin;
-    title_ = title_text(title);
-  }
-  void basin_end() override { job_ = basin_ = 0; }
-  void tell(RunResult& result) const {
-    result.job = job_;
-    result.basin = basin_;
-    if (basin_ != 0) result.basin_title = title_;
-  }
-
- private:
-  int job_ = 0;
-  int basin_ = 0;
-  std::string title_;
-};
-
 // The PDF's bytes as the drawing hands them over.
 class MemoryBytes final : public ByteOutput {
  public:
@@ -75,24 +54,21 @@ class MemoryExports : public RunCompanion, public Unit {
   int end(int status) override {
     if (csv_) {
       csv_->close();
-      result_.csv = csv_file_->bytes();
+      result_.csv = csv_->text();
     }
     if (pdf_) {
       if (!pdf_->finish()) status = status ? status : kRefusedStatus;
       result_.pdf = pdf_bytes_.take();
     }
     if (charts_) result_.charts = charts_->take();
-    if (status != 0) watch_.tell(result_);
     return status;
   }
 
  private:
   void open() {
     opened_ = true;
-    results_.add(watch_);
     if (request_.csv) {
-      csv_file_ = std::make_unique<MemoryFile>();
-      csv_ = std::make_unique<CsvResults>(csv_file_->path());
+      csv_ = std::make_unique<CsvResults>();
       results_.add(*csv_);
     }
     if (request_.pdf && request_.drawing) {
@@ -112,8 +88,6 @@ class MemoryExports : public RunCompanion, public Unit {
   Unit* report_ = nullptr;
   bool opened_ = false;
   ResultTee results_;
-  BasinWatch watch_;
-  std::unique_ptr<MemoryFile> csv_file_;
   std::unique_ptr<CsvResults> csv_;
   MemoryBytes pdf_bytes_;
   std::unique_ptr<DrawnReport> pdf_;

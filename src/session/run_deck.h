@@ -36,11 +36,6 @@ struct RunResult {
   std::string screen;  // the bytes of the standard output
   std::string err;     // the bytes of the standard error
   std::optional<RunError> error;  // the error that ended the run, if any
-  // The basin that was running when the error came (job and basin from 1;
-  // 0 when the error came outside a basin), and its title.
-  int job = 0;
-  int basin = 0;
-  std::string basin_title;
   std::string csv;                // the CSV file's bytes, when asked for
   std::optional<std::string> pdf; // the PDF file's bytes, when asked for
   std::vector<std::pair<std::string, std::string>> charts;  // file name, SVG text

@@ -4,6 +4,7 @@
 #include "recio/reader.h"
 #include "recio/unit.h"
 #include "recio/writer.h"
+#include "run/card_inputs.h"
 #include "unitgraph/area_routing_formula.h"
 #include "unitgraph/deck_limits.h"
 
@@ -126,6 +127,10 @@ void AREA_ROUTING_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   zones.NA = card.NA;
   read_zones(run.in(), zones);
   run.computing("the area-routing unit hydrograph", A1);
+  report_card(run.results(), kBasinCard,
+              {card.NA, card.DT, card.XL, card.COFF, card.UNUSED, card.BET});
+  for (std::int32_t I = 1; I <= zones.NA; ++I)
+    report_card(run.results(), kZoneCard, {zones.ZAREA(I), zones.ZLEN(I), zones.ZFALL(I)}, I);
   write_zones(run, card, zones);
 
   real C1, C2;

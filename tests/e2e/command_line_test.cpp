@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "program.h"
+#include "shell.h"
 
 namespace df::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string source(const std::string& relative) {
-  return std::string(DF_SOURCE_DIR) + "/" + relative;
-}
 
 TEST(ShortOptions, AreHelpAndVersion) {
   const std::string dir = temp_dir();

@@ -13,32 +13,12 @@
 
 #include "export/drawing.h"
 #include "program.h"
+#include "shell.h"
 
 namespace df::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string source(const std::string& relative) {
-  return std::string(DF_SOURCE_DIR) + "/" + relative;
-}
-
-struct Shell {
-  int status;
-  std::string out;
-};
-
-Shell shell(const std::string& command) {
-  Shell r{-1, ""};
-  std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, n);
-  const int w = ::pclose(p);
-  r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-  return r;
-}
 
 // The check script's exit status 77: a tool it needs is not installed.
 constexpr int kToolMissing = 77;
@@ -210,11 +190,17 @@ TEST(Csv, ARunEndingOnAnErrorKeepsEveryCompleteRow) {
   const std::string csv = read_file(e.dir + "/r.csv");
   ASSERT_GE(csv.size(), 2u);
   EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");
-  // The header and the 15 Kajiyama peaks of the first basin, whole.
+  // The header, the first basin's inputs (the three return periods' RAIN,
+  // its XL and AREA) and its 15 Kajiyama peaks, whole; of the second basin,
+  // whose card is missing, the job's inputs that it was begun with.
   const auto rows = records(csv);
-  ASSERT_EQ(rows.size(), 16u);
-  for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 10) << row;
-  EXPECT_EQ(rows[1], "1,1,NISHI BROOK (KAJIYAMA),3,kajiyama_peak,m3/s,2,,,0.0072,255.07613");
+  ASSERT_EQ(rows.size(), 24u);
+  for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 11) << row;
+  EXPECT_EQ(rows[1], "1,1,NISHI BROOK (KAJIYAMA),3,input,RAIN,mm,2,0,,,150");
+  EXPECT_EQ(rows[4], "1,1,NISHI BROOK (KAJIYAMA),3,input,XL,km,0,0,,,10");
+  EXPECT_EQ(rows[5], "1,1,NISHI BROOK (KAJIYAMA),3,input,AREA,km2,0,0,,,30");
+  EXPECT_EQ(rows[6], "1,1,NISHI BROOK (KAJIYAMA),3,kajiyama_peak,QPK,m3/s,2,0,,0.0072,255.07613");
+  EXPECT_EQ(rows[21], "1,2,KITA RIVER AT THE GAUGE (KAJIYAMA),3,input,RAIN,mm,2,0,,,150");
 }
 
 // A PDF is whole only once its last sheet and its index are written: one
@@ -251,8 +237,15 @@ TEST(Pdf, APdfThatCannotBeWrittenWholeIsRemoved) {
 // reads as XML; no temporary file is left in the folder.
 TEST(Charts, AChartThatCannotBeWrittenWholeIsRemoved) {
   SKIP_WITHOUT_DRAWING();
-  const std::string deck = source("examples/batch/decks/kajiyama.dat");
+  // The Kajiyama example with a second title of 80 characters, so that the
+  // second chart, of more letters, is surely the larger one.
+  std::string text = read_file(source("examples/batch/decks/kajiyama.dat"));
+  const std::string second_title = "KITA RIVER AT THE GAUGE (KAJIYAMA)";
+  text.replace(text.find(second_title), second_title.size(),
+               "KITA RIVER AT THE GAUGE BELOW THE OLD WEIR, LEFT BANK, SURVEYED AGAIN (KAJIYAMA)");
   const std::string dir = temp_dir();
+  const std::string deck = dir + "/kajiyama.dat";
+  write_file(deck, text);
   const std::vector<std::string> args = {"--charts", "ch", deck, "r.txt"};
   const ProgramResult whole = run_executable_args(dir, args);
   ASSERT_EQ(whole.status, 0);

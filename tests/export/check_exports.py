@@ -476,7 +476,59 @@ def check_chart(svg_path, csv_path, png_path):
     want = expected_end(floods, x["tick"])
     if abs(x["end"] - want) > 1e-6 * max(1.0, want):
         fail(f"the time axis ends at {x['end']} h, not at {want} h")
+    check_scales(meta, floods, csv_rows(csv_path, meta, "effective_rainfall"))
     print(f"{shot}, {len(lines)} lines and their peaks match the CSV, time axis to {x['end']} h")
+
+
+def round_ticks(name, axis, top):
+    """An axis ticked from 0 in one round step (1, 2 or 5 times a power of
+    ten) up to `top`."""
+    ticks = axis["ticks"]
+    if len(ticks) < 2 or ticks[0] != 0:
+        fail(f"{name}: ticks {ticks} do not start at 0")
+    step = ticks[1]
+    mantissa = step / 10 ** math.floor(math.log10(step))
+    if not any(abs(mantissa - m) < 1e-6 for m in (1, 2, 5)):
+        fail(f"{name}: a step of {step} is not 1, 2 or 5 times a power of ten")
+    if any(abs(t - k * step) > 1e-6 * step for k, t in enumerate(ticks)):
+        fail(f"{name}: ticks {ticks} are not every {step}")
+    if abs(ticks[-1] - top) > 1e-6 * max(1.0, top):
+        fail(f"{name}: the last tick {ticks[-1]} is not the top {top}")
+
+
+def check_scales(meta, floods, rain_rows):
+    """From the chart's own data: round ticks on every axis, the discharge
+    axis reaching above every flood and the rainfall axis below every
+    rainfall, the floods a twentieth of the plot's height clear of the
+    rainfall bars, and each peak labelled with the report's digits (F9.2
+    m3/s as the plot's Q=, F5.1 hours as the summary table's TIME)."""
+    x, y, rain = meta["x"], meta["y"], meta["rain"]
+    height = 470.0  # the plot, 60 to 530 px
+    q_top = -height / y["px_per_unit"]
+    r_top = height / rain["px_per_unit"]
+    round_ticks("time", x, x["ticks"][-1])
+    if x["ticks"][-1] < x["end"] - 1e-6 and x["ticks"][-1] + x["tick"] <= x["end"] + 1e-6:
+        fail(f"time: ticks {x['ticks']} stop short of the end {x['end']}")
+    round_ticks("discharge", y, q_top)
+    round_ticks("rainfall", rain, r_top)
+    shown = [q for data in floods for t, q in data if t <= x["end"] + 1e-6]
+    top = max(shown)
+    rain_top = max((float(r["value"]) for r in rain_rows), default=0.0)
+    if q_top < top or r_top < rain_top:
+        fail(f"a scale ({q_top} m3/s, {r_top} mm) below its data ({top}, {rain_top})")
+    flood_px = y["origin_px"] + y["px_per_unit"] * top
+    rain_px = rain["origin_px"] + rain["px_per_unit"] * rain_top
+    if abs(flood_px - meta["flood_top_px"]) > 0.01 or abs(rain_px - meta["rain_bottom_px"]) > 0.01:
+        fail(f"the highest flood at {flood_px:.2f} px and the lowest rain at {rain_px:.2f} px, "
+             f"not {meta['flood_top_px']} and {meta['rain_bottom_px']}")
+    if flood_px - rain_px < 0.05 * height - 0.01 or abs(meta["headroom_px"] -
+                                                        (flood_px - rain_px)) > 0.01:
+        fail(f"{flood_px - rain_px:.2f} px between the floods and the rainfall")
+    for series in meta["series"]:
+        want = (fixed(single(series["peak_m3s"]), 9, 2).strip() + " m\u00b3/s at " +
+                fixed(single(series["peak_h"]), 5, 1).strip() + " h")
+        if series["label"] != want:
+            fail(f"{series['years']}-yr: label {series['label']!r}, not {want!r}")
 
 
 def check_peaks(svg_path, csv_path, report_path, png_path):
@@ -504,6 +556,12 @@ def check_peaks(svg_path, csv_path, report_path, png_path):
     want = [f"CK = {c}" for c in kajiyama] if kajiyama else [f"C = {rational.group(1).strip()}"]
     if meta["legend"] != want:
         fail(f"legend {meta['legend']} for the report's {want}")
+    # Each bar carries its value as the report's table writes it (F10.2).
+    rows = csv_rows(csv_path, meta, "kajiyama_peak") + csv_rows(csv_path, meta, "rational_peak")
+    values = [fixed(single(r["value"]), 10, 2).strip() for r in rows]
+    if meta["values"] != values:
+        fail(f"bar values {meta['values']} for the report's {values}")
+    round_ticks("peak discharge", meta["y"], -470.0 / meta["y"]["px_per_unit"])
     print(f"{shot}, legend {meta['legend']} as the report writes it")
 
 

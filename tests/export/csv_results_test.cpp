@@ -48,7 +48,8 @@ TEST(TitleText, DropsTheBlanksAroundTheTitle) {
 }
 
 const char kHeader[] =
-    "job,basin,title,method,quantity,unit,return_period_years,index,time_h,coefficient,value\r\n";
+    "job,basin,title,method,quantity,name,unit,return_period_years,step,time_h,coefficient,"
+    "value\r\n";
 
 TEST(CsvResults, PeakRowsOfBothFormulas) {
   const std::string path = temp_dir() + "/peaks.csv";
@@ -64,8 +65,9 @@ TEST(CsvResults, PeakRowsOfBothFormulas) {
     EXPECT_TRUE(csv.close());
   }
   EXPECT_EQ(read_file(path), std::string(kHeader) +
-                                 "2,3,\"NISHI, BROOK\",3,kajiyama_peak,m3/s,10,,,0.0072,299.4372\r\n"
-                                 "2,4,DRAIN,4,rational_peak,m3/s,50,,,0.7,12.5\r\n");
+                                 "2,3,\"NISHI, BROOK\",3,kajiyama_peak,QPK,m3/s,10,0,,0.0072,"
+                                 "299.4372\r\n"
+                                 "2,4,DRAIN,4,rational_peak,QR,m3/s,50,0,,0.7,12.5\r\n");
 }
 
 TEST(CsvResults, RainfallUnitHydrographFloodAndItsPeak) {
@@ -97,14 +99,15 @@ TEST(CsvResults, RainfallUnitHydrographFloodAndItsPeak) {
   const std::string text = read_file(path);
   const std::string p = "1,1,KAWA,1,";
   std::string want = kHeader;
-  want += p + "effective_rainfall,mm,25,1,1,,10\r\n" + p + "effective_rainfall,mm,25,2,2,,20\r\n";
+  want += p + "effective_rainfall,REFF,mm,25,1,1,,10\r\n" + p +
+          "effective_rainfall,REFF,mm,25,2,2,,20\r\n";
   for (int K = 1; K <= 50; ++K)
-    want += p + "unit_hydrograph,m3/s/mm,," + std::to_string(K) + "," + std::to_string(K) + ",," +
+    want += p + "unit_hydrograph,UH,m3/s/mm,0," + std::to_string(K) + "," + std::to_string(K) + ",," +
             (K <= 3 ? std::string(K == 2 ? "2" : "1") : "0") + "\r\n";
   for (int K = 1; K <= 50; ++K)
-    want += p + "flood_discharge,m3/s,25," + std::to_string(K) + "," + std::to_string(K) + ",," +
+    want += p + "flood_discharge,QHYD,m3/s,25," + std::to_string(K) + "," + std::to_string(K) + ",," +
             (K <= 4 ? shortest_text(flood[K - 1]) : "0") + "\r\n";
-  want += p + "flood_peak,m3/s,25,3,3,,25\r\n";
+  want += p + "flood_peak,QMAX,m3/s,25,3,3,,25\r\n";
   EXPECT_EQ(text, want);
 }
 

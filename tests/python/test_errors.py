@@ -29,6 +29,7 @@ def test_a_field_that_does_not_read_is_a_deck_error_at_its_card(card, number, li
     assert (e.number, e.line, e.first_column, e.last_column, e.text) == (number, line, first,
                                                                          last, text)
     assert e.statement == "READ" and e.file == "deck.dat"
+    assert (e.card, e.computing) == ("K1", None)
     assert e.message == f'invalid real "{text}" in line {line}, columns {first}-{last}'
     assert (e.job, e.basin, e.basin_title) == (1, 1, "TEST BASIN")
     assert e.status == done.status == 1
@@ -50,7 +51,8 @@ def test_the_end_of_the_deck_is_a_deck_error_without_a_line():
     assert e.number == 6501
     assert e.message == ("end of file: a card was read after the last line of the deck "
                          "(5 lines)")
-    assert e.line is None and e.status == 1
+    # The line of the card looked for, after the deck's five.
+    assert e.line == 6 and e.status == 1
 
 
 RUN_ERRORS = [
@@ -69,6 +71,9 @@ def test_a_computation_that_fails_is_a_run_error_of_its_basin(card, number, mess
     e = caught.value
     assert (e.number, e.code, e.statement, e.message) == (number, f"M{number}", "MATH", message)
     assert (e.job, e.basin, e.basin_title) == (1, 1, "TEST BASIN")
+    # The card whose values were being used (line 7, K1) and what was computed.
+    assert (e.card, e.line, e.first_column) == ("K1", 7, None)
+    assert e.computing and "Kajiyama" in e.computing
     assert e.status == done.status == status
     assert e.result.report == done.report
     assert e.result.report.endswith(AREA_RECORD)

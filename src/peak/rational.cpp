@@ -73,7 +73,7 @@ void RATIONAL_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   RationalBasin b;
   read_rational_basin(run.in(), b);
   run.computing("the Rational peaks", b.R1);
-  report_card(run.results(), kBasinCard, {b.NR, b.AREA, b.C, b.KF});
+  report_card(run.results(), kRationalCard, {b.NR, b.AREA, b.C, b.KF});
   for (std::int32_t I = 1; I <= b.NR; ++I)
     report_card(run.results(), kReachCard, {b.DELL(I), b.DELH(I)}, I);
   RationalResults r;

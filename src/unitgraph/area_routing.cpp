@@ -127,7 +127,7 @@ void AREA_ROUTING_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   zones.NA = card.NA;
   read_zones(run.in(), zones);
   run.computing("the area-routing unit hydrograph", A1);
-  report_card(run.results(), kBasinCard,
+  report_card(run.results(), kAreaRoutingCard,
               {card.NA, card.DT, card.XL, card.COFF, card.UNUSED, card.BET});
   for (std::int32_t I = 1; I <= zones.NA; ++I)
     report_card(run.results(), kZoneCard, {zones.ZAREA(I), zones.ZLEN(I), zones.ZFALL(I)}, I);

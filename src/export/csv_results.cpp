@@ -40,7 +40,7 @@ CsvResults::CsvResults(const std::string& path)
   else write_line(kCsvHeader);
 }
 
-CsvResults::CsvResults() : in_memory_(true) { write_line(kHeader); }
+CsvResults::CsvResults() : in_memory_(true) { write_line(kCsvHeader); }
 
 CsvResults::~CsvResults() { close(); }
 

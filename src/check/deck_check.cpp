@@ -1,5 +1,6 @@
 #include "check/deck_check.h"
 
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -42,6 +43,9 @@ class WatchedDeck : public CardSource {
   DeckChecker& checker_;
 };
 
+// A check whose own output could not be written whole, as a refused output.
+constexpr int kWriteFailedStatus = kRefusedStatus;
+
 // Where the report and the screen would go: nowhere.
 struct NoUnit : Unit {
   void put_record(std::string_view) override {}
@@ -57,9 +61,12 @@ int check_deck(Host host, CheckMode mode) {
   auto run = std::make_unique<Run>(std::move(host));
   DeckChecker checker(name);
   if (const int fault = check_cards(*run, run->units.deck(), checker, err)) return fault;
-  if (mode == CheckMode::Explain) write_explanation(out, checker);
-  else write_diagnostics(out, checker);
-  std::fflush(out);
+  const bool explain = mode == CheckMode::Explain;
+  if (const int e = explain ? write_explanation(out, checker) : write_diagnostics(out, checker)) {
+    std::fprintf(err, "designflood: cannot write the %s to standard output: %s\n",
+                 explain ? "explanation" : "diagnostics", std::strerror(e));
+    return kWriteFailedStatus;
+  }
   return checker.status();
 }
 

@@ -1,6 +1,7 @@
 #include "check/explain.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,27 @@ std::string diagnostic_line(const std::string& deck, const Diagnostic& d) {
   return s;
 }
 
-void put(std::FILE* out, const std::string& s) { std::fwrite(s.data(), 1, s.size(), out); }
+// The output of a check, every write checked: a check whose output is cut
+// short (a full disk, a pipe whose reader has gone) must not end as if it
+// had said everything.
+class CheckedOut {
+ public:
+  explicit CheckedOut(std::FILE* out) : out_(out) {}
+  void put(const std::string& s) {
+    if (error_ == 0 && std::fwrite(s.data(), 1, s.size(), out_) != s.size())
+      error_ = errno != 0 ? errno : EIO;
+  }
+  // 0, or the errno of the first write or of the flush that failed.
+  int finish() {
+    if (std::fflush(out_) != 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
+    if (std::ferror(out_) && error_ == 0) error_ = EIO;
+    return error_;
+  }
+
+ private:
+  std::FILE* out_;
+  int error_ = 0;
+};
 
 std::string padded(std::string s, std::size_t width) {
   if (s.size() < width) s.append(width - s.size(), ' ');
@@ -120,18 +141,73 @@ std::string line_heading(const DeckChecker& checker, const LineRecord& line) {
   return s + "\n";
 }
 
-}  // namespace
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-void write_diagnostics(std::FILE* out, const DeckChecker& checker) {
-  for (const Diagnostic& d : checker.diagnostics()) put(out, diagnostic_line(checker.deck_name(), d));
+// Whether a line shows nothing but that it was passed over: blank, no field
+// read from it, no diagnostic at it, and either passed over by a free list
+// or not read at all.
+bool passed_over_blank(const DeckChecker& checker, const LineRecord& line, bool diagnosed) {
+  if (diagnosed || !blank(line.text)) return false;
+  if (line.card < 0) return true;
+  const CardRecord& card = checker.cards()[line.card];
+  if (!card.card->free_list()) return false;
+  for (const FieldRecord& f : card.fields)
+    if (f.line == line.number) return false;
+  return true;
 }
 
-void write_explanation(std::FILE* out, const DeckChecker& checker) {
+// How many lines from lines[k] on are blank and passed over alike (by one
+// free list, or all unread); `next` is the first diagnostic not shown yet.
+std::size_t blank_lines_passed_over(const DeckChecker& checker, const std::vector<Diagnostic>& all,
+                                    std::size_t next, std::size_t k) {
+  const std::vector<LineRecord>& lines = checker.lines();
+  std::size_t n = 0;
+  while (k + n < lines.size()) {
+    const LineRecord& line = lines[k + n];
+    const bool diagnosed = next < all.size() && all[next].line <= line.number;
+    if (line.card != lines[k].card || !passed_over_blank(checker, line, diagnosed)) break;
+    ++n;
+  }
+  return n;
+}
+
+// A stretch of blank lines in one block, so that the explanation of a deck
+// stays within a few times its size however many blank lines it holds:
+// "lines 7-3012: blank, passed over by the S1 free list".
+std::string blank_block(const DeckChecker& checker, const LineRecord& first,
+                        const LineRecord& last) {
+  std::string s =
+      "lines " + std::to_string(first.number) + "-" + std::to_string(last.number) + ": blank, ";
+  if (first.card < 0) return s + "not read: the run does not come to them\n";
+  return s + "passed over by the " + std::string(checker.cards()[first.card].id()) +
+         " free list\n";
+}
+
+}  // namespace
+
+int write_diagnostics(std::FILE* file, const DeckChecker& checker) {
+  CheckedOut out(file);
+  for (const Diagnostic& d : checker.diagnostics())
+    out.put(diagnostic_line(checker.deck_name(), d));
+  return out.finish();
+}
+
+int write_explanation(std::FILE* file, const DeckChecker& checker) {
+  CheckedOut out(file);
   const std::vector<Diagnostic> all = checker.diagnostics();
-  put(out, escaped(checker.deck_name()) + ": the deck as designflood reads it, line by line\n");
+  out.put(escaped(checker.deck_name()) + ": the deck as designflood reads it, line by line\n");
   std::size_t next = 0;
   long last = 0;
-  for (const LineRecord& line : checker.lines()) {
+  const std::vector<LineRecord>& lines = checker.lines();
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const LineRecord& line = lines[k];
+    const std::size_t passed = blank_lines_passed_over(checker, all, next, k);
+    if (passed > 1) {
+      out.put("\n" + blank_block(checker, line, lines[k + passed - 1]));
+      k += passed - 1;
+      last = lines[k].number;
+      continue;
+    }
     std::string s = "\n" + line_heading(checker, line);
     std::size_t width = line.text.size();
     if (line.card >= 0)
@@ -141,7 +217,7 @@ void write_explanation(std::FILE* out, const DeckChecker& checker) {
     if (line.card >= 0) s += fields_of_line(checker.cards()[line.card], line.number);
     while (next < all.size() && all[next].line <= line.number)
       s += "  " + diagnostic_line(checker.deck_name(), all[next++]);
-    put(out, s);
+    out.put(s);
     last = line.number;
   }
   std::string s;
@@ -153,7 +229,8 @@ void write_explanation(std::FILE* out, const DeckChecker& checker) {
        std::to_string(checker.cards().size()) + " card(s) read; " + std::to_string(counts[2]) +
        " error(s), " + std::to_string(counts[1]) + " warning(s), " + std::to_string(counts[0]) +
        " note(s)\n";
-  put(out, s);
+  out.put(s);
+  return out.finish();
 }
 
 }  // namespace df

@@ -9,11 +9,15 @@
 namespace df {
 
 // DECK:LINE:COL: error|warning|note: message, COL a column or COL-COL.
-void write_diagnostics(std::FILE* out, const DeckChecker& checker);
+// Both return 0, or the errno of the first write (or of the final flush)
+// that failed.
+int write_diagnostics(std::FILE* out, const DeckChecker& checker);
 
 // For every line of the deck: its number, the card it is, its text under a
 // column ruler and each field read from it (name, columns, text, value and
-// unit), with the diagnostics of that line under it.
-void write_explanation(std::FILE* out, const DeckChecker& checker);
+// unit), with the diagnostics of that line under it.  Two or more blank
+// lines together that a free list passes over, or that the run does not come
+// to, are one block.
+int write_explanation(std::FILE* out, const DeckChecker& checker);
 
 }  // namespace df

@@ -193,7 +193,7 @@ const char* usage_text() {
          "that would overwrite the deck or another output), or a failed --csv, --pdf\n"
          "or --charts output.  With --check and --explain: 0 nothing to say (notes at\n"
          "most), 3 warnings, 1 the deck cannot be read (the run's report on standard\n"
-         "error).\n";
+         "error), 2 their output could not be written.\n";
 }
 
 const char* version_text() { return "designflood " DF_VERSION "\n"; }

@@ -1,7 +1,9 @@
 #include "units/output_files.h"
 
 #include <dirent.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,9 +76,37 @@ std::string folder_above(std::string path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string without_trailing_slashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// The first folder that making `dir` with the folders above it would make:
+// `dir` itself when the folder above it exists, "a" of "a/b" when neither
+// does; `dir` when it exists already.
+std::string first_folder_made(const std::string& dir) {
+  std::string made = without_trailing_slashes(dir);
+  struct stat st {};
+  for (;;) {
+    if (::stat(made.c_str(), &st) == 0 || errno != ENOENT) return made;
+    const std::string up = folder_above(made);
+    if (up == made || ::stat(up.c_str(), &st) == 0 || errno != ENOENT) return made;
+    made = up;
+  }
+}
+
+// The folders of /proc (/proc/self/fd, and /dev/fd through its link) let
+// root pass every test of access, but no file can be made in them: a name
+// there is a descriptor of the process, open or not.
+bool on_procfs(const std::string& dir) {
+  struct statfs fs {};
+  return ::statfs(dir.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
 int writable_folder(const std::string& dir, const struct stat& st) {
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-  return ::access(dir.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) return errno;
+  return on_procfs(dir) ? EACCES : 0;
 }
 
 std::string in_folder(const std::string& dir, const std::string& leaf) {
@@ -157,6 +187,8 @@ int creatable(const std::string& name) {
   Place place;
   if (const int err = place_of(name, place)) return err;
   if (::stat(place.folder.c_str(), &st) != 0) return errno;
+  // Opening the name would say so: no such descriptor.
+  if (S_ISDIR(st.st_mode) && on_procfs(place.folder)) return ENOENT;
   return writable_folder(place.folder, st);
 }
 
@@ -286,14 +318,19 @@ std::string OutputFiles::meeting(const Claim& a, const Claim& b) {
   if (a.holds) return meeting(b, a);
   const std::vector<FileIdentity> ids = reached_now(a.name, a.by_path, a.opened);
   if (b.holds) {
-    // A chart folder not made yet whose name another output would take.
-    const FileIdentity folder = identify_path(b.name);
+    // A chart folder not made yet, or the first folder on its way that is
+    // not, whose name another output would take.
+    const std::string made = first_folder_made(b.name);
+    const FileIdentity folder = identify_path(made);
     if (folder.kind == Kind::Entry && any_of(ids, folder)) {
+      const std::string role = role_text(a.role);
+      if (made != without_trailing_slashes(b.name))
+        return "designflood: the chart folder would be made inside " + role + ": " +
+               escaped(b.name) + " is inside " + escaped(a.name) + "\n";
       const std::string names = a.name == b.name
                                     ? "both names reach " + escaped(a.name)
                                     : escaped(a.name) + " and " + escaped(b.name) + " are one name";
-      return "designflood: the chart folder would be " + std::string(role_text(a.role)) + ": " +
-             names + "\n";
+      return "designflood: the chart folder would be " + role + ": " + names + "\n";
     }
     const auto chart = met_in_folder(ids, b.name, b.holds);
     return chart ? refusal_text(a.role, a.name, b.role, *chart) : std::string();

@@ -2,6 +2,7 @@
 // under a ruler and each field read from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,52 @@ TEST(DeckExplain, ShowsTheErrorUnderItsLineAndTheLinesNeverRead) {
   EXPECT_TRUE(error) << r.out;
   EXPECT_TRUE(has_line_starting(r.out, "line 11: not read: the run does not come to it"));
   EXPECT_EQ(r.err, "\r\nrun-time error F6103: READ(deck.dat)\r\n- invalid real \"8OO.0\" in line 9, columns 1-10\r\n");
+}
+
+// Blank lines that the S1 free list passes over, and blank lines after the
+// last card, are one block each when there are two or more; a single one
+// keeps the block of its own line.
+TEST(DeckExplain, BlankLinesPassedOverTogetherAreOneBlock) {
+  std::vector<std::string> lines = lines_of(example("methods/method1.dat"));
+  ASSERT_EQ(lines[6], "0 0") << "line 7 is the S1 card's values";
+  lines.insert(lines.begin() + 6, 5, "");
+  lines.insert(lines.end(), {"", "   ", ""});
+  const ProgramResult r = explain(joined(lines));
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> out = lines_of(r.out);
+  const auto at = [&](const std::string& line) {
+    return std::find(out.begin(), out.end(), line) - out.begin();
+  };
+  const long block = at("lines 7-11: blank, passed over by the S1 free list");
+  ASSERT_LT(block, static_cast<long>(out.size())) << r.out;
+  EXPECT_EQ(out[block - 1], "");
+  EXPECT_EQ(out[block + 1], "");
+  EXPECT_EQ(out[block + 2], "line 12: S1, SCS option of job 1 (line 6 of 6)");
+  const std::string unread = "lines " + std::to_string(lines.size() - 2) + "-" +
+                             std::to_string(lines.size()) +
+                             ": blank, not read: the run does not come to them";
+  EXPECT_LT(at(unread), static_cast<long>(out.size())) << r.out;
+  EXPECT_FALSE(has_line_starting(r.out, "line 7:"));
+
+  lines.erase(lines.begin() + 7, lines.begin() + 11);
+  const ProgramResult one = explain(joined(lines));
+  EXPECT_TRUE(has_line_starting(one.out, "line 7: S1, SCS option of job 1 (line 1 of 2); passed "
+                                         "over by the free list"))
+      << one.out;
+}
+
+// A deck of 2 MB, nearly all blank lines in the S1 free list: the
+// explanation stays within a few times the deck's size.
+TEST(DeckExplain, StaysWithinAFewTimesTheSizeOfADeckOfBlankLines) {
+  std::vector<std::string> lines = lines_of(example("methods/method1.dat"));
+  const std::string deck = joined({lines.begin(), lines.begin() + 6}) +
+                           std::string(2 * 1024 * 1024, '\n') +
+                           joined({lines.begin() + 6, lines.end()});
+  const ProgramResult r = explain(deck);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_LT(r.out.size(), 3 * deck.size());
+  EXPECT_LT(r.out.size(), std::size_t{10} << 20);
+  EXPECT_TRUE(has_line_starting(r.out, "lines 7-2097158: blank, passed over by the S1 free list"));
 }
 
 }  // namespace

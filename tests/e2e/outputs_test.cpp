@@ -34,7 +34,7 @@ std::string prompt(int unit) {
 std::map<std::string, std::string> files_in(const std::string& dir) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    const std::string name = fs::relative(e.path(), dir).string();
+    const std::string name = e.path().lexically_relative(dir).string();
     if (name.starts_with(".std")) continue;
     if (e.is_symlink()) files[name] = "-> " + fs::read_symlink(e.path()).string();
     else if (e.is_directory()) files[name] = "<folder>";
@@ -55,6 +55,8 @@ std::string folder() {
   fs::create_symlink("deck.dat", dir + "/link.dat");
   fs::create_hard_link(dir + "/deck.dat", dir + "/hard.dat");
   fs::create_hard_link(dir + "/deck.dat", dir + "/linked/chart_1_1.svg");
+  fs::create_symlink("loop2", dir + "/loop1");
+  fs::create_symlink("loop1", dir + "/loop2");
   return dir;
 }
 
@@ -169,7 +171,46 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"AnOptionGivenTwice", {"--csv", "a.csv", "deck.dat", "r.txt", "--csv", "b.csv"},
                 usage_error("--csv is given twice")},
         Refusal{"AnOptionWithAnEmptyValue", {"--csv=", "deck.dat", "r.txt"},
-                usage_error("--csv needs a value")}),
+                usage_error("--csv needs a value")},
+        Refusal{"AnOptionWhoseValueIsTheNextOption",
+                {"deck.dat", "r.txt", "--csv", "--pdf", "x.pdf"},
+                usage_error("--csv needs a file name; give --csv=./--pdf for a file of that name")},
+        Refusal{"TheChartFolderWithATrailingSlashIsTheCsvFile",
+                {"--csv", "./newdir", "--charts", "newdir/", "deck.dat", "r.txt"},
+                would("the chart folder would be the CSV file: ./newdir and newdir/ are one name"),
+                kDraws},
+        Refusal{"TheChartFolderIsInsideTheCsvFile",
+                {"--csv", "a", "--charts", "a/b", "deck.dat", "r.txt"},
+                would("the chart folder would be made inside the CSV file: a/b is inside a"),
+                kDraws},
+        Refusal{"TheChartFolderIsInsideThePdfFile",
+                {"--pdf", "a", "--charts", "a/b/c", "deck.dat", "r.txt"},
+                would("the chart folder would be made inside the PDF file: a/b/c is inside a"),
+                kDraws},
+        Refusal{"TheChartFolderIsInsideTheReport", {"--charts", "new/charts", "deck.dat", "new"},
+                would("the chart folder would be made inside the report: new/charts is inside "
+                      "new"),
+                kDraws},
+        Refusal{"ACsvOnADescriptorNotOpen", {"--csv", "/dev/fd/99", "deck.dat", "old.txt"},
+                would("cannot create the CSV file /dev/fd/99: No such file or directory")},
+        Refusal{"ACsvOnAProcessDescriptorNotOpen",
+                {"--csv", "/proc/self/fd/98", "deck.dat", "old.txt"},
+                would("cannot create the CSV file /proc/self/fd/98: No such file or directory")},
+        Refusal{"AChartFolderOfTheProcessDescriptors",
+                {"--charts", "/proc/self/fd", "deck.dat", "old.txt"},
+                would("cannot write in the chart folder /proc/self/fd: Permission denied"),
+                kDraws},
+        Refusal{"AChartFolderInALoopOfLinks", {"--charts", "loop1/charts", "deck.dat", "r.txt"},
+                would("cannot make the chart folder loop1/charts: Too many levels of symbolic "
+                      "links"),
+                kDraws},
+        Refusal{"AChartFolderNameTooLong",
+                {"--charts", std::string(300, 'x'), "deck.dat", "r.txt"},
+                would("cannot make the chart folder " + std::string(300, 'x') +
+                      ": File name too long"),
+                kDraws},
+        Refusal{"AChartFolderThatIsAFile", {"--charts", "old.txt/", "deck.dat", "r.txt"},
+                would("cannot make the chart folder old.txt/: Not a directory"), kDraws}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The deck against the report is still the classic OPEN report, status 1;

@@ -12,7 +12,7 @@
 
 #include "recio/shortest_text.h"
 #include "export/chart_scales.h"
-#include "export/quiet_fp.h"
+#include "arith/kept_flags.h"
 #include "export/utf8_text.h"
 #include "recio/number_format.h"
 
@@ -577,7 +577,7 @@ std::string hydrograph_chart(const BasinResults& b) {
 // F4.2 field of its heading, (C= .70).
 std::string coefficient_label(std::int32_t method, float coefficient) {
   char text[32];
-  if (method == 3) {
+  if (method == kKajiyama) {
     std::snprintf(text, sizeof text, "CK = %.4f", static_cast<double>(coefficient));
     return text;
   }
@@ -655,7 +655,7 @@ std::string peak_chart(const BasinResults& b) {
   const Axis q{kBottom, -(kBottom - kTop) / scale.top};
 
   title(c, basin_heading(b),
-        method == 3 ? "peak discharges by the Kajiyama formula"
+        method == kKajiyama ? "peak discharges by the Kajiyama formula"
                     : "peak discharges by the Rational formula");
   std::string values;
   for (std::size_t n = 0; n < b.peaks.size(); ++n) {
@@ -692,9 +692,9 @@ std::string peak_chart(const BasinResults& b) {
 }  // namespace
 
 std::string chart_svg(const BasinResults& b) {
-  QuietFp quiet;
+  KeptFlags kept;
   const std::int32_t method = selected_method(b.method);
-  return method == 3 || method == 4 ? peak_chart(b) : hydrograph_chart(b);
+  return takes_storm(method) ? hydrograph_chart(b) : peak_chart(b);
 }
 
 void SvgCharts::basin_end() {

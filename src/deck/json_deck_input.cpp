@@ -81,8 +81,8 @@ void JsonDeckInput::operator()(DeckInput& input) {
   }
   input.fd.reset();
   input.stream = nullptr;
-  input.held = true;
-  input.text = cards_;
+  input.text = cards_;  // held here for the whole run
+  input.in_memory = true;
 }
 
 }  // namespace df

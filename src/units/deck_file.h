@@ -21,10 +21,10 @@ struct DeckInput {
   std::string name;
   Fd fd;                        // a file or device, owned by the deck
   std::FILE* stream = nullptr;  // the host's standard input (CON), not owned
-  // The deck's cards held in memory in place of the file's bytes (the cards
-  // of a JSON deck), read when `held` is set.
-  bool held = false;
-  std::string text{};
+  // A deck held in memory (a run in a library call), not owned; read when
+  // `in_memory`, through the same buffer as a file.
+  std::string_view text;
+  bool in_memory = false;
 };
 
 class DeckFile : public CardSource {
@@ -57,7 +57,6 @@ class DeckFile : public CardSource {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool at_end_ = false;
-  std::size_t held_at_ = 0;  // of input_.text
   std::string line_text_;
   long line_ = 0;
 };

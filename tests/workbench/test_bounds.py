@@ -60,3 +60,17 @@ def test_a_check_is_answered_while_a_run_is_under_way(engine, port):
         held.release.set()
         running.join()
     assert answers["run"].get_json()["status"] == 0
+
+
+def test_a_long_run_shows_its_first_pages_and_basins(engine, port, cli):
+    app = create_app(engine, port=port, library=[],
+                     limits=Limits(shown_report_bytes=50000, shown_basins=2))
+    answer = post(PageClient(app, port), "/api/run", {"deck": SAMPLE.decode("latin-1")})
+    shown = answer.get_json()
+    whole = cli(SAMPLE, "deck.dat", "report.txt", outputs=("report.txt",)).files["report.txt"]
+    report = shown["report"].encode("latin-1")
+    # Whole records only, as many as 50,000 bytes hold.
+    assert report.endswith(b"\r\n") and whole.startswith(report)
+    assert len(report) <= 50000 < len(report) + len(whole[len(report):].split(b"\r\n")[0]) + 2
+    assert shown["report_bytes"] == len(whole)
+    assert [(b["job"], b["basin"]) for b in shown["basins"]] == [(1, 1), (2, 1)]

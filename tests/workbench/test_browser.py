@@ -231,8 +231,8 @@ def test_a_sweep_of_cn_draws_the_peaks_rising(page):
     assert page.find_element("id", "sweep-to").get_attribute("value") == "95"
     page.find_element("id", "sweep-run").click()
     wait_for(page, "return window.workbench.sweep.result")
-    from selenium.webdriver.support.ui import Select
-    Select(page.find_element("id", "sweep-basin")).select_by_value("2/1")
+    # The chart shows the swept job's basin first.
+    assert page.find_element("id", "sweep-basin").get_attribute("value") == "2/1"
     lines = page.execute_script(
         "return window.workbench.sweep.result.lines.filter(l => l.job === 2)")
     assert len(lines) == 3

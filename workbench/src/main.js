@@ -129,10 +129,17 @@ async function runSweep() {
     page.sweep.result = result;
     const select = $('sweep-basin');
     select.replaceChildren();
+    // The basin first shown is the first of the swept field's own job.
+    const job = Number((entry.what.match(/\bjob (\d+)/) || [])[1]);
     for (const line of basinsOf(result.lines)) {
       const option = new Option(`${line.job}/${line.basin} ${line.title}`, basinKey(line));
       select.appendChild(option);
+      if (line.job === job && !select.dataset.chosen) {
+        option.selected = true;
+        select.dataset.chosen = 'yes';
+      }
     }
+    delete select.dataset.chosen;
     const stops = result.stops.length ? `; ${result.stops.length} value(s) stopped the run ` +
       `(first: ${result.stops[0].value}: ${result.stops[0].error})` : '';
     $('sweep-note').textContent = `${result.runs} run(s)${stops}. ${result.message}`;
@@ -151,10 +158,23 @@ function showRun(result) {
     `The run stopped (exit status ${result.status}); the report keeps what was written ` +
     `before.\n${result.error}`;
   showReport($('tab-report'), result.report);
+  if (result.report.length < result.report_bytes) {
+    const note = document.createElement('p');
+    note.className = 'note';
+    note.textContent = `The report is ${result.report_bytes.toLocaleString('en')} bytes; the ` +
+      `first ${result.report.length.toLocaleString('en')} are shown: download it for the rest.`;
+    $('tab-report').prepend(note);
+  }
   const charts = $('tab-charts');
   charts.replaceChildren();
   page.charts = result.basins.flatMap((basin) => basinCharts(charts, basin));
   if (!page.charts.length) charts.textContent = 'This run has no hydrographs to draw.';
+  if (result.basins.length >= result.shown_basins) {
+    const note = document.createElement('p');
+    note.className = 'note';
+    note.textContent = `The first ${result.shown_basins} basins are drawn; the CSV holds them all.`;
+    charts.prepend(note);
+  }
   showPeaks($('tab-peaks'), result.basins);
 }
 

@@ -77,6 +77,14 @@ def _field_of(where):
             "decimals": decimals, "free": bool(where.get("free"))}
 
 
+def shown_report(report, most):
+    """The report's whole records up to `most` bytes: what the page shows of it."""
+    if len(report) <= most:
+        return report
+    end = report.rfind(b"\r\n", 0, most)
+    return report[:end + 2] if end >= 0 else b""
+
+
 def _attachment(data, name, mime):
     return Response(data, mimetype=mime,
                     headers={"Content-Disposition": f'attachment; filename="{name}"'})
@@ -176,9 +184,12 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
     def run():
         deck = deck_of(_body())
         outcome = bounded.call(limits.run_seconds, "run", engine.run, deck)
-        return jsonify(report=deck_text(outcome.report), screen=deck_text(outcome.screen),
+        report = shown_report(outcome.report, limits.shown_report_bytes)
+        return jsonify(report=deck_text(report), report_bytes=len(outcome.report),
+                       screen=deck_text(outcome.screen[:limits.shown_report_bytes]),
                        status=outcome.status, error=outcome.error,
-                       basins=basin_results(outcome.csv))
+                       basins=basin_results(outcome.csv, limits.shown_basins),
+                       shown_basins=limits.shown_basins)
 
     @app.post("/api/export")
     def export():

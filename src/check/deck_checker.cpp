@@ -5,7 +5,7 @@
 #include <string>
 
 #include "check/card_checks.h"
-#include "check/kept_flags.h"
+#include "arith/kept_flags.h"
 #include "check/report_fields.h"
 #include "flood/convolution.h"
 #include "flood/flood_hydrograph.h"

@@ -1,6 +1,6 @@
 #include "export/basin_results.h"
 
-#include "export/quiet_fp.h"
+#include "arith/kept_flags.h"
 #include "export/utf8_text.h"
 
 namespace df {
@@ -17,7 +17,7 @@ std::string title_text(const Title& TITLE) {
 std::vector<Series> rain_series(std::int32_t NYEAR, const Years& IYEAR,
                                 const RainfallTable& REFF, std::int32_t NRAIN,
                                 float TSTEP) {
-  QuietFp quiet;
+  KeptFlags kept;
   std::vector<Series> all;
   for (std::int32_t I = 1; I <= NYEAR; ++I) {
     Series s;
@@ -47,10 +47,6 @@ std::size_t peak_row(const Series& s) {
   for (std::size_t k = 0; k < s.value.size(); ++k)
     if (best == 0 || s.value[k] >= s.value[best - 1]) best = k + 1;
   return best;
-}
-
-std::int32_t selected_method(std::int32_t METHOD) {
-  return METHOD == 2 || METHOD == 3 || METHOD == 4 ? METHOD : 1;
 }
 
 std::string chart_name(std::int32_t job, std::int32_t basin) {
@@ -88,7 +84,7 @@ void BasinGatherer::basin(std::int32_t job, std::int32_t basin, std::int32_t met
 }
 
 std::optional<float> basin_area(const BasinResults& b) {
-  QuietFp quiet;
+  KeptFlags kept;
   std::optional<float> zones;
   for (const BasinInput& in : b.inputs) {
     if (in.name == "AREA") return in.value;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/method.h"
 #include "run/results.h"
 
 namespace df {
@@ -64,10 +65,6 @@ Series flood_series(std::int32_t years, const Ordinates& TUH,
 // The row of the highest value of a series, the latest of equal highs (as
 // the plot's peak is found); 0 for an empty series.
 std::size_t peak_row(const Series& s);
-
-// The method that a METHOD value selects: any value other than 2, 3 and 4 is
-// the Nakayasu method.
-std::int32_t selected_method(std::int32_t METHOD);
 
 // The file name of a basin's chart: chart_<job>_<basin>.svg.
 std::string chart_name(std::int32_t job, std::int32_t basin);

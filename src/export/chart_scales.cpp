@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "export/quiet_fp.h"
+#include "arith/kept_flags.h"
 #include "recio/number_format.h"
 
 namespace df {
@@ -84,7 +84,7 @@ float fallen_time(const Series& s) {
 }
 
 HydrographFrame hydrograph_frame(const BasinResults& b) {
-  QuietFp quiet;
+  KeptFlags kept;
   HydrographFrame f;
   f.time = time_scale(b.floods);
   f.flood = round_scale(std::max(highest(b.floods) / kFloodShare, 1e-3));

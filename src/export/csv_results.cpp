@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "export/quiet_fp.h"
+#include "arith/kept_flags.h"
 #include "units/posix_file.h"
 
 namespace df {
@@ -92,7 +92,7 @@ void CsvResults::write_out() {
 }
 
 std::string csv_line(const ResultRow& row) {
-  QuietFp quiet;
+  KeptFlags kept;
   std::string line = std::to_string(row.job);
   line.append(",").append(std::to_string(row.basin));
   line.append(",").append(csv_field(row.title));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "export/ascii_text.h"
-#include "export/quiet_fp.h"
+#include "arith/kept_flags.h"
 
 namespace df {
 namespace {
@@ -59,7 +59,7 @@ cairo_status_t write_pdf_bytes(void* closure, const unsigned char* data, unsigne
 // the column and the line allow: each character is centred in its column,
 // and the tallest and the deepest characters of two lines never meet.
 PdfReport::PdfReport(ByteOutput& out, const Paper& paper) {
-  QuietFp quiet;
+  KeptFlags kept;
   surface_ = cairo_pdf_surface_create_for_stream(write_pdf_bytes, &out, paper.width, paper.height);
   cr_ = cairo_create(surface_);
   cairo_select_font_face(cr_, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -77,7 +77,7 @@ PdfReport::PdfReport(ByteOutput& out, const Paper& paper) {
 
 PdfReport::~PdfReport() {
   finish();
-  QuietFp quiet;
+  KeptFlags kept;
   cairo_destroy(cr_);
   cairo_surface_destroy(surface_);
 }
@@ -90,7 +90,7 @@ bool PdfReport::ok() const {
 void PdfReport::put_record(std::string_view record) {
   if (report_) report_->put_record(record);
   const Placement p = paper_.place(record);
-  QuietFp quiet;
+  KeptFlags kept;
   while (sheet_ < p.sheet) {
     cairo_show_page(cr_);
     ++sheet_;
@@ -126,7 +126,7 @@ void PdfReport::draw(const Placement& p) {
 bool PdfReport::finish() {
   if (finished_) return ok();
   finished_ = true;
-  QuietFp quiet;
+  KeptFlags kept;
   cairo_show_page(cr_);
   cairo_surface_finish(surface_);
   return ok();

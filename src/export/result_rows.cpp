@@ -1,7 +1,7 @@
 #include "export/result_rows.h"
 
 #include "export/basin_results.h"
-#include "export/quiet_fp.h"
+#include "arith/kept_flags.h"
 
 namespace df {
 

@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "recio/shortest_text.h"
 #include "export/chart_scales.h"
-#include "export/quiet_fp.h"
+#include "arith/kept_flags.h"
 #include "export/utf8_text.h"
 #include "recio/number_format.h"
 
@@ -49,6 +50,37 @@ std::string number_label(double v) {
   return text;
 }
 
+// The drawing library numbers its surfaces across the whole process, and
+// writes the number into the SVG (id="surface21"): a chart drawn after other
+// charts in one process would not be the bytes of the same chart drawn in a
+// fresh one.  Each chart's surfaces are numbered from 1 in the order they
+// first appear, references (#surfaceN) with them.
+std::string surfaces_numbered_from_one(const std::string& svg) {
+  constexpr std::string_view kName = "surface";
+  std::vector<std::string> seen;
+  std::string out;
+  out.reserve(svg.size());
+  std::size_t at = 0;
+  for (std::size_t hit = svg.find(kName); hit != std::string::npos;
+       hit = svg.find(kName, at)) {
+    std::size_t end = hit + kName.size();
+    while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') ++end;
+    const bool named = end > hit + kName.size() && hit > 0 &&
+                       (svg[hit - 1] == '"' || svg[hit - 1] == '#');
+    out.append(svg, at, end - at);
+    if (named) {
+      const std::string number = svg.substr(hit + kName.size(), end - hit - kName.size());
+      auto found = std::find(seen.begin(), seen.end(), number);
+      if (found == seen.end()) found = seen.insert(seen.end(), number);
+      out.resize(out.size() - number.size());
+      out += std::to_string(found - seen.begin() + 1);
+    }
+    at = end;
+  }
+  out.append(svg, at, std::string::npos);
+  return out;
+}
+
 class Canvas {
  public:
   Canvas() {
@@ -71,7 +103,7 @@ class Canvas {
   // The finished SVG with the chart's metadata before its closing tag.
   std::string finish(const std::string& metadata) {
     cairo_surface_finish(surface_);
-    std::string svg = svg_;
+    std::string svg = surfaces_numbered_from_one(svg_);
     const auto end = svg.rfind("</svg>");
     if (end != std::string::npos)
       svg.insert(end, "<metadata id=\"designflood-chart\">" + metadata + "</metadata>\n");
@@ -545,7 +577,7 @@ std::string hydrograph_chart(const BasinResults& b) {
 // F4.2 field of its heading, (C= .70).
 std::string coefficient_label(std::int32_t method, float coefficient) {
   char text[32];
-  if (method == 3) {
+  if (method == kKajiyama) {
     std::snprintf(text, sizeof text, "CK = %.4f", static_cast<double>(coefficient));
     return text;
   }
@@ -623,7 +655,7 @@ std::string peak_chart(const BasinResults& b) {
   const Axis q{kBottom, -(kBottom - kTop) / scale.top};
 
   title(c, basin_heading(b),
-        method == 3 ? "peak discharges by the Kajiyama formula"
+        method == kKajiyama ? "peak discharges by the Kajiyama formula"
                     : "peak discharges by the Rational formula");
   std::string values;
   for (std::size_t n = 0; n < b.peaks.size(); ++n) {
@@ -660,9 +692,9 @@ std::string peak_chart(const BasinResults& b) {
 }  // namespace
 
 std::string chart_svg(const BasinResults& b) {
-  QuietFp quiet;
+  KeptFlags kept;
   const std::int32_t method = selected_method(b.method);
-  return method == 3 || method == 4 ? peak_chart(b) : hydrograph_chart(b);
+  return takes_storm(method) ? hydrograph_chart(b) : peak_chart(b);
 }
 
 void SvgCharts::basin_end() {

@@ -9,6 +9,7 @@
 #include "recio/reader.h"
 #include "recio/writer.h"
 #include "run/card_inputs.h"
+#include "run/method.h"
 #include "unitgraph/area_routing.h"
 #include "unitgraph/nakayasu.h"
 
@@ -55,12 +56,11 @@ void read_title(Run& run) {
   LAYOUT_READ(run.in(), kJ5, Targets(words, 20));
 }
 
-// METHOD 1 and any value other than 2, 3 and 4 is the Nakayasu method.
 void basin_method(Run& run, JobSteps& steps) {
-  switch (run.job.METHOD) {
-    case 2: steps.area_routing(run); break;
-    case 3: steps.kajiyama(run); break;
-    case 4: steps.rational(run); break;
+  switch (selected_method(run.job.METHOD)) {
+    case kAreaRouting: steps.area_routing(run); break;
+    case kKajiyama: steps.kajiyama(run); break;
+    case kRational: steps.rational(run); break;
     default: steps.nakayasu(run); break;
   }
 }
@@ -141,7 +141,7 @@ void walk(Run& run, JobSteps& steps, LoopPlace& at) {
     steps.job_begins(run);
     read_return_periods(run, steps);
     LAYOUT_READ(run.in(), kJ4, {&job.NBASIN, &job.METHOD});
-    if (job.METHOD != 3 && job.METHOD != 4) steps.storm(run);
+    if (takes_storm(job.METHOD)) steps.storm(run);
     int basins_done = 0;
     do {
       at.basin = basins_done + 1;

@@ -1,39 +1,14 @@
 #include "recio/field_read.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <charconv>
 #include <cstddef>
 #include <system_error>
 
+#include "arith/kept_flags.h"
+
 namespace df {
 namespace {
-
-// The conversion from text leaves the floating-point flags as they were:
-// a flag it raises (inexact, underflow) must not be taken for a formula's.
-// On x86-64 the float conversion works in the SSE unit alone (integer steps
-// and SSE multiplications), so MXCSR is saved and given back inline and the
-// x87 status word, which it never touches, keeps its flags; elsewhere the
-// library saves and restores them all.
-class FlagsKept {
- public:
-#if defined(__x86_64__)
-  FlagsKept() { __asm__ volatile("stmxcsr %0" : "=m"(mxcsr_) : : "memory"); }
-  ~FlagsKept() { __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr_) : "memory"); }
-#else
-  FlagsKept() { std::fegetexceptflag(&flags_, FE_ALL_EXCEPT); }
-  ~FlagsKept() { std::fesetexceptflag(&flags_, FE_ALL_EXCEPT); }
-#endif
-  FlagsKept(const FlagsKept&) = delete;
-  FlagsKept& operator=(const FlagsKept&) = delete;
-
- private:
-#if defined(__x86_64__)
-  unsigned int mxcsr_ = 0;
-#else
-  std::fexcept_t flags_;
-#endif
-};
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
@@ -108,7 +83,7 @@ class Decimal {
     float f = 0.0f;
     std::from_chars_result result;
     {
-      const FlagsKept kept;
+      const KeptFlags kept;  // a flag of the conversion is not a formula's
       result = std::from_chars(text, p, f, std::chars_format::scientific);
     }
 

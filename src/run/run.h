@@ -43,8 +43,6 @@ struct StormCard {
 struct Run {
   explicit Run(Host host = {}) : units(std::move(host)) {}
 
-  static constexpr int IN = 1;
-  static constexpr int IOUT = 2;
   CardSource& in() { return in_ ? *in_ : units.deck(); }
   Unit& out() { return out_ ? *out_ : units.report(); }
   Unit& screen() { return screen_ ? *screen_ : units.screen(); }

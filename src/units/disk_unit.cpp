@@ -114,12 +114,6 @@ std::size_t DiskUnit::records_end(std::size_t start, std::size_t count) const {
   return whole == 0 ? records_end_ : start + whole;
 }
 
-Fd DiskUnit::release_file() {
-  closed_ = true;
-  unregister_report(&pending_);
-  return std::move(fd_);
-}
-
 void DiskUnit::close() {
   if (closed_) return;
   write_out();

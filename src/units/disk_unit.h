@@ -32,14 +32,6 @@ class DiskUnit : public OutputUnit {
   void write_out() override;
   void close() override;
 
-  // The bytes of the records so far, written out or in the buffer.
-  std::size_t bytes_put() const { return written_ + used_; }
-  // Whether the first record has cut off the file's older contents.
-  bool cut_off() const { return started_; }
-  // Gives up the file, written out (write_out() first), to another unit;
-  // this unit is closed.
-  Fd release_file();
-
  private:
   void put_record_at_buffer_end(std::string_view record);
   void append(std::string_view bytes);

@@ -1,0 +1,271 @@
+"""The workbench's web application: the page, and the calls it makes with a deck.
+
+Decks and results travel in requests and responses only: no request names a
+file, and nothing a request sends is written anywhere.
+"""
+
+import base64
+import concurrent.futures
+import json
+import logging
+import math
+import os
+
+from flask import Flask, Response, jsonify, request, send_from_directory
+
+from .deck_text import DeckRefused, deck_bytes, deck_text
+from .engine import NotBuilt
+from .guard import refusal
+from .library import load_library, project_root
+from .limits import DEFAULT_LIMITS
+from .results import basin_results
+from .field_text import FieldTooNarrow, field_shape, field_text
+from .sweep import run_sweep, sweep_values
+
+PAPERS = ("fanfold", "a4", "letter")
+BUNDLE_FILES = ("index.html", "workbench.js", "workbench.css", "workbench.js.map",
+                "workbench.css.map")
+
+log = logging.getLogger("designflood.workbench")
+
+
+def default_bundle_dir():
+    return os.path.join(project_root(), "workbench", "dist")
+
+
+class Bounded:
+    """Calls into the engine with a bound on time and on how many run at once."""
+
+    def __init__(self, limits):
+        self._pool = concurrent.futures.ThreadPoolExecutor(
+            max_workers=limits.concurrent_runs, thread_name_prefix="designflood-run")
+
+    def call(self, seconds, what, function, *args, **kwargs):
+        future = self._pool.submit(function, *args, **kwargs)
+        try:
+            return future.result(timeout=seconds)
+        except concurrent.futures.TimeoutError:
+            future.cancel()
+            raise DeckRefused(f"The {what} took longer than {seconds:g} s and was given up; "
+                              "try a smaller deck.", 503) from None
+
+
+def _body():
+    data = request.get_json(silent=True, force=False)
+    if not isinstance(data, dict):
+        raise DeckRefused("The request is not a JSON object.")
+    return data
+
+
+def _number(data, name, kind=float):
+    try:
+        number = kind(data[name])
+        if math.isfinite(number):
+            return number
+    except (KeyError, TypeError, ValueError, OverflowError):
+        pass
+    raise DeckRefused(f"The request's {name} is missing or not a number.")
+
+
+def _field_of(where):
+    """A field as the page names it: its columns, and how a value is written in it."""
+    integer, decimals = field_shape(where)
+    width = _number(where, "width", int)
+    if not 1 <= width <= 200:
+        raise DeckRefused(f"A field of {width} columns is not a field of a card.")
+    return {"first": _number(where, "first", int), "width": width, "integer": integer,
+            "decimals": decimals, "free": bool(where.get("free"))}
+
+
+def shown_report(report, most):
+    """The report's whole records up to `most` bytes: what the page shows of it."""
+    if len(report) <= most:
+        return report
+    end = report.rfind(b"\r\n", 0, most)
+    return report[:end + 2] if end >= 0 else b""
+
+
+def _attachment(data, name, mime):
+    return Response(data, mimetype=mime,
+                    headers={"Content-Disposition": f'attachment; filename="{name}"'})
+
+
+def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=None):
+    app = Flask(__name__, static_folder=None)
+    app.config["MAX_CONTENT_LENGTH"] = limits.request_bytes
+    bundle_dir = bundle_dir or default_bundle_dir()
+    decks = load_library() if library is None else library
+    bounded = Bounded(limits)
+
+    def deck_of(data):
+        return deck_bytes(data.get("deck"), limits.deck_bytes)
+
+    @app.before_request
+    def own_page_only():
+        why = refusal(request.host, request.headers.get("Origin"), port)
+        if why:
+            return jsonify(error=why), 403
+        if request.method != "POST":
+            return None
+        if not request.is_json:
+            return jsonify(error="The workbench takes JSON requests only."), 415
+        # Refused before a byte of the body is read, whatever the toolkit's
+        # own bound does with a body of unknown length.
+        if request.content_length is None:
+            return jsonify(error="The request does not say how long it is; it was refused."), 411
+        if request.content_length > limits.request_bytes:
+            return too_large(None)
+        return None
+
+    @app.after_request
+    def no_framing(response):
+        response.headers["X-Frame-Options"] = "DENY"
+        response.headers["X-Content-Type-Options"] = "nosniff"
+        response.headers["Cache-Control"] = "no-store"
+        response.headers["Content-Security-Policy"] = (
+            "default-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; "
+            "frame-ancestors 'none'")
+        return response
+
+    @app.errorhandler(DeckRefused)
+    def refused(error):
+        return jsonify(error=error.message), error.http_status
+
+    @app.errorhandler(NotBuilt)
+    def not_built(error):
+        return jsonify(error=str(error)), 501
+
+    @app.errorhandler(413)
+    def too_large(_error):
+        return jsonify(error=(
+            f"The request is larger than {limits.request_bytes // (1024 * 1024)} MiB and was "
+            f"refused; the workbench takes decks of up to "
+            f"{limits.deck_bytes // (1024 * 1024)} MiB.")), 413
+
+    @app.errorhandler(404)
+    def not_found(_error):
+        return jsonify(error="There is nothing at this address."), 404
+
+    @app.errorhandler(405)
+    def wrong_method(_error):
+        return jsonify(error="This address does not take that method."), 405
+
+    @app.errorhandler(Exception)
+    def failed(error):
+        log.exception("request failed: %s", error)
+        return jsonify(error=f"The workbench could not do that: {error}"), 500
+
+    @app.get("/")
+    def page():
+        return bundle("index.html")
+
+    @app.get("/<name>")
+    def bundle(name):
+        if name not in BUNDLE_FILES or not os.path.isfile(os.path.join(bundle_dir, name)):
+            return jsonify(error=f"The page is not built: run npm ci && npm run build in "
+                                 f"workbench/ ({name} is missing)."), 404
+        return send_from_directory(bundle_dir, name)
+
+    @app.get("/api/library")
+    def library_list():
+        return jsonify(decks=decks, limits={"deck_bytes": limits.deck_bytes,
+                                            "sweep_points": limits.sweep_points})
+
+    @app.get("/api/schema")
+    def schema():
+        return jsonify(schema=engine.schema())
+
+    @app.post("/api/analyse")
+    def analyse():
+        deck = deck_of(_body())
+        return jsonify(bounded.call(limits.run_seconds, "check", engine.analyse, deck))
+
+    @app.post("/api/run")
+    def run():
+        deck = deck_of(_body())
+        outcome = bounded.call(limits.run_seconds, "run", engine.run, deck)
+        report = shown_report(outcome.report, limits.shown_report_bytes)
+        return jsonify(report=deck_text(report), report_bytes=len(outcome.report),
+                       screen=deck_text(outcome.screen[:limits.shown_report_bytes]),
+                       status=outcome.status, error=outcome.error,
+                       basins=basin_results(outcome.csv, limits.shown_basins),
+                       shown_basins=limits.shown_basins)
+
+    @app.post("/api/export")
+    def export():
+        data = _body()
+        deck = deck_of(data)
+        what = data.get("what")
+        paper = data.get("paper", "fanfold")
+        if paper not in PAPERS:
+            raise DeckRefused(f"The paper {paper!r} is not one of {', '.join(PAPERS)}.")
+        if what == "report":
+            outcome = bounded.call(limits.run_seconds, "run", engine.run, deck)
+            return _attachment(outcome.report, "report.txt", "text/plain")
+        if what == "csv":
+            outcome = bounded.call(limits.run_seconds, "run", engine.run, deck)
+            return _attachment(outcome.csv, "results.csv", "text/csv")
+        if what == "pdf":
+            outcome = bounded.call(limits.run_seconds, "run", engine.run, deck,
+                                   pdf=True, paper=paper)
+            if not outcome.exports.get("pdf"):
+                raise DeckRefused("This build of designflood makes no PDF (it has no cairo).")
+            return _attachment(outcome.exports["pdf"], "report.pdf", "application/pdf")
+        if what == "charts":
+            outcome = bounded.call(limits.run_seconds, "run", engine.run, deck, charts=True)
+            charts = outcome.exports.get("charts") or {}
+            return jsonify(charts={name: base64.b64encode(svg).decode("ascii")
+                                   for name, svg in charts.items()})
+        raise DeckRefused(f"There is no export {what!r}; there are report, csv, pdf, charts.")
+
+    @app.post("/api/to-json")
+    def to_json():
+        deck = deck_of(_body())
+        return jsonify(json=engine.to_json(deck))
+
+    @app.post("/api/from-json")
+    def from_json():
+        text = _body().get("json")
+        if not isinstance(text, str) or len(text) > limits.request_bytes:
+            raise DeckRefused("The request holds no JSON deck.")
+        try:
+            deck = engine.from_json(text)
+        except (ValueError, KeyError, json.JSONDecodeError, RuntimeError) as bad:
+            raise DeckRefused(f"The JSON deck does not read: {bad}") from None
+        return jsonify(deck=deck_text(deck))
+
+    @app.post("/api/field-text")
+    def value_in_field():
+        data = _body()
+        where = data.get("field")
+        if not isinstance(where, dict):
+            raise DeckRefused("The request names no field.")
+        field = _field_of(where)
+        value = _number(data, "value")
+        try:
+            whole = field["integer"] and value == int(value)
+            text = field_text(value, field["width"], integer=whole,
+                              decimals=field["decimals"], free=field["free"])
+        except FieldTooNarrow as narrow:
+            raise DeckRefused(f"{narrow}: the value was not written.") from None
+        return jsonify(text=text)
+
+    @app.post("/api/sweep")
+    def sweep():
+        data = _body()
+        deck = deck_of(data)
+        where = data.get("field")
+        if not isinstance(where, dict):
+            raise DeckRefused("The sweep names no field.")
+        field = _field_of(where)
+        field["line"] = _number(where, "line", int)
+        count = _number(data, "count", int)
+        if not 1 <= count <= limits.sweep_points:
+            raise DeckRefused(f"A sweep takes 1 to {limits.sweep_points} values, not {count}.")
+        values = sweep_values(_number(data, "from"), _number(data, "to"), count)
+        if field["integer"]:
+            values = sorted(set(round(value) for value in values))
+        return jsonify(bounded.call(limits.sweep_seconds + 1, "sweep", run_sweep, engine,
+                                    deck, field, values, limits.sweep_seconds))
+
+    return app

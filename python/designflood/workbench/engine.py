@@ -1,0 +1,126 @@
+"""What the workbench asks of designflood: check, explain, run, export, the schema.
+
+Every call takes the deck's bytes and hands back plain data; the server turns
+it into JSON.  The calls go to the designflood package in this process: a run
+is a library call, as from the command line, with the report and the exports
+in memory.
+"""
+
+import math
+import struct
+from dataclasses import dataclass, field
+
+DECK_NAME = "deck.dat"
+
+
+class NotBuilt(Exception):
+    """A call this build of the package does not have."""
+
+
+@dataclass
+class Outcome:
+    """One run: the report's bytes, the screen's, the exit status, the stop."""
+    report: bytes
+    screen: bytes
+    status: int
+    error: str = ""
+    csv: bytes = b""
+    exports: dict = field(default_factory=dict)
+
+
+def _single(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def _value_text(value):
+    """A value as the card reader stored it: the shortest text of its single
+    precision (0.6, not 0.600000024)."""
+    if value is None:
+        return "does not read"
+    if isinstance(value, float):
+        if not math.isfinite(value):
+            return str(value)
+        for digits in range(1, 10):
+            text = f"{value:.{digits}g}"
+            if _single(float(text)) == _single(value):
+                return text
+    return str(value)
+
+
+def _field(item):
+    return {
+        "name": item.name, "unit": item.unit, "meaning": item.meaning,
+        "first": item.first_column, "width": item.width,
+        "text": item.text, "value": _value_text(item.value),
+    }
+
+
+def _what(entry):
+    # The explanation says "N1, Nakayasu basin card of basin 1 of job 1"; the
+    # page shows the card's name apart.
+    prefix = f"{entry.card}, "
+    return entry.what[len(prefix):] if entry.what.startswith(prefix) else entry.what
+
+
+def _line(entry):
+    return {"line": entry.line, "card": entry.card, "what": _what(entry),
+            "fields": [_field(item) for item in entry.fields]}
+
+
+def _diagnostic(item):
+    return {
+        "line": item.line, "column": item.column,
+        "last_column": item.last_column or item.column,
+        "severity": item.severity, "message": item.message, "text": item.text,
+    }
+
+
+class LibraryEngine:
+    """The designflood package, called in this process."""
+
+    def __init__(self, package):
+        self._df = package
+
+    def _deck(self, deck):
+        return self._df.Deck(deck, DECK_NAME)
+
+    def analyse(self, deck):
+        lines = self._df.explain(self._deck(deck))
+        return {
+            "lines": [_line(entry) for entry in lines if entry.card],
+            "diagnostics": [_diagnostic(item) for item in self._df.check(self._deck(deck))],
+        }
+
+    def run(self, deck, *, pdf=False, paper="fanfold", charts=False):
+        result = self._df.run(self._deck(deck), pdf=pdf, paper=paper, charts=charts,
+                              raise_errors=False)
+        exports = {}
+        if pdf:
+            exports["pdf"] = result.pdf
+        if charts:
+            exports["charts"] = dict(result.charts)
+        error = result.stderr.decode("latin-1") if result.stderr else ""
+        return Outcome(result.report, result.screen, result.status, error,
+                       result.csv_bytes() or b"", exports)
+
+    def schema(self):
+        schema = getattr(self._df, "schema", None)
+        return schema() if schema else None
+
+    def _json_calls(self):
+        if not hasattr(self._df.Deck, "from_json") or not hasattr(self._df.Deck, "to_json"):
+            raise NotBuilt("This designflood package reads and writes no JSON decks.")
+
+    def to_json(self, deck):
+        self._json_calls()
+        return self._deck(deck).to_json()
+
+    def from_json(self, text):
+        self._json_calls()
+        cards = self._df.Deck.from_json(text).to_cards()
+        return cards.encode("utf-8", "surrogateescape") if isinstance(cards, str) else cards
+
+
+def default_engine():
+    import designflood
+    return LibraryEngine(designflood)

@@ -1,0 +1,42 @@
+"""The decks the page opens by name: the examples and the templates.
+
+They are read once, when the server starts, from the project's own folders;
+the page picks one by the name in this list and never names a file.
+"""
+
+import os
+
+_HERE = os.path.dirname(os.path.abspath(__file__))
+_FOLDERS = (("example", "examples"), ("example", "examples/methods"),
+            ("template", "examples/templates"))
+
+
+def project_root():
+    """The source tree: the one the build tree's package was made from, or the
+    one this file stands in."""
+    try:
+        from ._source import SOURCE_DIR
+        return SOURCE_DIR
+    except ImportError:
+        return os.path.normpath(os.path.join(_HERE, "..", "..", ".."))
+
+
+def _decks_in(folder):
+    if not os.path.isdir(folder):
+        return []
+    return sorted(name for name in os.listdir(folder)
+                  if name.endswith(".dat") and os.path.isfile(os.path.join(folder, name)))
+
+
+def load_library(root=None):
+    """Every example and template deck: kind, name, the deck's text."""
+    root = root or project_root()
+    found = []
+    for kind, folder in _FOLDERS:
+        path = os.path.join(root, folder)
+        for name in _decks_in(path):
+            with open(os.path.join(path, name), "rb") as deck:
+                text = deck.read().decode("latin-1")
+            label = os.path.relpath(os.path.join(path, name), root)
+            found.append({"kind": kind, "name": label, "deck": text})
+    return found

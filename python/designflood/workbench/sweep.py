@@ -1,0 +1,61 @@
+"""What if: one numeric field of the deck over a range, each value a run in process,
+and the peak of every basin and return period against it."""
+
+import time
+
+from .field_text import FieldTooNarrow, field_text, put_field
+from .results import basin_results
+
+
+def sweep_values(start, stop, count):
+    if count < 2:
+        return [start]
+    step = (stop - start) / (count - 1)
+    return [start + k * step for k in range(count)]
+
+
+def _peak_lines(basins):
+    """(job, basin, label) -> peak, for one run."""
+    found = {}
+    for basin in basins:
+        for peak in basin["peaks"]:
+            if peak["kind"] != "kajiyama_peak" or peak["coefficient"] is None:
+                label = f"T = {peak['years']} years"
+            else:
+                label = f"T = {peak['years']} years, coefficient {peak['coefficient']:g}"
+            found[(basin["job"], basin["basin"], basin["title"], label)] = peak["value"]
+    return found
+
+
+def _gather(runs):
+    """The lines of the chart: one per basin, return period (and coefficient)."""
+    lines = {}
+    for value, peaks in runs:
+        for key, peak in peaks.items():
+            lines.setdefault(key, []).append([value, peak])
+    return [{"job": job, "basin": basin, "title": title, "label": label, "points": points}
+            for (job, basin, title, label), points in lines.items()]
+
+
+def run_sweep(engine, deck, where, values, seconds):
+    """Every value of `values` written into the field `where` and run; stops at `seconds`."""
+    deadline = time.monotonic() + seconds
+    runs, stops, message = [], [], ""
+    for value in values:
+        if time.monotonic() > deadline:
+            message = (f"The sweep was stopped after {seconds:g} s, at {len(runs)} of "
+                       f"{len(values)} values.")
+            break
+        try:
+            text = field_text(value, where["width"], integer=where.get("integer", False),
+                              decimals=where.get("decimals", 0), free=where.get("free", False))
+        except FieldTooNarrow as narrow:
+            stops.append({"value": value, "error": str(narrow)})
+            continue
+        changed = put_field(deck, where["line"], where["first"], where["width"], text)
+        outcome = engine.run(changed)
+        if outcome.status != 0:
+            stops.append({"value": value, "error": outcome.error.strip()})
+            continue
+        runs.append((value, _peak_lines(basin_results(outcome.csv))))
+    return {"lines": _gather(runs), "runs": len(runs), "stops": stops, "message": message}

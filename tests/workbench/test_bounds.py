@@ -1,0 +1,76 @@
+"""Runs bounded in time, and requests that do not wait for one another: an
+engine whose runs hold until the test lets them go."""
+
+import json
+import threading
+
+from conftest import SAMPLE, PageClient
+from designflood.workbench.app import create_app
+from designflood.workbench.limits import Limits
+
+
+class HeldRuns:
+    """The package's calls, the runs held until `release` is set."""
+
+    def __init__(self, engine):
+        self.engine = engine
+        self.started = threading.Event()
+        self.release = threading.Event()
+
+    def run(self, deck, **options):
+        self.started.set()
+        self.release.wait(60)
+        return self.engine.run(deck, **options)
+
+    def __getattr__(self, name):
+        return getattr(self.engine, name)
+
+
+def post(client, path, body):
+    return client.post(path, data=json.dumps(body), content_type="application/json")
+
+
+def test_a_run_past_its_bound_is_given_up_with_a_message(engine, port):
+    held = HeldRuns(engine)
+    app = create_app(held, port=port, limits=Limits(run_seconds=0.1), library=[])
+    try:
+        answer = post(PageClient(app, port), "/api/run", {"deck": SAMPLE.decode("latin-1")})
+    finally:
+        held.release.set()
+    assert answer.status_code == 503
+    assert answer.get_json()["error"] == (
+        "The run took longer than 0.1 s and was given up; try a smaller deck.")
+
+
+def test_a_check_is_answered_while_a_run_is_under_way(engine, port):
+    held = HeldRuns(engine)
+    app = create_app(held, port=port, library=[])
+    answers = {}
+
+    def run():
+        answers["run"] = post(PageClient(app, port), "/api/run",
+                              {"deck": SAMPLE.decode("latin-1")})
+    running = threading.Thread(target=run)
+    running.start()
+    try:
+        assert held.started.wait(60)
+        checked = post(PageClient(app, port), "/api/analyse", {"deck": SAMPLE.decode("latin-1")})
+        assert checked.status_code == 200 and "run" not in answers
+    finally:
+        held.release.set()
+        running.join()
+    assert answers["run"].get_json()["status"] == 0
+
+
+def test_a_long_run_shows_its_first_pages_and_basins(engine, port, cli):
+    app = create_app(engine, port=port, library=[],
+                     limits=Limits(shown_report_bytes=50000, shown_basins=2))
+    answer = post(PageClient(app, port), "/api/run", {"deck": SAMPLE.decode("latin-1")})
+    shown = answer.get_json()
+    whole = cli(SAMPLE, "deck.dat", "report.txt", outputs=("report.txt",)).files["report.txt"]
+    report = shown["report"].encode("latin-1")
+    # Whole records only, as many as 50,000 bytes hold.
+    assert report.endswith(b"\r\n") and whole.startswith(report)
+    assert len(report) <= 50000 < len(report) + len(whole[len(report):].split(b"\r\n")[0]) + 2
+    assert shown["report_bytes"] == len(whole)
+    assert [(b["job"], b["basin"]) for b in shown["basins"]] == [(1, 1), (2, 1)]

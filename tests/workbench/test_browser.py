@@ -1,0 +1,327 @@
+"""The workbench's page in a real browser (headless chromium): the deck
+coloured by card, a diagnostic under its line, a run, a sweep, bad input and a
+page of another origin."""
+
+import json
+import os
+import tempfile
+import threading
+
+import pytest
+
+from conftest import SAMPLE, free_port
+from test_server import undated
+
+WAIT = 20  # seconds a step may take before the test gives up on it
+
+
+def wait_for(driver, script, *args):
+    from selenium.webdriver.support.ui import WebDriverWait
+    return WebDriverWait(driver, WAIT, poll_frequency=0.05).until(
+        lambda d: d.execute_script(script, *args))
+
+
+@pytest.fixture
+def page(chromium, live):
+    chromium.get(f"{live}/")
+    wait_for(chromium, "return window.workbench && window.workbench.view && "
+                       "window.workbench.checks > 0")
+    return chromium
+
+
+def checks(driver):
+    return driver.execute_script("return window.workbench.checks")
+
+
+def set_deck(driver, deck):
+    """The deck opened from a file, as a user opens one: the file chooser."""
+    before = checks(driver)
+    with tempfile.NamedTemporaryFile(suffix=".dat", delete=False) as file:
+        file.write(deck)
+    try:
+        driver.find_element("id", "open-file").send_keys(file.name)
+        wait_for(driver, "return window.workbench.checks > arguments[0]", before)
+    finally:
+        os.unlink(file.name)
+    return os.path.basename(file.name)
+
+
+def deck_of(driver):
+    return driver.execute_script("return window.workbench.view.state.doc.toString()")
+
+
+def put_cursor(driver, line, column):
+    driver.execute_script(
+        "const v = window.workbench.view; const l = v.state.doc.line(arguments[0]);"
+        "v.focus(); v.dispatch({selection: {anchor: l.from + arguments[1] - 1}});", line, column)
+
+
+def type_keys(driver, keys):
+    driver.find_element("css selector", ".cm-content").send_keys(keys)
+
+
+def run(driver):
+    driver.execute_script("window.workbench.lastRun = null")
+    driver.find_element("id", "run").click()
+    return wait_for(driver, "return window.workbench.lastRun || "
+                            "(!document.getElementById('message').hidden && 'refused')")
+
+
+def line_cards(driver):
+    return driver.execute_script(
+        "return [...document.querySelectorAll('.cm-line')].map(l => {"
+        "  const f = l.querySelector('.cm-field'); return f ? f.dataset.card : null; })")
+
+
+# The cards of the sample's first job, line by line, as the deck's order has
+# them: NJOB, NYEAR, three return periods, NBASIN and METHOD, the four storm
+# cards (three lines of ratios), the basin's title and its Nakayasu card.
+SAMPLE_FIRST_CARDS = ["J1", "J2", "J3", "J3", "J3", "J4", "S1", "S2", "S3", "S4", "S4", "S4",
+                      "J5", "N1"]
+
+
+def test_the_sample_opens_with_its_cards_coloured(page):
+    select = page.find_element("id", "open-library")
+    from selenium.webdriver.support.ui import Select
+    Select(select).select_by_value("examples/sample.dat")
+    wait_for(page, "return document.querySelectorAll('.cm-field').length > 40")
+    assert deck_of(page).encode("latin-1") == SAMPLE
+    assert line_cards(page)[:14] == SAMPLE_FIRST_CARDS
+    n1 = page.execute_script(
+        "return [...document.querySelectorAll('.cm-line')][13].querySelectorAll('.cm-field')"
+        ".length ? [...[...document.querySelectorAll('.cm-line')][13]"
+        ".querySelectorAll('.cm-field')].map(f => [f.dataset.field, f.textContent]) : []")
+    assert n1 == [["XL", "    12.000"], ["AREA", "    45.000"], ["DT", "     1.000"],
+                  ["C", "     0.600"]]
+    colours = page.execute_script(
+        "const c = {}; for (const f of document.querySelectorAll('.cm-field'))"
+        "  (c[f.dataset.card] ||= new Set()).add(getComputedStyle(f).backgroundColor);"
+        "return Object.fromEntries(Object.entries(c).map(([k, v]) => [k, [...v].sort()]));")
+    # Each card its own colours; the two shades of a card tell its fields apart.
+    assert len(colours["N1"]) == 2
+    assert len({tuple(v) for v in colours.values()}) == len(colours)
+
+
+def test_hover_names_the_field(page):
+    from selenium.webdriver.common.action_chains import ActionChains
+    area = page.execute_script(
+        "return [...document.querySelectorAll('.cm-line')][13]"
+        ".querySelector('.cm-field[data-field=AREA]')")
+    ActionChains(page).move_to_element(area).perform()
+    text = wait_for(page, "const t = document.querySelector('.cm-field-hover');"
+                          "return t && t.innerText")
+    assert text.split("\n") == ["AREA basin area",
+                                "card N1, Nakayasu basin card of basin 1 of job 1",
+                                "columns 11-20", "value 45 km2"]
+
+
+def test_a_value_moved_one_column_is_shown_at_once_and_then_checked(page, cli):
+    before = checks(page)
+    put_cursor(page, 14, 11)
+    type_keys(page, " ")
+    # At once, before the check answers: C's last digit is pushed to column
+    # 41, which N1 never reads.
+    assert page.execute_script(
+        "return [...document.querySelectorAll('.cm-past-end')].map(e => e.textContent)") == ["0"]
+    wait_for(page, "return window.workbench.checks > arguments[0]", before)
+    shown = page.execute_script(
+        "return [...document.querySelectorAll('.cm-diagnostic')].map(e => [e.dataset.line,"
+        " e.dataset.column, e.dataset.lastColumn, e.textContent])")
+    deck = deck_of(page).encode("latin-1")
+    by_hand = cli(deck, "--check", "deck.dat")
+    assert [row[3] for row in shown] == by_hand.out.decode("latin-1").splitlines()
+    # AREA's last zero now stands in column 21, the first of DT: the check
+    # names DT's columns, 21-30, and the diagnostic stands under line 14.
+    assert ["14", "21", "30"] in [row[:3] for row in shown]
+    under = page.execute_script(
+        "const d = document.querySelector('.cm-diagnostic');"
+        "return d.previousElementSibling.textContent")
+    assert under == "    12.000     45.000     1.000     0.600"
+
+
+def test_the_form_writes_a_value_into_its_columns(page):
+    put_cursor(page, 14, 15)
+    field = wait_for(page, "return document.querySelector('#form tr[data-field=AREA] input')")
+    assert page.execute_script("return document.querySelector('#form h3').textContent") == \
+        "line 14: N1, Nakayasu basin card of basin 1 of job 1"
+    field.clear()
+    field.send_keys("50.5\n")
+    wait_for(page, "return window.workbench.view.state.doc.line(14).text.includes('50.5')")
+    assert deck_of(page).split("\n")[13] == "    12.000    50.500     1.000     0.600"
+
+
+def printed_pages(report):
+    """The report as the printer prints it, worked out from the carriage control."""
+    pages = []
+    for record in report.split(b"\r\n")[:-1]:
+        control, text = record[:1], record[1:].decode("latin-1")
+        if control == b"1" or not pages:
+            pages.append([])
+        if control == b"0":
+            pages[-1].append("")
+        pages[-1].append(text)
+    return ["\n".join(lines) for lines in pages]
+
+
+def test_a_run_shows_the_command_lines_report_and_a_line_per_return_period(page, cli):
+    result = run(page)
+    by_hand = cli(SAMPLE, "deck.dat", "report.txt", outputs=("report.txt",))
+    assert result["status"] == 0
+    assert result["report"].encode("latin-1") == by_hand.files["report.txt"]
+    shown = page.execute_script(
+        "return [...document.querySelectorAll('.report-page')].map(p => p.textContent)")
+    assert shown == printed_pages(by_hand.files["report.txt"])
+    page.find_element("css selector", "[data-tab=charts]").click()
+    legends = page.execute_script(
+        "return [...document.querySelectorAll('#tab-charts .chart')].map(c =>"
+        " [c.querySelector('.u-title').textContent,"
+        "  [...c.querySelectorAll('.u-legend .u-series')].slice(1).map(s =>"
+        "   s.querySelector('.u-label').textContent)])")
+    # The sample's jobs 1 and 2 give return periods of 2, 10 and 50 years.
+    assert legends[0] == ["Flood hydrographs: KAWA RIVER AT MINAMI BRIDGE (NAKAYASU) "
+                          "(job 1, basin 1)", ["T = 2 years", "T = 10 years", "T = 50 years"]]
+    assert [len(lines) for _, lines in legends] == [3, 3, 3, 3]
+    page.find_element("css selector", "[data-tab=peaks]").click()
+    first_row = page.execute_script(
+        "return [...document.querySelector('.peaks tbody tr').cells].map(c => c.textContent)")
+    assert first_row[:4] == ["1", "1", "KAWA RIVER AT MINAMI BRIDGE (NAKAYASU)",
+                             "hydrograph peak"]
+
+
+def downloaded(driver, name):
+    path = driver.downloads / name
+    from selenium.webdriver.support.ui import WebDriverWait
+    WebDriverWait(driver, WAIT, poll_frequency=0.05).until(
+        lambda d: path.exists() and not (driver.downloads / f"{name}.crdownload").exists())
+    data = path.read_bytes()
+    path.unlink()
+    return data
+
+
+def test_the_downloads_are_the_command_lines_bytes(page, cli):
+    crlf = SAMPLE.replace(b"\n", b"\r\n")
+    name = set_deck(page, crlf)
+    # The deck keeps its CR LF line ends, in the editor and in the run.
+    assert deck_of(page).encode("latin-1") == crlf
+    page.find_element("css selector", "[data-tab=downloads]").click()
+    by_hand = cli(crlf, "--csv", "r.csv", "deck.dat", "report.txt",
+                  outputs=("report.txt", "r.csv"))
+    page.find_element("css selector", "[data-download=report]").click()
+    assert downloaded(page, "report.txt") == by_hand.files["report.txt"]
+    page.find_element("css selector", "[data-download=csv]").click()
+    assert downloaded(page, "results.csv") == by_hand.files["r.csv"]
+    by_hand = cli(crlf, "--pdf", "r.pdf", "--paper", "a4", "deck.dat", "report.txt",
+                  outputs=("r.pdf",))
+    if "r.pdf" in by_hand.files:
+        from selenium.webdriver.support.ui import Select
+        Select(page.find_element("id", "paper")).select_by_value("a4")
+        page.find_element("css selector", "[data-download=pdf]").click()
+        assert undated(downloaded(page, "report.pdf")) == undated(by_hand.files["r.pdf"])
+    page.find_element("id", "save-cards").click()
+    # Saved as cards under the name it was opened with, the bytes it had.
+    assert downloaded(page, name) == crlf
+
+
+def test_a_sweep_of_cn_draws_the_peaks_rising(page):
+    # Line 20 is job 2's S1, "1 75.0": CN is its second value.
+    put_cursor(page, 20, 3)
+    button = wait_for(page, "return document.querySelector('#form tr[data-field=CN] button')")
+    button.click()
+    assert page.find_element("id", "sweep-from").get_attribute("value") == "50"
+    assert page.find_element("id", "sweep-to").get_attribute("value") == "95"
+    page.find_element("id", "sweep-run").click()
+    wait_for(page, "return window.workbench.sweep.result")
+    # The chart shows the swept job's basin first.
+    assert page.find_element("id", "sweep-basin").get_attribute("value") == "2/1"
+    lines = page.execute_script(
+        "return window.workbench.sweep.result.lines.filter(l => l.job === 2)")
+    assert len(lines) == 3
+    for line in lines:
+        peaks = [peak for _, peak in line["points"]]
+        assert all(a <= b for a, b in zip(peaks, peaks[1:])) and peaks[-1] > peaks[0]
+    assert page.execute_script(
+        "return document.querySelector('#sweep-chart .chart').dataset.lines") == "3"
+
+
+# Bad input, each shown on the page with its message; the server goes on.
+BAD_DECKS = [
+    ("a deck that does not read", b"    1\n    1\n  abc\n",
+     ["exit status 1", "run-time error F6101: READ(", "line 3, columns 1-5"]),
+    ("a run that stops", b"    1\n    1\n   10    100.00\n    1    3\nB\n       0.0      30.0\n",
+     ["exit status 131", "run-time error M6103: MATH", "- floating-point error: divide by 0"]),
+    ("binary garbage", bytes(range(256)) * 8, ["exit status 1", "run-time error F6"]),
+    ("an empty deck", b"", ["exit status 1", "run-time error F6501: READ("]),
+]
+
+
+@pytest.mark.parametrize("name, deck, said", BAD_DECKS, ids=[b[0] for b in BAD_DECKS])
+def test_bad_input_gets_its_message(page, name, deck, said):
+    set_deck(page, deck)
+    result = run(page)
+    assert result != "refused"
+    stop = page.find_element("id", "run-stop")
+    assert stop.is_displayed()
+    for words in said:
+        assert words in stop.text
+    # The server is still there: the sample checks as before.
+    set_deck(page, SAMPLE)
+    assert deck_of(page).encode("latin-1") == SAMPLE
+
+
+def test_a_10_mb_paste_is_refused_and_the_deck_kept(page, seen):
+    before = deck_of(page)
+    page.execute_script(
+        "const data = new DataTransfer(); data.setData('text/plain', 'x'.repeat(10000000));"
+        "document.querySelector('.cm-content').dispatchEvent("
+        "  new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));")
+    message = page.find_element("id", "message")
+    assert message.is_displayed()
+    assert message.text.startswith("The paste of 10,000,000 characters would make the deck ")
+    assert message.text.endswith("the workbench takes decks of up to 2,097,152. "
+                                 "The paste was refused.")
+    assert deck_of(page) == before
+    # A 10 MB request sent all the same is refused by the server, which goes on.
+    answer = page.execute_async_script(
+        "const done = arguments[0]; fetch('/api/run', {method: 'POST', headers: "
+        "{'Content-Type': 'application/json'}, body: JSON.stringify({deck: 'x'.repeat(1e7)})})"
+        ".then(r => r.json().then(j => done([r.status, j.error])), e => done(String(e)))")
+    assert answer == [413, "The request is larger than 4 MiB and was refused; the workbench "
+                           "takes decks of up to 2 MiB."]
+    assert run(page)["status"] == 0
+
+
+OTHER_PAGE = """<!doctype html><title>waiting</title><script>
+const target = %s;
+const tries = [
+  fetch(target + '/api/run', {method: 'POST', headers: {'Content-Type': 'application/json'},
+                              body: JSON.stringify({deck: ''})})
+    .then(r => 'answered ' + r.status, e => 'failed'),
+  fetch(target + '/api/run', {method: 'POST', mode: 'no-cors',
+                              headers: {'Content-Type': 'text/plain'}, body: '{"deck": ""}'})
+    .then(r => 'sent', e => 'failed'),
+];
+Promise.all(tries).then(results => { document.title = results.join(', '); });
+</script>"""
+
+
+def test_a_page_of_another_origin_is_refused(chromium, live, seen):
+    from flask import Flask
+    from werkzeug.serving import make_server
+    other = Flask("other")
+    other.get("/")(lambda: OTHER_PAGE % json.dumps(live))
+    port = free_port()
+    server = make_server("127.0.0.1", port, other, threaded=True)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        count = len(seen.requests)
+        chromium.get(f"http://127.0.0.1:{port}/")
+        title = wait_for(chromium, "return document.title !== 'waiting' && document.title")
+    finally:
+        server.shutdown()
+        thread.join()
+    assert title == "failed, sent"
+    from_other = [r for r in seen.requests[count:] if r[2] == f"http://127.0.0.1:{port}"]
+    # The preflight of the JSON request and the plain POST: both refused.
+    assert sorted((method, path, status) for method, path, _, status in from_other) == [
+        ("OPTIONS", "/api/run", 403), ("POST", "/api/run", 403)]

@@ -1,0 +1,267 @@
+"""The workbench's server without a browser: who may call it, what it refuses,
+and that what it hands back is what the command line gives."""
+
+import base64
+import json
+import re
+
+import pytest
+
+from conftest import SAMPLE
+from designflood.workbench.field_text import field_shape, field_text, put_field
+
+SAMPLE_TEXT = SAMPLE.decode("latin-1")
+
+
+def post(client, path, body, **headers):
+    return client.post(path, data=json.dumps(body), content_type="application/json",
+                       headers=headers)
+
+
+@pytest.mark.parametrize("host, origin, refused_for", [
+    ("evil.example:{port}", None, "Host 'evil.example:{port}' is not this workbench's address"),
+    ("127.0.0.1:{port}", "http://evil.example", "A page from 'http://evil.example' may not"),
+    ("127.0.0.1:{port}", "null", "A page from 'null' may not"),
+    ("127.0.0.1:{port}", "http://127.0.0.1:1", "A page from 'http://127.0.0.1:1' may not"),
+    ("127.0.0.1:{port}", "https://127.0.0.1:{port}", "A page from 'https://127.0.0.1:{port}'"),
+    ("127.0.0.1:{port}", "http://127.0.0.1:{port}", None),
+    ("localhost:{port}", "http://localhost:{port}", None),
+    ("127.0.0.1:{port}", None, None),
+])
+def test_only_the_page_itself_may_call(client, port, host, origin, refused_for):
+    headers = {"Host": host.format(port=port)}
+    if origin:
+        headers["Origin"] = origin.format(port=port)
+    answer = post(client, "/api/analyse", {"deck": SAMPLE_TEXT}, **headers)
+    if refused_for is None:
+        assert answer.status_code == 200
+        assert len(answer.get_json()["lines"]) == 48
+    else:
+        assert answer.status_code == 403
+        assert answer.get_json()["error"].startswith(refused_for.format(port=port))
+        assert answer.get_json()["error"].endswith("the request was refused.")
+
+
+def test_a_form_post_of_another_kind_is_refused(client):
+    answer = client.post("/api/run", data="deck=x",
+                         content_type="application/x-www-form-urlencoded")
+    assert answer.status_code == 415
+    assert answer.get_json()["error"] == "The workbench takes JSON requests only."
+
+
+@pytest.mark.parametrize("size, status, message", [
+    # 10 MB: past the bound of the request itself, refused before it is read.
+    (10 * 1000 * 1000, 413, "The request is larger than 4 MiB and was refused; the workbench "
+                            "takes decks of up to 2 MiB."),
+    # 3 MB: a request the server reads, a deck it does not take.
+    (3 * 1000 * 1000, 413, "The deck is 3,000,000 characters long; the workbench takes decks of "
+                           "up to 2,097,152 (2 MiB). Nothing was read."),
+])
+def test_a_deck_too_large_is_refused_and_the_server_goes_on(client, size, status, message):
+    answer = post(client, "/api/run", {"deck": "    1\n" * (size // 6)})
+    assert answer.status_code == status
+    assert answer.get_json()["error"] == message
+    assert post(client, "/api/analyse", {"deck": SAMPLE_TEXT}).status_code == 200
+
+
+@pytest.mark.parametrize("body, message", [
+    ({"deck": 12}, "The request holds no deck (a text of cards)."),
+    ({}, "The request holds no deck (a text of cards)."),
+    ({"deck": "    1\n  \u20ac\n"}, "Line 2, column 3 holds '\u20ac' (U+20AC), which is not a "
+                                    "character a card can hold; a deck is plain 8-bit text."),
+])
+def test_a_request_without_a_deck_gets_its_reason(client, body, message):
+    answer = post(client, "/api/run", body)
+    assert answer.status_code == 400
+    assert answer.get_json()["error"] == message
+
+
+def test_json_that_does_not_parse_gets_its_reason(client):
+    answer = client.post("/api/run", data=b"{not json", content_type="application/json")
+    assert answer.status_code == 400
+    assert answer.get_json()["error"] == "The request is not a JSON object."
+
+
+# Decks that stop, each as the command line stops on it: the same status, the
+# same report on standard error and the same report file up to the stop.
+STOPPING_DECKS = {
+    "empty": b"",
+    "a letter in an integer field": b"    1\n    1\n  abc\n",
+    "binary garbage": bytes(range(256)) * 4,
+    "a Kajiyama basin of no area": b"    1\n    1\n   10    100.00\n    1    3\nB\n       0.0"
+                                   b"      30.0\n",
+}
+
+
+@pytest.mark.parametrize("name", STOPPING_DECKS)
+def test_a_deck_that_stops_gives_the_command_lines_stop(client, cli, name):
+    deck = STOPPING_DECKS[name]
+    answer = post(client, "/api/run", {"deck": deck.decode("latin-1")})
+    assert answer.status_code == 200
+    page = answer.get_json()
+    by_hand = cli(deck, "deck.dat", "report.txt", outputs=("report.txt",))
+    assert page["status"] == by_hand.status != 0
+    assert page["error"].encode("latin-1") == by_hand.err
+    assert page["report"].encode("latin-1") == by_hand.files.get("report.txt", b"")
+
+
+def test_the_stops_say_what_stopped(client):
+    said = {name: post(client, "/api/run", {"deck": deck.decode("latin-1")}).get_json()
+            for name, deck in STOPPING_DECKS.items()}
+    assert said["empty"]["error"].startswith("\r\nrun-time error F6501: READ(")
+    assert said["a letter in an integer field"]["error"].startswith(
+        "\r\nrun-time error F6101: READ(")
+    assert "line 3, columns 1-5" in said["a letter in an integer field"]["error"]
+    # The numbered report, then where the run was: job 1's basin 1, titled B,
+    # whose Kajiyama card K1 is line 6 of the deck.
+    assert said["a Kajiyama basin of no area"]["error"] == (
+        "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n"
+        "- in job 1, basin 1 \"B\", computing the Kajiyama peaks from card K1 at line 6 "
+        "(run designflood --check deck.dat for the cause)\r\n")
+    assert said["a Kajiyama basin of no area"]["status"] == 131
+    # The report keeps the basin's title page, written before the stop.
+    assert "B" in said["a Kajiyama basin of no area"]["report"].split("\r\n")[-2]
+
+
+@pytest.mark.parametrize("what, options, output", [
+    ("report", (), "report.txt"),
+    ("csv", ("--csv", "r.csv"), "r.csv"),
+])
+def test_downloads_are_the_command_lines_bytes(client, cli, what, options, output):
+    answer = post(client, "/api/export", {"deck": SAMPLE_TEXT, "what": what})
+    assert answer.status_code == 200
+    by_hand = cli(SAMPLE, *options, "deck.dat", "report.txt", outputs=(output,))
+    assert answer.data == by_hand.files[output]
+
+
+def undated(pdf):
+    """A PDF without the moment it was made (the drawing library dates every
+    PDF to the second): two PDFs of one report made a second apart differ
+    there and nowhere else."""
+    return re.sub(rb"/CreationDate \(D:[0-9]{14}Z\)", b"/CreationDate (D:00000000000000Z)",
+                  pdf)
+
+
+@pytest.mark.parametrize("paper", ["fanfold", "a4", "letter"])
+def test_the_pdf_download_is_the_command_lines_on_its_paper(client, cli, paper):
+    by_hand = cli(SAMPLE, "--pdf", "r.pdf", "--paper", paper, "deck.dat", "report.txt",
+                  outputs=("r.pdf",))
+    if "r.pdf" not in by_hand.files:
+        pytest.skip("this build makes no PDF (no cairo)")
+    answer = post(client, "/api/export", {"deck": SAMPLE_TEXT, "what": "pdf", "paper": paper})
+    assert answer.status_code == 200
+    assert undated(answer.data) == undated(by_hand.files["r.pdf"])
+    assert answer.data.count(b"/CreationDate") == 1
+
+
+def test_the_chart_downloads_are_the_command_lines(client, cli):
+    by_hand = cli(SAMPLE, "--charts", "charts", "deck.dat", "report.txt", outputs=("charts",))
+    if not by_hand.files.get("charts"):
+        pytest.skip("this build draws no charts (no cairo)")
+    # Twice: charts drawn after others in the server's long-lived process
+    # are still the bytes of a fresh command line.
+    for _ in range(2):
+        charts = post(client, "/api/export", {"deck": SAMPLE_TEXT, "what": "charts"}).get_json()
+        got = {name: base64.b64decode(data) for name, data in charts["charts"].items()}
+        assert sorted(got) == ["chart_1_1.svg", "chart_2_1.svg", "chart_3_1.svg",
+                               "chart_3_2.svg", "chart_4_1.svg"]
+        assert got == by_hand.files["charts"]
+
+
+def test_an_export_of_another_kind_or_paper_is_refused(client):
+    answer = post(client, "/api/export", {"deck": SAMPLE_TEXT, "what": "report", "paper": "a3"})
+    assert answer.get_json()["error"] == "The paper 'a3' is not one of fanfold, a4, letter."
+    answer = post(client, "/api/export", {"deck": SAMPLE_TEXT, "what": "deck.dat"})
+    assert answer.get_json()["error"] == (
+        "There is no export 'deck.dat'; there are report, csv, pdf, charts.")
+
+
+# A value written into a field reads back as the same value: a real with its
+# point where the layout's decimals put it, more decimals only when needed.
+@pytest.mark.parametrize("value, field, text", [
+    (12.5, {"width": 10, "text": "    12.000", "value": "12"}, "    12.500"),
+    (0.65, {"width": 10, "text": "     0.600", "value": "0.6"}, "     0.650"),
+    (0.1234, {"width": 10, "text": "     0.600", "value": "0.6"}, "    0.1234"),
+    (45.0, {"width": 10, "text": "     45000", "value": "45"}, "    45.000"),
+    (3, {"width": 5, "text": "    2", "value": "2"}, "    3"),
+    (80.0, {"width": 4, "text": "75.0", "value": "75", "free": True}, "80.0"),
+    (2.0, {"width": 8, "text": "   18.00", "value": "18"}, "    2.00"),
+])
+def test_a_value_is_written_so_that_it_reads_back(client, value, field, text):
+    answer = post(client, "/api/field-text", {"value": value, "field": {"first": 1, **field}})
+    assert answer.get_json() == {"text": text}
+
+
+def test_a_value_too_wide_for_its_field_is_not_written(client):
+    answer = post(client, "/api/field-text", {
+        "value": 123456.789, "field": {"first": 1, "width": 8, "text": "   18.00", "value": "18"}})
+    assert answer.status_code == 400
+    assert answer.get_json()["error"] == "123456.79 does not fit in 8 columns: the value was not " \
+                                         "written."
+
+
+def test_a_field_is_put_in_its_columns_and_nowhere_else():
+    deck = b"    1\n    12.000    45.000\r\n"
+    assert put_field(deck, 2, 11, 10, "    50.500") == b"    1\n    12.000    50.500\r\n"
+    assert put_field(deck, 1, 11, 5, "    2") == b"    1         2\n    12.000    45.000\r\n"
+    assert field_shape({"text": "   12", "value": "12"}) == (True, 0)
+    assert field_text(7, 3, integer=True) == "  7"
+
+
+def _rising(points):
+    values = [peak for _, peak in points]
+    return all(a <= b for a, b in zip(values, values[1:])) and values[-1] > values[0]
+
+
+def test_a_sweep_of_cn_raises_the_peaks(client):
+    # Line 20 of the sample is job 2's S1, "1 75.0": the SCS excess with CN
+    # 75.0 in columns 3-6, which the free list reads wherever it stands.
+    field = {"line": 20, "first": 3, "width": 4, "text": "75.0", "value": "75", "free": True}
+    answer = post(client, "/api/sweep", {"deck": SAMPLE_TEXT, "field": field,
+                                         "from": 50, "to": 95, "count": 10}).get_json()
+    assert answer["runs"] == 10 and answer["stops"] == [] and answer["message"] == ""
+    job2 = [line for line in answer["lines"] if line["job"] == 2]
+    assert sorted(line["label"] for line in job2) == [
+        "T = 10 years", "T = 2 years", "T = 50 years"]
+    for line in job2:
+        assert [x for x, _ in line["points"]] == [50 + 5 * k for k in range(10)]
+        assert _rising(line["points"])
+    # A job that is not swept keeps its peaks.
+    job1 = [line for line in answer["lines"] if line["job"] == 1]
+    assert all(len({peak for _, peak in line["points"]}) == 1 for line in job1)
+
+
+@pytest.mark.parametrize("count", [0, 201, "many"])
+def test_a_sweep_of_too_many_points_is_refused(client, count):
+    field = {"line": 20, "first": 3, "width": 4, "text": "75.0", "value": "75", "free": True}
+    answer = post(client, "/api/sweep", {"deck": SAMPLE_TEXT, "field": field,
+                                         "from": 50, "to": 95, "count": count})
+    assert answer.status_code == 400
+    assert answer.get_json()["error"] in (
+        f"A sweep takes 1 to 200 values, not {count}.",
+        "The request's count is missing or not a number.")
+
+
+def test_the_page_names_no_file(client):
+    # The library is a list of decks the server read at its start; nothing
+    # the page sends is taken for a file name.
+    decks = client.get("/api/library").get_json()["decks"]
+    assert {"examples/sample.dat", "examples/methods/method1.dat"} <= {d["name"] for d in decks}
+    assert client.get("/..%2f..%2fetc%2fpasswd").status_code == 404
+    assert client.get("/deck.dat").status_code == 404
+
+
+def test_a_deck_goes_to_json_and_back_or_the_page_is_told_why(client, engine):
+    answer = post(client, "/api/to-json", {"deck": SAMPLE_TEXT})
+    import designflood
+    if not hasattr(designflood.Deck, "to_json"):
+        assert answer.status_code == 501
+        assert answer.get_json()["error"] == \
+            "This designflood package reads and writes no JSON decks."
+        return
+    assert answer.status_code == 200
+    back = post(client, "/api/from-json", {"json": answer.get_json()["json"]}).get_json()
+    assert back["deck"] == SAMPLE_TEXT
+    refused = post(client, "/api/from-json", {"json": "{\"jobs\": 3}"})
+    assert refused.status_code == 400
+    assert refused.get_json()["error"].startswith("The JSON deck does not read: ")

@@ -1,0 +1,43 @@
+// The deck as the last check read it: for each line its card and fields
+// (from the explanation), and the diagnostics.  The editor's colours, hover
+// and form read it; a new one replaces it when the server answers.
+
+import { StateEffect, StateField } from '@codemirror/state';
+
+export const setAnalysis = StateEffect.define();
+
+function byLine(lines) {
+  const table = new Map();
+  for (const entry of lines || []) table.set(entry.line, entry);
+  return table;
+}
+
+export const analysisField = StateField.define({
+  create: () => ({ lines: new Map(), diagnostics: [] }),
+  update(value, tr) {
+    for (const effect of tr.effects) {
+      if (effect.is(setAnalysis)) {
+        return { lines: byLine(effect.value.lines), diagnostics: effect.value.diagnostics || [] };
+      }
+    }
+    return value;
+  },
+});
+
+// A free list (card S1) has no columns: its values stand anywhere on the line.
+export function isFreeList(entry) {
+  return entry.free === true || (entry.free === undefined && entry.card === 'S1');
+}
+
+// The last column a card reads, or 0 for a free list.
+export function lastColumn(entry) {
+  if (isFreeList(entry)) return 0;
+  let last = 0;
+  for (const field of entry.fields) last = Math.max(last, field.first + field.width - 1);
+  return last;
+}
+
+export function fieldAt(entry, column) {
+  if (!entry) return null;
+  return entry.fields.find((f) => column >= f.first && column < f.first + f.width) || null;
+}

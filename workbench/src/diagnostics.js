@@ -1,0 +1,51 @@
+// The diagnostics of the check under their lines, in the words and columns
+// the command line's --check gives them, and the columns they name marked.
+
+import { StateField } from '@codemirror/state';
+import { Decoration, EditorView, WidgetType } from '@codemirror/view';
+import { setAnalysis } from './analysis.js';
+
+class DiagnosticLine extends WidgetType {
+  constructor(diagnostic) { super(); this.diagnostic = diagnostic; }
+  eq(other) { return other.diagnostic.text === this.diagnostic.text; }
+  toDOM() {
+    const dom = document.createElement('div');
+    dom.className = `cm-diagnostic cm-diagnostic-${this.diagnostic.severity}`;
+    dom.dataset.line = String(this.diagnostic.line);
+    dom.dataset.column = String(this.diagnostic.column);
+    dom.dataset.lastColumn = String(this.diagnostic.last_column);
+    dom.textContent = this.diagnostic.text;
+    return dom;
+  }
+  ignoreEvent() { return false; }
+}
+
+function decorationsOf(doc, diagnostics) {
+  const ranges = [];
+  for (const diagnostic of diagnostics) {
+    if (diagnostic.line < 1 || diagnostic.line > doc.lines) continue;
+    const line = doc.line(diagnostic.line);
+    const from = Math.min(line.from + Math.max(diagnostic.column, 1) - 1, line.to);
+    const to = Math.min(line.from + Math.max(diagnostic.last_column, diagnostic.column), line.to);
+    if (from < to) {
+      ranges.push(Decoration.mark({ class: `cm-flagged cm-flagged-${diagnostic.severity}` })
+        .range(from, to));
+    }
+    ranges.push(Decoration.widget({ widget: new DiagnosticLine(diagnostic), block: true, side: 1 })
+      .range(line.to));
+  }
+  return Decoration.set(ranges, true);
+}
+
+export const diagnosticLines = StateField.define({
+  create: () => Decoration.none,
+  update(value, tr) {
+    for (const effect of tr.effects) {
+      if (effect.is(setAnalysis)) {
+        return decorationsOf(tr.state.doc, effect.value.diagnostics || []);
+      }
+    }
+    return value.map(tr.changes);
+  },
+  provide: (field) => EditorView.decorations.from(field),
+});

@@ -36,11 +36,13 @@ const Layout kRainfallLine("10X,I5,9X,F8.2,/");
 const Layout kBasinTitle("'1',/,/,10X,20A4");
 
 
-void read_return_periods(Run& run, JobSteps& steps) {
+// Each return period is echoed as its card is read.
+void read_return_periods(Run& run) {
   Job& job = run.job;
   for (int I = 1; I <= job.NYEAR; ++I) {
     LAYOUT_READ(run.in(), kJ3, {&job.IYEAR(I), &job.RAIN(I)}, I);
-    steps.return_period(run, I);
+    LAYOUT_WRITE(run.out(), kRainfallLine, {job.IYEAR(I), job.RAIN(I)});
+    report_field(run.results(), kJ3, 1, job.RAIN(I), 0, job.IYEAR(I));
   }
 }
 
@@ -56,38 +58,16 @@ void read_title(Run& run) {
   LAYOUT_READ(run.in(), kJ5, Targets(words, 20));
 }
 
-void basin_method(Run& run, JobSteps& steps) {
-  switch (selected_method(run.job.METHOD)) {
-    case kAreaRouting: steps.area_routing(run); break;
-    case kKajiyama: steps.kajiyama(run); break;
-    case kRational: steps.rational(run); break;
-    default: steps.nakayasu(run); break;
+// The basin goes to the routine of the job's method.
+void run_basin(Run& run) {
+  const Job& job = run.job;
+  switch (selected_method(job.METHOD)) {
+    case kAreaRouting: AREA_ROUTING_UH(run, job.NYEAR, job.RAIN, job.IYEAR); break;
+    case kKajiyama: KAJIYAMA_PEAK(run, job.NYEAR, job.RAIN, job.IYEAR); break;
+    case kRational: RATIONAL_PEAK(run, job.NYEAR, job.RAIN, job.IYEAR); break;
+    default: NAKAYASU_UH(run, job.NYEAR, job.RAIN, job.IYEAR); break;
   }
 }
-
-// What a run does between the job-level cards: the report, and the storm
-// and the basins handed to their routines.
-class RunSteps : public JobSteps {
- public:
-  void job_begins(Run& run) override { LAYOUT_WRITE(run.out(), kJobHeader); }
-  void return_period(Run& run, std::int32_t I) override {
-    LAYOUT_WRITE(run.out(), kRainfallLine, {run.job.IYEAR(I), run.job.RAIN(I)});
-    report_field(run.results(), kJ3, 1, run.job.RAIN(I), 0, run.job.IYEAR(I));
-  }
-  void storm(Run& run) override { DESIGN_STORM(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR); }
-  void basin_begins(Run& run, int job, int basin) override {
-    write_title(run, run.out());
-    write_title(run, run.screen());
-    run.results().basin(job, basin, run.job.METHOD, run.job.TITLE);
-  }
-  void nakayasu(Run& run) override { NAKAYASU_UH(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR); }
-  void area_routing(Run& run) override {
-    AREA_ROUTING_UH(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR);
-  }
-  void kajiyama(Run& run) override { KAJIYAMA_PEAK(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR); }
-  void rational(Run& run) override { RATIONAL_PEAK(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR); }
-  void basin_ends(Run& run) override { run.results().basin_end(); }
-};
 
 // Where the loops are, for the report of a stop.
 struct LoopPlace {
@@ -126,7 +106,7 @@ void locate(RunError& error, Run& run, const LoopPlace& at) {
   }
 }
 
-void walk(Run& run, JobSteps& steps, LoopPlace& at) {
+void walk(Run& run, LoopPlace& at) {
   Job& job = run.job;
   LAYOUT_READ(run.in(), kJ1, {&job.NJOB});
   LAYOUT_READ(run.in(), kJ2, {&job.NYEAR});
@@ -138,19 +118,22 @@ void walk(Run& run, JobSteps& steps, LoopPlace& at) {
   int jobs_done = 0;
   do {
     at = {jobs_done + 1, 0, false};
-    steps.job_begins(run);
-    read_return_periods(run, steps);
+    run.trace().job_begins(jobs_done + 1);
+    LAYOUT_WRITE(run.out(), kJobHeader);
+    read_return_periods(run);
     LAYOUT_READ(run.in(), kJ4, {&job.NBASIN, &job.METHOD});
-    if (takes_storm(job.METHOD)) steps.storm(run);
+    if (takes_storm(job.METHOD)) DESIGN_STORM(run, job.NYEAR, job.RAIN, job.IYEAR);
     int basins_done = 0;
     do {
       at.basin = basins_done + 1;
       at.titled = false;
       read_title(run);
       at.titled = true;
-      steps.basin_begins(run, jobs_done + 1, basins_done + 1);
-      basin_method(run, steps);
-      steps.basin_ends(run);
+      write_title(run, run.out());
+      write_title(run, run.screen());
+      run.results().basin(jobs_done + 1, basins_done + 1, job.METHOD, job.TITLE);
+      run_basin(run);
+      run.results().basin_end();
       ++basins_done;
     } while (basins_done < job.NBASIN);
     ++jobs_done;
@@ -160,14 +143,9 @@ void walk(Run& run, JobSteps& steps, LoopPlace& at) {
 }  // namespace
 
 void run_jobs(Run& run) {
-  RunSteps steps;
-  run_jobs(run, steps);
-}
-
-void run_jobs(Run& run, JobSteps& steps) {
   LoopPlace at;
   try {
-    walk(run, steps, at);
+    walk(run, at);
   } catch (RunError& error) {
     locate(error, run, at);
     throw;

@@ -2,16 +2,13 @@
 // hand-over of every basin to the routine of the job's method.
 #pragma once
 
-#include "jobs/job_steps.h"
 #include "run/run.h"
 
 namespace df {
 
-// Reads the whole deck and writes the whole report of one run.
+// Reads the whole deck and writes the whole report of one run.  A deck check
+// runs the same, with the report and the screen going nowhere and a watch on
+// the reader and the routines (Run::trace).
 void run_jobs(Run& run);
-
-// The same walk over the deck, with `steps` doing what a run does between
-// the job-level cards.
-void run_jobs(Run& run, JobSteps& steps);
 
 }  // namespace df

@@ -9,11 +9,16 @@
 # RUNS), and prints both times, the report size, MB/s, the ratio
 # program/floor and the peak resident memory of the program; then the
 # start-to-exit time of a one-basin deck (best of 20); then the same big run
-# and its floor held to one processor (taskset -c 0); then a regional study,
-# 300 varied decks (bench/regional_study.py) run side by side with GNU
+# and its floor held to one processor (taskset -c 0), in wall and in CPU
+# time (user + system), and the one-basin deck there against `true`; then a
+# regional study, 300 varied decks (bench/regional_study.py) run side by side with GNU
 # parallel, against the floor of copying their reports one process each.
-# MICRO=1 also runs the writer's microbenchmarks.  BENCH_TMP names the folder for the deck and the
-# reports (default: a temporary folder inside build-bench).
+# MICRO=1 also runs the writer's microbenchmarks; INSTR=1 counts the
+# instructions of a run per 10 MB of report (valgrind's callgrind); CPU
+# names the processor of the one-processor runs (default 0); DESIGNFLOOD
+# times another build of the program (an older one, for a before and after).
+# BENCH_TMP names the folder for the deck and the reports (default: a
+# temporary folder inside build-bench).
 set -euo pipefail
 
 SIZE="${1:-1}"
@@ -36,7 +41,7 @@ if [[ "${MICRO:-0}" == 1 ]]; then targets+=(microbench); fi
 quietly cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDF_TESTS=OFF -DDF_BENCH=ON
 quietly ninja -C "$BUILD" "${targets[@]}"
 
-EXE="$BUILD/src/designflood"
+EXE="${DESIGNFLOOD:-$BUILD/src/designflood}"
 GEN="$BUILD/bench/gen_deck"
 TIMED="$BUILD/bench/timed_run"
 
@@ -79,13 +84,31 @@ echo "== one-basin deck, start to exit, best of 20"
 one="$("$TIMED" --runs 20 --remove "$WORK/one.txt" --quiet -- "$EXE" "$WORK/one.dat" "$WORK/one.txt")"
 one_bytes="$(stat -c %s "$WORK/one.txt")"
 
+# Held to one processor: timed_run itself runs under taskset, so that the
+# runs it starts inherit the processor and no taskset is timed with them.
+CPU="${CPU:-0}"
+one_true="best_seconds 0"; one1="best_seconds 0"
 if command -v taskset >/dev/null 2>&1; then
-  echo "== the same, held to one processor (taskset -c 0), best of $RUNS"
-  prog1="$("$TIMED" --runs "$RUNS" --remove "$WORK/report.txt" --quiet -- taskset -c 0 "$EXE" "$WORK/deck.dat" "$WORK/report.txt")"
-  floor1="$("$TIMED" --runs "$RUNS" --remove "$WORK/copy.txt" -- taskset -c 0 cp "$WORK/report.txt" "$WORK/copy.txt")"
+  echo "== the same, held to one processor (taskset -c $CPU), best of $RUNS"
+  prog1="$(taskset -c "$CPU" "$TIMED" --runs "$RUNS" --remove "$WORK/report.txt" --quiet -- "$EXE" "$WORK/deck.dat" "$WORK/report.txt")"
+  floor1="$(taskset -c "$CPU" "$TIMED" --runs "$RUNS" --remove "$WORK/copy.txt" -- cp "$WORK/report.txt" "$WORK/copy.txt")"
   rm -f "$WORK/copy.txt"
+  echo "== one-basin deck against true, one processor, best of 100"
+  one1="$(taskset -c "$CPU" "$TIMED" --runs 100 --remove "$WORK/one.txt" --quiet -- "$EXE" "$WORK/one.dat" "$WORK/one.txt")"
+  one_true="$(taskset -c "$CPU" "$TIMED" --runs 100 -- true)"
 else
   prog1="best_seconds 0"; floor1="best_seconds 0"
+fi
+
+# Instructions of a run per 10 MB of report (callgrind), with INSTR=1.
+instr_per_10mb=0
+if [[ "${INSTR:-0}" == 1 ]] && command -v valgrind >/dev/null 2>&1; then
+  echo "== instructions of a run on a deck of about 10 MB of report (callgrind)"
+  "$GEN" "$WORK/mid.dat" 0.047 >/dev/null
+  refs="$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$EXE" "$WORK/mid.dat" \
+            "$WORK/mid.txt" 2>&1 >/dev/null | awk '/refs:/ { gsub(",", "", $NF); print $NF }')"
+  instr_per_10mb="$(awk -v r="$refs" -v b="$(stat -c %s "$WORK/mid.txt")" 'BEGIN { print r / (b / 1e7) }')"
+  rm -f "$WORK/mid.txt"
 fi
 
 region_s=0; region_floor_s=0; region_bytes=0
@@ -110,10 +133,16 @@ one_s="$(value best_seconds <<<"$one")"
 
 prog1_s="$(value best_seconds <<<"$prog1")"
 floor1_s="$(value best_seconds <<<"$floor1")"
+prog1_cpu="$(value best_cpu_seconds <<<"$prog1")"
+floor1_cpu="$(value best_cpu_seconds <<<"$floor1")"
+one1_s="$(value best_seconds <<<"$one1")"
+true_s="$(value best_seconds <<<"$one_true")"
 
 awk -v b="$bytes" -v p="$prog_s" -v f="$floor_s" -v rb="$rss_big" -v ro="$rss_one" \
     -v o="$one_s" -v ob="$one_bytes" -v p1="$prog1_s" -v f1="$floor1_s" \
-    -v rs="$region_s" -v rf="$region_floor_s" -v rgb="$region_bytes" 'BEGIN {
+    -v rs="$region_s" -v rf="$region_floor_s" -v rgb="$region_bytes" \
+    -v c1="${prog1_cpu:-0}" -v fc1="${floor1_cpu:-0}" -v o1="${one1_s:-0}" -v t1="${true_s:-0}" \
+    -v ins="$instr_per_10mb" 'BEGIN {
   mb = b / 1e6
   ratio = p / f
   printf "\nreport size          %.1f MB (%d bytes)\n", mb, b
@@ -124,8 +153,18 @@ awk -v b="$bytes" -v p="$prog_s" -v f="$floor_s" -v rb="$rss_big" -v ro="$rss_on
          rb / 1024, ro / 1024, rb <= 8192 ? "met" : "NOT met"
   printf "one-basin deck       %.3f ms start to exit, report %d bytes (target 2 ms: %s)\n", \
          o * 1000, ob, o <= 0.002 ? "met" : "NOT met"
-  if (p1 > 0)
-    printf "one processor        %.3f s against a floor of %.3f s: ratio %.2f\n", p1, f1, p1 / f1
+  if (p1 > 0) {
+    printf "one processor, wall  %.3f s against a floor of %.3f s: ratio %.2f (target 3.0: %s)\n", \
+           p1, f1, p1 / f1, p1 / f1 <= 3.0 ? "met" : "NOT met"
+    if (fc1 > 0)
+      printf "one processor, CPU   %.3f s against a floor of %.3f s: ratio %.2f (target 2.5: %s)\n", \
+             c1, fc1, c1 / fc1, c1 / fc1 <= 2.5 ? "met" : "NOT met"
+  }
+  if (o1 > 0 && t1 > 0)
+    printf "start-up             one-basin deck %.3f ms against true %.3f ms: ratio %.2f (target 1.6: %s)\n", \
+           o1 * 1000, t1 * 1000, o1 / t1, o1 / t1 <= 1.6 ? "met" : "NOT met"
+  if (ins > 0)
+    printf "instructions         %.1f M per 10 MB of report\n", ins / 1e6
   if (rs > 0)
     printf "regional study       300 decks, %.1f MB of reports: %.3f s against a floor of %.3f s: ratio %.2f\n", \
            rgb / 1e6, rs, rf, rs / rf

@@ -7,7 +7,8 @@
 //
 // --remove deletes PATH before every run (not timed), so that each run writes
 // a new file; --quiet sends the command's standard output to /dev/null.
-// Output, one value a line: "best_seconds S", "max_rss_kb K".
+// Output, one value a line: "best_seconds S", "best_cpu_seconds C" (user
+// plus system time of the run, the least of the runs), "max_rss_kb K".
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -51,8 +52,11 @@ Options parse(int argc, char** argv) {
 
 struct Sample {
   double seconds;
+  double cpu_seconds;
   long max_rss_kb;
 };
+
+double seconds_of(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
 Sample run_once(const Options& o) {
   if (!o.remove.empty()) unlink(o.remove.c_str());
@@ -76,7 +80,8 @@ Sample run_once(const Options& o) {
     std::fprintf(stderr, "timed_run: %s failed (status %d)\n", o.command[0], status);
     std::exit(1);
   }
-  return {std::chrono::duration<double>(stop - start).count(), usage.ru_maxrss};
+  return {std::chrono::duration<double>(stop - start).count(),
+          seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime), usage.ru_maxrss};
 }
 
 }  // namespace
@@ -87,8 +92,10 @@ int main(int argc, char** argv) {
   for (int k = 1; k < o.runs; ++k) {
     const Sample s = run_once(o);
     if (s.seconds < best.seconds) best.seconds = s.seconds;
+    if (s.cpu_seconds < best.cpu_seconds) best.cpu_seconds = s.cpu_seconds;
     if (s.max_rss_kb > best.max_rss_kb) best.max_rss_kb = s.max_rss_kb;
   }
-  std::printf("best_seconds %.6f\nmax_rss_kb %ld\n", best.seconds, best.max_rss_kb);
+  std::printf("best_seconds %.6f\nbest_cpu_seconds %.6f\nmax_rss_kb %ld\n", best.seconds,
+              best.cpu_seconds, best.max_rss_kb);
   return 0;
 }

@@ -46,7 +46,8 @@ void compare_cards(std::string_view text, std::size_t chunk) {
   if (fd < 0) return;
   if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
   ::lseek(fd, 0, SEEK_SET);
-  df::DeckFile file([fd] { return df::DeckInput{"deck.dat", df::Fd(fd), nullptr}; }, chunk);
+  df::DeckFile file([fd] { return df::DeckInput{"deck.dat", df::Fd(fd), nullptr, {}, false}; },
+                    chunk);
   df::TextDeck memory{std::string(text)};
   for (;;) {
     std::string from_file, from_memory;

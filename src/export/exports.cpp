@@ -1,6 +1,8 @@
 #include "export/exports.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -53,7 +55,8 @@ struct Exports::Impl {
   void claim(OutputFiles& files) const;
   void refuse_what_cannot_be_made() const;
   void open();
-  void open_csv();
+  void claim_the_csv_made(OutputFiles& files) const;
+  void open_csv(OutputFiles& files);
   void open_pdf();
   void open_charts(const OutputFiles& files);
   bool finish_pdf();
@@ -103,17 +106,40 @@ void Exports::Impl::open() {
   opened = true;
   Units& units = run->units;
   units.connect_report();
-  const OutputFiles& files = units.outputs();
+  OutputFiles& files = units.outputs();
   if (!request.csv.empty()) files.check(Role::Csv);
   if (!request.pdf.empty()) files.check(Role::Pdf);
   if (!request.charts.empty()) files.check(Role::Chart);
-  if (!request.csv.empty()) open_csv();
+  if (!request.csv.empty()) open_csv(files);
   if (!request.pdf.empty()) open_pdf();
   if (!request.charts.empty()) open_charts(files);
   run->report_results_to(results);
 }
 
-void Exports::Impl::open_csv() {
+// The CSV's file is made (not cut) first and compared by the file it is
+// with every other output: a spelling that reached one of them in a way its
+// name did not show (a folder that folds case, found out only now that the
+// report is in it) is refused before anything is cut.
+void Exports::Impl::claim_the_csv_made(OutputFiles& files) const {
+  bool made = true;
+  int fd = ::open(request.csv.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    made = false;
+    fd = ::open(request.csv.c_str(), O_WRONLY | O_CLOEXEC);
+  }
+  if (fd < 0) refuse("cannot create the CSV file", request.csv, errno);
+  const FileIdentity id = identify_open(fd);
+  ::close(fd);
+  try {
+    files.claim(Role::Csv, request.csv, true, {id});
+  } catch (const RunError&) {
+    if (made) ::unlink(request.csv.c_str());
+    throw;
+  }
+}
+
+void Exports::Impl::open_csv(OutputFiles& files) {
+  claim_the_csv_made(files);
   csv = std::make_unique<CsvResults>(request.csv);
   if (!csv->ok())
     raise_refusal("designflood: cannot create the CSV file " + escaped(request.csv) + ": " +

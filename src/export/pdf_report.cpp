@@ -61,6 +61,12 @@ cairo_status_t write_pdf_bytes(void* closure, const unsigned char* data, unsigne
 PdfReport::PdfReport(ByteOutput& out, const Paper& paper) {
   KeptFlags kept;
   surface_ = cairo_pdf_surface_create_for_stream(write_pdf_bytes, &out, paper.width, paper.height);
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, "Design-flood report");
+  cairo_pdf_surface_set_metadata(
+      surface_, CAIRO_PDF_METADATA_SUBJECT,
+      "Line-printer report of design floods: discharges in m\u00b3/s (CMS), areas in km\u00b2 "
+      "(SQ.KM), rainfall in mm, times in hours");
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "designflood");
   cr_ = cairo_create(surface_);
   cairo_select_font_face(cr_, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   const FontShape font = font_shape(cr_);
@@ -89,12 +95,20 @@ bool PdfReport::ok() const {
 
 void PdfReport::put_record(std::string_view record) {
   if (report_) report_->put_record(record);
+  for (const std::string& r : plots_.take(record)) place(r);
+}
+
+// A sheet becomes a page only when something is printed on it: the blank
+// records before the report's first page eject leave no empty first page.
+void PdfReport::place(std::string_view record) {
   const Placement p = paper_.place(record);
   KeptFlags kept;
-  while (sheet_ < p.sheet) {
+  if (sheet_ < p.sheet && drawn_) {
     cairo_show_page(cr_);
-    ++sheet_;
+    ++pages_;
+    drawn_ = false;
   }
+  sheet_ = p.sheet;
   draw(p);
 }
 
@@ -121,13 +135,16 @@ void PdfReport::draw(const Placement& p) {
   }
   cairo_glyph_free(glyphs);
   cairo_show_glyphs(cr_, shown.data(), static_cast<int>(shown.size()));
+  drawn_ = true;
 }
 
 bool PdfReport::finish() {
   if (finished_) return ok();
   finished_ = true;
+  for (const std::string& r : plots_.flush()) place(r);
   KeptFlags kept;
-  cairo_show_page(cr_);
+  // A report with nothing printed still gives a PDF of one blank sheet.
+  if (drawn_ || pages_ == 0) cairo_show_page(cr_);
   cairo_surface_finish(surface_);
   return ok();
 }

@@ -5,12 +5,15 @@
 // its 6 to the inch; on A4 and Letter, landscape, both are closer still and
 // the font is set smaller to fit.  It sits between the writer and the
 // report: every record goes on to the report unchanged, and onto the sheet
-// where a printer would put it.
+// where a printer would put it, but for two things a printer cannot help: a
+// sheet on which nothing is printed is left out, and the hydrograph plot,
+// longer than a sheet, is laid out on sheets of its own (PlotSheets).
 #pragma once
 
 #include <string>
 
 #include "export/drawing_api.h"
+#include "export/plot_sheets.h"
 #include "export/printer_paper.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -32,6 +35,7 @@ class PdfReport final : public DrawnReport {
   bool finish() override;
 
  private:
+  void place(std::string_view record);
   void draw(const Placement& p);
 
   // Where the glyphs go: column k (from 0) of line n (from 1) at
@@ -42,10 +46,13 @@ class PdfReport final : public DrawnReport {
   double line_ = 0.0;
 
   Unit* report_ = nullptr;
+  PlotSheets plots_;
   PrinterPaper paper_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   int sheet_ = 1;  // the sheet being drawn
+  bool drawn_ = false;  // whether anything is printed on it
+  int pages_ = 0;       // the pages of the PDF so far
   bool finished_ = false;
 };
 

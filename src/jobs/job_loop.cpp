@@ -14,7 +14,6 @@
 #include "unitgraph/nakayasu.h"
 
 namespace df {
-namespace {
 
 // Job-level cards.
 const DeckCard kJ1("J1", "number of jobs", "I5", {{"NJOB", "", "number of jobs in the deck"}});
@@ -29,6 +28,8 @@ const DeckCard kJ4("J4", "basin count and method", "2I5",
                      "1 Nakayasu, 2 area routing, 3 Kajiyama, 4 Rational; any other is 1"}});
 const DeckCard kJ5("J5", "title", "20A4", {{"TITLE", "", "the basin's name"}});
 
+namespace {
+
 // Report lines.
 const Layout kJobHeader(
     "/,/,'1',9X,'RETURN',8X,'INTENSITY',/,10X,'PERIOD',8X,'RAINFALL',/,/");
@@ -36,13 +37,11 @@ const Layout kRainfallLine("10X,I5,9X,F8.2,/");
 const Layout kBasinTitle("'1',/,/,10X,20A4");
 
 
-// Each return period is echoed as its card is read.
-void read_return_periods(Run& run) {
+void read_return_periods(Run& run, JobSteps& steps) {
   Job& job = run.job;
   for (int I = 1; I <= job.NYEAR; ++I) {
     LAYOUT_READ(run.in(), kJ3, {&job.IYEAR(I), &job.RAIN(I)}, I);
-    LAYOUT_WRITE(run.out(), kRainfallLine, {job.IYEAR(I), job.RAIN(I)});
-    report_field(run.results(), kJ3, 1, job.RAIN(I), 0, job.IYEAR(I));
+    steps.return_period(run, I);
   }
 }
 
@@ -58,16 +57,38 @@ void read_title(Run& run) {
   LAYOUT_READ(run.in(), kJ5, Targets(words, 20));
 }
 
-// The basin goes to the routine of the job's method.
-void run_basin(Run& run) {
-  const Job& job = run.job;
-  switch (selected_method(job.METHOD)) {
-    case kAreaRouting: AREA_ROUTING_UH(run, job.NYEAR, job.RAIN, job.IYEAR); break;
-    case kKajiyama: KAJIYAMA_PEAK(run, job.NYEAR, job.RAIN, job.IYEAR); break;
-    case kRational: RATIONAL_PEAK(run, job.NYEAR, job.RAIN, job.IYEAR); break;
-    default: NAKAYASU_UH(run, job.NYEAR, job.RAIN, job.IYEAR); break;
+void basin_method(Run& run, JobSteps& steps) {
+  switch (selected_method(run.job.METHOD)) {
+    case kAreaRouting: steps.area_routing(run); break;
+    case kKajiyama: steps.kajiyama(run); break;
+    case kRational: steps.rational(run); break;
+    default: steps.nakayasu(run); break;
   }
 }
+
+// What a run does between the job-level cards: the report, and the storm
+// and the basins handed to their routines.  A deck check runs these too.
+class RunSteps : public JobSteps {
+ public:
+  void job_begins(Run& run) override { LAYOUT_WRITE(run.out(), kJobHeader); }
+  void return_period(Run& run, std::int32_t I) override {
+    LAYOUT_WRITE(run.out(), kRainfallLine, {run.job.IYEAR(I), run.job.RAIN(I)});
+    report_field(run.results(), kJ3, 1, run.job.RAIN(I), 0, run.job.IYEAR(I));
+  }
+  void storm(Run& run) override { DESIGN_STORM(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR); }
+  void basin_begins(Run& run, int job, int basin) override {
+    write_title(run, run.out());
+    write_title(run, run.screen());
+    run.results().basin(job, basin, run.job.METHOD, run.job.TITLE);
+  }
+  void nakayasu(Run& run) override { NAKAYASU_UH(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR); }
+  void area_routing(Run& run) override {
+    AREA_ROUTING_UH(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR);
+  }
+  void kajiyama(Run& run) override { KAJIYAMA_PEAK(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR); }
+  void rational(Run& run) override { RATIONAL_PEAK(run, run.job.NYEAR, run.job.RAIN, run.job.IYEAR); }
+  void basin_ends(Run& run) override { run.results().basin_end(); }
+};
 
 // Where the loops are, for the report of a stop.
 struct LoopPlace {
@@ -106,7 +127,7 @@ void locate(RunError& error, Run& run, const LoopPlace& at) {
   }
 }
 
-void walk(Run& run, LoopPlace& at) {
+void walk(Run& run, JobSteps& steps, LoopPlace& at) {
   Job& job = run.job;
   LAYOUT_READ(run.in(), kJ1, {&job.NJOB});
   LAYOUT_READ(run.in(), kJ2, {&job.NYEAR});
@@ -119,21 +140,19 @@ void walk(Run& run, LoopPlace& at) {
   do {
     at = {jobs_done + 1, 0, false};
     run.trace().job_begins(jobs_done + 1);
-    LAYOUT_WRITE(run.out(), kJobHeader);
-    read_return_periods(run);
+    steps.job_begins(run);
+    read_return_periods(run, steps);
     LAYOUT_READ(run.in(), kJ4, {&job.NBASIN, &job.METHOD});
-    if (takes_storm(job.METHOD)) DESIGN_STORM(run, job.NYEAR, job.RAIN, job.IYEAR);
+    if (takes_storm(job.METHOD)) steps.storm(run);
     int basins_done = 0;
     do {
       at.basin = basins_done + 1;
       at.titled = false;
       read_title(run);
       at.titled = true;
-      write_title(run, run.out());
-      write_title(run, run.screen());
-      run.results().basin(jobs_done + 1, basins_done + 1, job.METHOD, job.TITLE);
-      run_basin(run);
-      run.results().basin_end();
+      steps.basin_begins(run, jobs_done + 1, basins_done + 1);
+      basin_method(run, steps);
+      steps.basin_ends(run);
       ++basins_done;
     } while (basins_done < job.NBASIN);
     ++jobs_done;
@@ -143,9 +162,14 @@ void walk(Run& run, LoopPlace& at) {
 }  // namespace
 
 void run_jobs(Run& run) {
+  RunSteps steps;
+  run_jobs(run, steps);
+}
+
+void run_jobs(Run& run, JobSteps& steps) {
   LoopPlace at;
   try {
-    walk(run, at);
+    walk(run, steps, at);
   } catch (RunError& error) {
     locate(error, run, at);
     throw;

@@ -49,13 +49,62 @@ std::string descriptor_name(const Op& op) {
   return s;
 }
 
+// The shape of the rows of a table, taken from the walk of its first row.
+// Every item of a row is a real and every Fw.d field is exactly w wide, so
+// the walk of each row places the same literals, blanks and fields at the
+// same columns of the same records: only the figures differ.  The shape
+// keeps the records of the first row and where each field lies in them,
+// and the rows after it are those records with their own figures written
+// over the first row's.  A walk that places anything over what it placed
+// before (a Tn back) is not taken as a shape.
+struct RowShape {
+  static constexpr std::size_t kMostRecords = 4;
+  struct Field {
+    std::uint16_t record;  // of the row, from 0
+    std::uint16_t at;      // first column, from 0
+    std::uint16_t column;  // the item of the row
+    std::uint8_t width;
+    std::uint8_t digits;
+    RealFieldWriter write;  // null: put_real
+  };
+  Field fields[kMostColumns];
+  std::size_t field_count = 0;
+  char records[kMostRecords][kRecordCapacity];
+  std::size_t lengths[kMostRecords] = {};
+  std::size_t record_count = 0;
+  bool usable = true;
+
+  void add_field(std::size_t at, std::size_t column, const Op& op) {
+    if (field_count == kMostColumns || record_count == kMostRecords) {
+      usable = false;
+      return;
+    }
+    fields[field_count++] = {static_cast<std::uint16_t>(record_count),
+                             static_cast<std::uint16_t>(at),
+                             static_cast<std::uint16_t>(column),
+                             static_cast<std::uint8_t>(op.width),
+                             op.digits,
+                             fixed_real_field(op.width, op.digits)};
+  }
+
+  void add_record(const char* text, std::size_t length) {
+    if (record_count == kMostRecords) {
+      usable = false;
+      return;
+    }
+    std::memcpy(records[record_count], text, length);
+    lengths[record_count++] = length;
+  }
+};
+
 // The record under construction.  `col_` is where the next character goes
 // (0 for column 1); columns between the record's length and `col_` are the
 // pending blanks, placed only when a character follows them, so a record
 // never ends in blanks that only a position descriptor made.
 class Record {
  public:
-  Record(Unit& unit, const Layout& layout) : unit_(unit), layout_(layout) {}
+  Record(Unit& unit, const Layout& layout, RowShape* shape)
+      : unit_(unit), layout_(layout), shape_(shape) {}
 
   // Room for n characters at the current column, after the pending blanks.
   // Left of the record's length (a Tn back) the characters replace those
@@ -66,6 +115,7 @@ class Record {
       raise_writer_fault(layout_, "a record longer than " + std::to_string(kRecordCapacity) +
                                       " characters");
     if (at > len_) blank_from_length_to(at);
+    if (shape_ != nullptr && at < len_) shape_->usable = false;
     col_ = at + n;
     if (col_ > len_) len_ = col_;
     return buf_ + at;
@@ -76,7 +126,11 @@ class Record {
   void skip(std::size_t n) { col_ = col_ + n > kRecordCapacity ? kRecordCapacity + 1 : col_ + n; }
   void tab(std::size_t column) { col_ = column - 1; }
 
+  // Where a place of the record is, from its first column.
+  std::size_t offset(const char* p) const { return static_cast<std::size_t>(p - buf_); }
+
   void end() {
+    if (shape_ != nullptr) shape_->add_record(buf_, len_);
     unit_.put_record(std::string_view(buf_, len_));
     len_ = 0;
     col_ = 0;
@@ -96,6 +150,7 @@ class Record {
 
   Unit& unit_;
   const Layout& layout_;
+  RowShape* const shape_;  // taken from this walk, when not null
   std::size_t len_ = 0;
   std::size_t col_ = 0;
   char buf_[kRecordCapacity + kStore];
@@ -105,13 +160,15 @@ class Record {
 // before a data descriptor is the field's `lead`).
 class Walker {
  public:
-  Walker(Unit& unit, const Layout& layout, Items items, std::span<const int> group_counts)
+  Walker(Unit& unit, const Layout& layout, Items items, std::span<const int> group_counts,
+         RowShape* shape = nullptr)
       : layout_(layout),
         ops_(layout.write_ops().data()),
         end_(layout.write_ops().size()),
         items_(items),
         group_counts_(group_counts),
-        record_(unit, layout) {}
+        shape_(shape),
+        record_(unit, layout, shape) {}
 
   void run();
 
@@ -137,6 +194,7 @@ class Walker {
   const std::size_t end_;
   Items items_;
   std::span<const int> group_counts_;
+  RowShape* const shape_;
   Record record_;
   std::size_t next_item_ = 0;
   std::size_t run_at_ = 0;  // characters of the run at next_item_ already taken
@@ -353,6 +411,11 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
       }
       break;
     case Op::Code::Real:
+      if (shape_ != nullptr) {
+        const auto first = static_cast<std::size_t>(item - items_.data());
+        for (std::size_t k = 0; k < n; ++k)
+          shape_->add_field(record_.offset(p) + k * (gap + op.width), first + k, op);
+      }
       // The common shapes have a writer of their own, chosen when the
       // layout was prepared.
       if (op.reals != nullptr) {
@@ -435,16 +498,42 @@ void write_now(Unit& unit, const Layout& layout, Items items, std::span<const in
   Walker(unit, layout, items, group_counts).run();
 }
 
+// The items of one row of a table.
+ItemList<kMostColumns> row_items(std::span<const RealColumn> columns, std::size_t row) {
+  ItemList<kMostColumns> items;
+  for (const RealColumn& column : columns) items.push(column.at(row));
+  return items;
+}
+
+// A row after the first: the first row's records with this row's figures.
+void write_in_shape(Unit& unit, const RowShape& shape, std::span<const RealColumn> columns,
+                    std::size_t row) {
+  char buf[kRecordCapacity];
+  std::size_t f = 0;
+  for (std::size_t r = 0; r < shape.record_count; ++r) {
+    std::memcpy(buf, shape.records[r], shape.lengths[r]);
+    for (; f < shape.field_count && shape.fields[f].record == r; ++f) {
+      const RowShape::Field& field = shape.fields[f];
+      const float value = columns[field.column].at(row).v;
+      if (field.write != nullptr) field.write(buf + field.at, value);
+      else put_real(buf + field.at, value, field.width, field.digits);
+    }
+    unit.put_record(std::string_view(buf, shape.lengths[r]));
+  }
+}
+
 }  // namespace
 
 void LAYOUT_WRITE_ROWS(Unit& unit, const Layout& layout, std::span<const RealColumn> columns,
                        std::size_t rows, std::span<const int> group_counts) {
   if (columns.size() > kMostColumns)
     raise_writer_fault(layout, std::to_string(columns.size()) + " columns in a row of a table");
-  for (std::size_t row = 0; row < rows; ++row) {
-    ItemList<kMostColumns> items;
-    for (const RealColumn& column : columns) items.push(column.at(row));
-    write_now(unit, layout, items, group_counts);
+  if (rows == 0) return;
+  RowShape shape;
+  Walker(unit, layout, row_items(columns, 0), group_counts, &shape).run();
+  for (std::size_t row = 1; row < rows; ++row) {
+    if (shape.usable) write_in_shape(unit, shape, columns, row);
+    else write_now(unit, layout, row_items(columns, row), group_counts);
   }
 }
 

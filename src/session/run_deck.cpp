@@ -9,7 +9,6 @@
 #include "export/csv_results.h"
 #include "export/result_tee.h"
 #include "session/chart_keeper.h"
-#include "session/memory_file.h"
 #include "session/memory_report.h"
 #include "session/memory_stream.h"
 #include "units/deck_file.h"
@@ -111,13 +110,12 @@ void write_report_file(const std::string& path, RunResult& result) {
 
 DeckFile memory_deck(const std::string& cards, const std::string& name) {
   // The deck is read as the command line reads a deck file, through the same
-  // buffer and with the same reports at its end; a descriptor of its own
-  // keeps it for as long as the deck is read.
-  auto file = std::make_shared<MemoryFile>(cards);
-  return DeckFile([file, name] {
+  // buffer, a chunk at a time, with the same reports at its end.
+  return DeckFile([&cards, name] {
     DeckInput input;
     input.name = name;
-    input.fd = Fd(file->reader());
+    input.text = cards;
+    input.in_memory = true;
     return input;
   });
 }

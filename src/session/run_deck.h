@@ -41,7 +41,8 @@ struct RunResult {
   std::vector<std::pair<std::string, std::string>> charts;  // file name, SVG text
 };
 
-// A deck held in memory, read as a deck file is read.
+// A deck held in memory, read as a deck file is read; `cards` must outlive
+// the deck.
 DeckFile memory_deck(const std::string& cards, const std::string& name);
 
 RunResult run_deck(const RunRequest& request);

@@ -44,7 +44,11 @@ bool DeckFile::fill() {
   begin_ = end_ = 0;
   if (at_end_) return false;
   std::size_t n = 0;
-  if (input_.stream) {
+  if (input_.in_memory) {
+    n = std::min(capacity_, input_.text.size());
+    std::copy_n(input_.text.data(), n, buffer_.get());
+    input_.text.remove_prefix(n);
+  } else if (input_.stream) {
     n = read_stream(buffer_.get(), capacity_);
   } else if (input_.fd) {
     const ssize_t got = read_some(input_.fd.get(), buffer_.get(), capacity_);
@@ -82,6 +86,7 @@ void DeckFile::raise_end_of_file() const {
 void DeckFile::close() {
   input_.fd.reset();
   input_.stream = nullptr;
+  input_.in_memory = false;
   at_end_ = true;
   begin_ = end_ = 0;
 }

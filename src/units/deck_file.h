@@ -21,6 +21,10 @@ struct DeckInput {
   std::string name;
   Fd fd;                        // a file or device, owned by the deck
   std::FILE* stream = nullptr;  // the host's standard input (CON), not owned
+  // A deck held in memory (a run in a library call), not owned; read when
+  // `in_memory`, through the same buffer as a file.
+  std::string_view text;
+  bool in_memory = false;
 };
 
 class DeckFile : public CardSource {

@@ -15,6 +15,7 @@
 
 #include "errors/error.h"
 #include "errors/escaped.h"
+#include "units/case_folding.h"
 
 namespace df {
 namespace {
@@ -155,9 +156,31 @@ FileIdentity identify_path(const std::string& name) {
   id.kind = Kind::Entry;
   id.dev = st.st_dev;
   id.ino = st.st_ino;
-  id.leaf = std::move(place.leaf);
+  id.leaf = folds_case(place.folder) ? folded(std::move(place.leaf)) : std::move(place.leaf);
   return id;
 }
+
+namespace {
+
+// An existing file by its place as well, in a folder that folds case: some
+// such file systems (FAT through FUSE) give each spelling of a name an inode
+// number of its own.
+std::optional<FileIdentity> folded_place(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : name.substr(0, slash);
+  struct stat st {};
+  if (!folds_case(folder) || ::stat(folder.c_str(), &st) != 0) return std::nullopt;
+  FileIdentity id;
+  id.kind = Kind::Entry;
+  id.dev = st.st_dev;
+  id.ino = st.st_ino;
+  id.leaf = folded(slash == std::string::npos ? name : name.substr(slash + 1));
+  return id;
+}
+
+}  // namespace
 
 FileIdentity identify_open(int fd) {
   struct stat st {};
@@ -216,6 +239,8 @@ std::vector<FileIdentity> reached_now(const std::string& name, bool by_path,
     if (id.kind == Kind::File) ids.push_back(id);
   if (by_path) {
     FileIdentity id = identify_path(name);
+    if (id.kind == Kind::File)
+      if (auto place = folded_place(name)) ids.push_back(std::move(*place));
     if (id.kind == Kind::File || id.kind == Kind::Entry) ids.push_back(std::move(id));
   }
   return ids;
@@ -293,6 +318,12 @@ void OutputFiles::check(Role role) const {
     const std::string refused = refusal(*c);
     if (!refused.empty()) raise_refusal(refused);
   }
+}
+
+bool OutputFiles::meet(Role a, Role b) const {
+  const Claim* ca = find(a);
+  const Claim* cb = find(b);
+  return ca && cb && !meeting(*ca, *cb).empty();
 }
 
 std::string OutputFiles::refusal(Role role, const std::string& name) const {

@@ -82,6 +82,10 @@ class OutputFiles {
   // throws the refusal.
   void check(Role role) const;
 
+  // Whether the claims of `a` and `b` reach one file now (the deck and the
+  // report, compared where the report is connected, for the F6413 report).
+  bool meet(Role a, Role b) const;
+
   // The refusal for a file `name` of `role` about to be written, compared
   // with every claim of another role; empty when there is none.
   std::string refusal(Role role, const std::string& name) const;

@@ -116,6 +116,7 @@ DeckInput Units::Impl::connect_deck() {
              std::string("the deck is the report's file: ") + what_is_shared(c.reached));
   deck_reached = c.reached;
   connected.push_back(kDeckUnit);
+  if (host.translate_deck) host.translate_deck(c.input);
   return std::move(c.input);
 }
 
@@ -126,6 +127,12 @@ OutputUnit& Units::Impl::report_unit() {
   if (on_the_console(name)) outputs.release(Role::Screen);
   // Before the file is opened (or made): a report refused leaves nothing.
   claim_unit(Role::Report, name, nullptr);
+  // By the names too, before the file is opened: on a file system that folds
+  // case DECK.DAT reaches deck.dat, though some give each spelling an inode
+  // number of its own.
+  if (deck.connected() && !find_device(name) && outputs.meet(Role::Report, Role::Deck))
+    raise_io(fnum::kSameFile, Statement::Open, name,
+             "the report would overwrite the deck: both names reach the same file");
   ReportConnection c = open_report(name, host.out, host.err);
   if (deck.connected() && same_target(c.reached, deck_reached))
     raise_io(fnum::kSameFile, Statement::Open, c.name,

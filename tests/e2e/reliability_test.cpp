@@ -108,8 +108,9 @@ std::vector<std::string> cards_of(Deck& deck) {
 std::vector<std::string> file_cards(const std::string& text, std::size_t chunk) {
   const std::string path = temp_dir() + "/deck.dat";
   write_file(path, text);
-  DeckFile deck([&] { return DeckInput{path, Fd(::open(path.c_str(), O_RDONLY)), nullptr}; },
-                chunk);
+  DeckFile deck(
+      [&] { return DeckInput{path, Fd(::open(path.c_str(), O_RDONLY)), nullptr, {}, false}; },
+      chunk);
   return cards_of(deck);
 }
 

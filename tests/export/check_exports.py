@@ -156,7 +156,78 @@ def check_csv(report_path, csv_path):
     print(f"{len(rows)} CSV rows; {checked} report lines matched")
 
 
+PLOT_TITLE = "F L O O D   H Y D R O G R A P H"
+
+
+def plot_cuts(scale, room, last_room):
+    """Where the parts of a plot's grid end: as many parts as the grid needs,
+    of about equal height, each ended at the scale line nearest to an equal
+    share where the parts after it still hold the rest."""
+    lines = len(scale)
+    parts = 1
+    while (parts - 1) * room + last_room < lines:
+        parts += 1
+    cuts, done = [], 0
+    for k in range(1, parts):
+        rest = parts - k + 1
+        after = (rest - 2) * room + last_room
+        even = done + (lines - done + rest // 2) // rest
+        low, high = max(done + 1, lines - after), min(done + room, lines - 1)
+        ends = [e for e in range(low, high + 1) if scale[e - 1]]
+        cut = min(ends, key=lambda e: (abs(e - even), e)) if ends else min(max(even, low), high)
+        cuts.append(cut)
+        done = cut
+    return cuts + [lines]
+
+
+def plots_on_sheets(report):
+    """The records as the PDF places them: each hydrograph plot (its page
+    eject, title and blank lines, the grid lines with the frame in column
+    18, the time axis to TIME IN HOURS, the peak to Q=) cut into parts of a
+    sheet each, every part with the title (CONTINUED after the first) and
+    the time axis."""
+    out, k = [], 0
+    is_grid = lambda r: len(r) > 17 and r[17] == "I"
+    while k < len(report):
+        rec = report[k]
+        title = next((j for j in range(k + 1, min(k + 4, len(report)))
+                      if PLOT_TITLE in report[j]), None)
+        if rec[:1] != "1" or title is None:
+            out.append(rec)
+            k += 1
+            continue
+        g = k + 1
+        while g < len(report) and not is_grid(report[g]):
+            g += 1
+        e = g
+        while e < len(report) and is_grid(report[e]):
+            e += 1
+        q = e
+        while q < len(report) and not ("Q=" in report[q] and "(CMS)" in report[q]):
+            q += 1
+        head, grid, tail = report[k:g], report[g:e], report[e:q + 1]
+        axis = next(j for j, r in enumerate(tail) if "TIME IN HOURS" in r) + 1
+        room = 66 - len(head) - axis
+        cuts = plot_cuts([r[16:18] == "-I" for r in grid], room, room - (len(tail) - axis))
+        done = 0
+        for n, cut in enumerate(cuts):
+            out += [r + " (CONTINUED)" if n and PLOT_TITLE in r else r for r in head]
+            out += grid[done:cut] + tail[:axis]
+            done = cut
+        out += tail[axis:]
+        k = q + 1
+    return out
+
+
 def sheets(report):
+    """The report on 66-line sheets as a line printer puts it, but for a
+    sheet on which nothing is printed, which the PDF leaves out, and the
+    hydrograph plots, which it lays out on sheets of their own."""
+    return [page for page in printer_sheets(plots_on_sheets(report))
+            if any(text.strip() for text in page.values())]
+
+
+def printer_sheets(report):
     """The report on 66-line sheets as a line printer puts it."""
     pages = [{}]
     line = 0
@@ -249,12 +320,25 @@ def check_pdf(report_path, pdf_path, paper="fanfold"):
     wrong = [s for s in sizes if abs(s[0] - width) > 0.5 or abs(s[1] - height) > 0.5]
     if not sizes or wrong:
         fail(f"the sheets are not {paper} ({width} x {height} pt): {wrong or sizes}")
+    info = subprocess.run(["pdfinfo", pdf_path], capture_output=True, text=True,
+                          check=True).stdout
+    subject = re.search(r"^Subject:\s*(.*)$", info, re.M)
+    if "Title:           Design-flood report" not in info or not subject or \
+            "m\u00b3/s" not in subject.group(1) or "km\u00b2" not in subject.group(1):
+        fail(f"the PDF's title and subject do not give the units with superscripts:\n{info}")
     pages = sheets(records(report_path))
     if len(sizes) != len(pages):
         fail(f"{len(sizes)} PDF pages for {len(pages)} sheets")
     for n, page in enumerate(pages, 1):
         if max(page, default=0) > 66:
             fail(f"sheet {n} holds more than 66 lines")
+        texts = list(page.values())
+        if not any(t.strip() for t in texts):
+            fail(f"sheet {n} is empty")
+        # Every sheet of a hydrograph plot has its title and its time axis.
+        if any(t[15:17] == "-I" for t in texts) and not (
+                any(PLOT_TITLE in t for t in texts) and any("TIME IN HOURS" in t for t in texts)):
+            fail(f"sheet {n} holds a part of a plot without its title or its time axis")
     for page in pages:
         for line in [k for k, text in page.items() if not text.strip()]:
             del page[line]

@@ -289,6 +289,92 @@ TEST(LayoutWriteGroups, AGroupOfOneLiteralKeepsItsOrdinal) {
   EXPECT_EQ(log.records, (std::vector<std::string>{" 1----- 2 3", " 1 2 3"}));
 }
 
+// The rows of a table: each row's records are those that a write of the
+// row's items alone would make, whatever shape the layout gives them.
+struct RowsCase {
+  std::string layout;
+  std::vector<std::vector<float>> columns;  // each column's value of every row
+  std::vector<int> group_counts;
+  std::vector<std::string> records;
+  std::string why;
+};
+
+std::vector<std::string> write_rows(const RowsCase& c) {
+  const Layout layout(c.layout);
+  std::vector<std::vector<real>> stored;
+  for (const std::vector<float>& column : c.columns) stored.emplace_back(column.begin(), column.end());
+  std::vector<RealColumn> columns;
+  for (const std::vector<real>& column : stored) columns.push_back({column.data(), 1});
+  RecordLog log;
+  LAYOUT_WRITE_ROWS(log, layout, columns, c.columns.empty() ? 0 : c.columns[0].size(),
+                    std::span<const int>(c.group_counts.data(), c.group_counts.size()));
+  return log.records;
+}
+
+std::vector<std::string> write_each_row(const RowsCase& c) {
+  const Layout layout(c.layout);
+  RecordLog log;
+  for (std::size_t row = 0; row < c.columns[0].size(); ++row) {
+    std::vector<Item> items;
+    for (const std::vector<float>& column : c.columns) items.emplace_back(column[row]);
+    LAYOUT_WRITE_GROUPS(log, layout, Items(items),
+                        std::span<const int>(c.group_counts.data(), c.group_counts.size()));
+  }
+  return log.records;
+}
+
+TEST(LayoutWriteRows, EveryRowAsItsItemsWrittenAlone) {
+  const RowsCase cases[] = {
+      {"2X,F5.1,12(1X,F9.2)",
+       {{1.0f, 2.0f}, {10.5f, 1234.567f}, {0.0f, -3.25f}},
+       {},
+       {sp(2) + "  1.0" + "     10.50" + "       .00", sp(2) + "  2.0" + "   1234.57" + "     -3.25"},
+       "a summary row: the time and two return periods"},
+      {"3X,10(1X,F7.2),T112,2(1X,F8.2)",
+       {{1.0f, 0.25f}, {2.0f, 0.0f}, {3.0f, 100.0f}, {1.5f, 50.0f}},
+       {2},
+       {sp(3) + "    1.00" + "    2.00" + sp(92) + "     3.00" + "     1.50",
+        sp(3) + "     .25" + "     .00" + sp(92) + "   100.00" + "    50.00"},
+       "the last block of a table with two of its ten rainfall fields"},
+      {"'|',F4.1,/,T3,F6.2,'|'",
+       {{1.5f, -9.9f}, {2.25f, 1000.0f}},
+       {},
+       {"| 1.5", "    2.25|", "|-9.9", "  ******|"},
+       "two records a row, literals and a field that does not fit"},
+      {"T8,F5.1,T1,F4.1",
+       {{1.0f, 12.25f}, {2.0f, 3.0f}},
+       {},
+       {" 2.0" + sp(3) + "  1.0", " 3.0" + sp(3) + " 12.3"},
+       "a field written left of an earlier one"},
+      {"1X,F7.2",
+       {{1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}},
+       {},
+       {"    1.00", "    4.00", "    2.00", "    5.00", "    3.00", "    6.00"},
+       "more items than fields: the layout is re-used, a record each"},
+  };
+  for (const RowsCase& c : cases) {
+    EXPECT_EQ(write_rows(c), c.records) << c.layout << ": " << c.why;
+    EXPECT_EQ(write_each_row(c), c.records) << c.layout << ": " << c.why;
+  }
+}
+
+TEST(LayoutWriteRows, AFaultOfTheFirstRowEndsTheRunBeforeAnyRow) {
+  const std::vector<std::vector<real>> values(3, std::vector<real>(2, real(1.0f)));
+  std::vector<RealColumn> columns;
+  for (const std::vector<real>& column : values) columns.push_back({column.data(), 1});
+  const Layout layout("F5.1,2('-')");
+  RecordLog log;
+  try {
+    LAYOUT_WRITE_ROWS(log, layout, columns, 2, {});
+    ADD_FAILURE() << "no fault";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.text, "\r\nrun-time error F6903: WRITE(internal)\r\n- 2 item(s) left over for a "
+                      "layout that cannot be re-used in layout \"F5.1,2('-')\"\r\n");
+    EXPECT_EQ(e.status, 1);
+  }
+  EXPECT_TRUE(log.records.empty());
+}
+
 // A fault of the program ends the run with a report; what was written before
 // stays in the report.
 struct FaultCase {

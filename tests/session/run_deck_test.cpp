@@ -115,3 +115,47 @@ TEST(RunDeck, AReportThatCannotBeWrittenIsRefusedWithTheReportKeptInMemory) {
 
 }  // namespace
 }  // namespace df::test
+
+namespace df::test {
+namespace {
+
+// A Kajiyama deck of one basin whose length XL is 0: FK = AREA / XL**2
+// divides by zero, after the basin's first record.
+const std::string kDivideByZeroDeck =
+    "    1\n    1\n   10    100.00\n    1    3\nTEST BASIN\n       0.0      30.0\n";
+
+TEST(RunDeck, TheFloatingPointFlagsOfOneRunStayInItsThread) {
+  RunRequest failing;
+  failing.cards = kDivideByZeroDeck;
+  const RunResult failing_alone = run_deck(failing);
+  ASSERT_TRUE(failing_alone.error.has_value());
+  EXPECT_EQ(failing_alone.error->text,
+            "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n");
+  EXPECT_EQ(failing_alone.status, 131);
+  // Failing runs and good runs in turn on several threads at once: a flag
+  // raised by one never ends another, and each fails where it fails alone.
+  constexpr int kThreads = 6;
+  constexpr int kRounds = 20;
+  std::vector<std::vector<RunResult>> results(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int k = 0; k < kRounds; ++k)
+        results[t].push_back(run_deck((t + k) % 2 ? failing : request_for(kDecks[0])));
+    });
+  for (std::thread& t : threads) t.join();
+  for (int t = 0; t < kThreads; ++t)
+    for (int k = 0; k < kRounds; ++k) {
+      const RunResult& r = results[t][k];
+      if ((t + k) % 2) {
+        EXPECT_EQ(r.report, failing_alone.report);
+        EXPECT_EQ(r.err, failing_alone.err);
+        EXPECT_EQ(r.status, 131);
+      } else {
+        expect_golden(kDecks[0], r);
+      }
+    }
+}
+
+}  // namespace
+}  // namespace df::test

@@ -71,6 +71,28 @@ TEST_P(DeckLines, SplitsAtLineEndsWhateverTheChunkSize) {
   }
 }
 
+// A deck held in memory goes through the same buffer: the same cards and
+// the same report at its end.
+TEST_P(DeckLines, ADeckInMemorySplitsAsTheFileDoes) {
+  const Case& c = GetParam();
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, DeckFile::kChunk}) {
+    DeckFile deck(
+        [&c] {
+          DeckInput in;
+          in.name = "deck.dat";
+          in.text = c.bytes;
+          in.in_memory = true;
+          return in;
+        },
+        chunk);
+    std::string report;
+    EXPECT_EQ(all_cards(deck, report), c.cards) << c.what << ", chunk " << chunk;
+    EXPECT_EQ(report, end_of_file_report("deck.dat", std::to_string(c.cards.size()) +
+                                                         (c.cards.size() == 1 ? " line" : " lines")))
+        << c.what;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeckLines,
     testing::Values(

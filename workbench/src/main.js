@@ -7,6 +7,7 @@ import { basinCharts } from './charts.js';
 import { showCardForm } from './card_form.js';
 import { bytesOfText, readFileAsText, saveBytes, textOfBytes } from './deck_bytes.js';
 import { cardUnderCursor, createEditor, putText, replaceDeck } from './editor.js';
+import { setOvertype } from './overtype.js';
 import { showPeaks } from './peaks_table.js';
 import { showReport } from './report_pages.js';
 import { basinKey, basinsOf, linesOfBasin, sweepChart } from './sweep_view.js';
@@ -129,10 +130,17 @@ async function runSweep() {
     page.sweep.result = result;
     const select = $('sweep-basin');
     select.replaceChildren();
+    // The basin first shown is the first of the swept field's own job.
+    const job = Number((entry.what.match(/\bjob (\d+)/) || [])[1]);
     for (const line of basinsOf(result.lines)) {
       const option = new Option(`${line.job}/${line.basin} ${line.title}`, basinKey(line));
       select.appendChild(option);
+      if (line.job === job && !select.dataset.chosen) {
+        option.selected = true;
+        select.dataset.chosen = 'yes';
+      }
     }
+    delete select.dataset.chosen;
     const stops = result.stops.length ? `; ${result.stops.length} value(s) stopped the run ` +
       `(first: ${result.stops[0].value}: ${result.stops[0].error})` : '';
     $('sweep-note').textContent = `${result.runs} run(s)${stops}. ${result.message}`;
@@ -151,10 +159,23 @@ function showRun(result) {
     `The run stopped (exit status ${result.status}); the report keeps what was written ` +
     `before.\n${result.error}`;
   showReport($('tab-report'), result.report);
+  if (result.report.length < result.report_bytes) {
+    const note = document.createElement('p');
+    note.className = 'note';
+    note.textContent = `The report is ${result.report_bytes.toLocaleString('en')} bytes; the ` +
+      `first ${result.report.length.toLocaleString('en')} are shown: download it for the rest.`;
+    $('tab-report').prepend(note);
+  }
   const charts = $('tab-charts');
   charts.replaceChildren();
   page.charts = result.basins.flatMap((basin) => basinCharts(charts, basin));
   if (!page.charts.length) charts.textContent = 'This run has no hydrographs to draw.';
+  if (result.basins.length >= result.shown_basins) {
+    const note = document.createElement('p');
+    note.className = 'note';
+    note.textContent = `The first ${result.shown_basins} basins are drawn; the CSV holds them all.`;
+    charts.prepend(note);
+  }
   showPeaks($('tab-peaks'), result.basins);
 }
 
@@ -248,6 +269,10 @@ function wire(library) {
     () => saveBytes(bytesOfText(deck()), page.deckName, 'text/plain'));
   $('save-json').addEventListener('click', saveJson);
   $('run').addEventListener('click', run);
+  $('overtype').addEventListener('change', (event) => {
+    setOvertype(page.view, event.target.checked);
+    page.view.focus();
+  });
   $('sweep-run').addEventListener('click', runSweep);
   $('sweep-basin').addEventListener('change', drawSweep);
   for (const button of document.querySelectorAll('.tabs button')) {
@@ -275,6 +300,7 @@ async function start() {
     ask: (text) => post('/api/analyse', { deck: text }),
     onAnswer,
     onPasteRefused: showMessage,
+    onOvertype: (on) => { $('overtype').checked = on; },
     onCursor: (view) => showCardForm($('form'), cardUnderCursor(view).entry,
       { write: writeField, sweep: startSweep }, page.schema),
   });

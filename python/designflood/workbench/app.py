@@ -34,14 +34,19 @@ def default_bundle_dir():
 
 
 class Bounded:
-    """Calls into the engine with a bound on time and on how many run at once."""
+    """Calls into the engine with a bound on time and on how many run at once.
+    The checks as the user types have threads of their own, so that runs and
+    sweeps under way never hold them up."""
 
     def __init__(self, limits):
-        self._pool = concurrent.futures.ThreadPoolExecutor(
+        self._runs = concurrent.futures.ThreadPoolExecutor(
             max_workers=limits.concurrent_runs, thread_name_prefix="designflood-run")
+        self._checks = concurrent.futures.ThreadPoolExecutor(
+            max_workers=limits.concurrent_runs, thread_name_prefix="designflood-check")
 
     def call(self, seconds, what, function, *args, **kwargs):
-        future = self._pool.submit(function, *args, **kwargs)
+        pool = self._checks if what == "check" else self._runs
+        future = pool.submit(function, *args, **kwargs)
         try:
             return future.result(timeout=seconds)
         except concurrent.futures.TimeoutError:
@@ -75,6 +80,14 @@ def _field_of(where):
         raise DeckRefused(f"A field of {width} columns is not a field of a card.")
     return {"first": _number(where, "first", int), "width": width, "integer": integer,
             "decimals": decimals, "free": bool(where.get("free"))}
+
+
+def shown_report(report, most):
+    """The report's whole records up to `most` bytes: what the page shows of it."""
+    if len(report) <= most:
+        return report
+    end = report.rfind(b"\r\n", 0, most)
+    return report[:end + 2] if end >= 0 else b""
 
 
 def _attachment(data, name, mime):
@@ -176,9 +189,12 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
     def run():
         deck = deck_of(_body())
         outcome = bounded.call(limits.run_seconds, "run", engine.run, deck)
-        return jsonify(report=deck_text(outcome.report), screen=deck_text(outcome.screen),
+        report = shown_report(outcome.report, limits.shown_report_bytes)
+        return jsonify(report=deck_text(report), report_bytes=len(outcome.report),
+                       screen=deck_text(outcome.screen[:limits.shown_report_bytes]),
                        status=outcome.status, error=outcome.error,
-                       basins=basin_results(outcome.csv))
+                       basins=basin_results(outcome.csv, limits.shown_basins),
+                       shown_basins=limits.shown_basins)
 
     @app.post("/api/export")
     def export():

@@ -15,6 +15,10 @@ class Limits:
     run_seconds: float = 20.0
     sweep_seconds: float = 30.0
     sweep_points: int = 200
+    # What a run shows on the page: a report of a few thousand pages and the
+    # charts of a hundred basins; the downloads hold the whole run.
+    shown_report_bytes: int = 8 * 1024 * 1024
+    shown_basins: int = 100
     # Runs in flight at once: the rest wait their turn rather than take
     # every processor of the machine.
     concurrent_runs: int = 4

@@ -48,13 +48,17 @@ def _as_lines(series):
     return [{"years": int(years), "points": points} for years, points in series.items()]
 
 
-def basin_results(csv_bytes):
-    """Every basin of the run with its hydrographs, effective rainfall and peaks."""
+def basin_results(csv_bytes, most=None):
+    """The basins of the run (the first `most` of them) with their hydrographs,
+    effective rainfall and peaks."""
     table = {}
     for row in csv.DictReader(io.StringIO(csv_bytes.decode("utf-8", "replace"))):
         quantity = row.get("quantity")
         if quantity is None or not row.get("job"):
             continue
+        if most is not None and len(table) >= most and \
+                (int(row["job"]), int(row["basin"])) not in table:
+            break
         basin = _basin(table, row)
         if quantity in _SERIES:
             _add_series(basin, _SERIES[quantity], row)

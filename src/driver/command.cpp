@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "deck/json_deck_input.h"
 #include "driver/check_command.h"
+#include "driver/deck_commands.h"
 #include "driver/options.h"
 #include "driver/program.h"
 #include "export/drawing.h"
@@ -38,6 +40,11 @@ int run_command(Host host) {
   for (const std::string& warning : o.warnings)
     std::fprintf(host.err, "designflood: warning: %s\n", warning.c_str());
   host.args = o.files;
+  if (o.to_json) return run_to_json(std::move(host));
+  if (o.to_cards) return run_to_cards(std::move(host));
+  // A deck named *.json is read as its cards, wherever it is read.
+  JsonDeckInput json;
+  json.attach(host);
   if (o.check || o.explain) return run_check(std::move(host), o.explain);
   if (!o.exports()) return run_program(std::move(host));
   const df_drawing_api* drawing = nullptr;

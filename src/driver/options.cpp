@@ -86,6 +86,8 @@ void take_option(const std::vector<std::string>& args, std::size_t& k, Options& 
     set_once("--version", o.version, o);
   } else if (!take_deck_option(arg, "--check", o.check, o) &&
              !take_deck_option(arg, "--explain", o.explain, o) &&
+             !take_deck_option(arg, "--to-json", o.to_json, o) &&
+             !take_deck_option(arg, "--to-cards", o.to_cards, o) &&
              !take_value_option(args, k, o)) {
     o.error = "unknown option " + arg;
   }
@@ -110,7 +112,8 @@ void name_the_paper(Options& o) {
 // What a run leaves unused: names after the report (the classic program
 // never read them) and a paper without a PDF to print it on.
 void warn_of_unused(Options& o) {
-  if (!o.error.empty() || o.help || o.version || o.check || o.explain) return;
+  if (!o.error.empty() || o.help || o.version || o.check || o.explain || o.to_json || o.to_cards)
+    return;
   for (std::size_t k = 2; k < o.files.size(); ++k)
     o.warnings.push_back("the file name " + o.files[k] +
                          " is ignored: a run reads one deck and writes one report");
@@ -118,14 +121,21 @@ void warn_of_unused(Options& o) {
     o.warnings.push_back("--paper " + o.paper + " has no effect without --pdf");
 }
 
-// --check and --explain read one deck and write nothing else.
+// --check, --explain, --to-json and --to-cards read one deck and write
+// nothing else.
 void check_deck_options(Options& o) {
-  if (!(o.check || o.explain) || !o.error.empty() || o.help || o.version) return;
+  const int modes = o.check + o.explain + o.to_json + o.to_cards;
+  if (modes == 0 || !o.error.empty() || o.help || o.version) return;
   if (o.check && o.explain) {
     o.error = "--check and --explain exclude each other: give one of them";
     return;
   }
-  const char* option = o.explain ? "--explain" : "--check";
+  if (modes > 1) {
+    o.error = "--check, --explain, --to-json and --to-cards exclude each other: give one of them";
+    return;
+  }
+  const char* option = o.explain ? "--explain" : o.check ? "--check" : o.to_json ? "--to-json"
+                                                                                 : "--to-cards";
   if (o.files.size() != 1)
     o.error = std::string(option) + " needs exactly one deck: designflood " + option + " DECK";
   else if (o.exports() || !o.paper.empty())
@@ -169,6 +179,10 @@ const char* usage_text() {
          "  --explain DECK every line of the deck: its card, its fields, their columns,\n"
          "                 text, value and unit, with the --check diagnostics; no report\n"
          "  --check=DECK, --explain=DECK  the same; the two exclude each other\n"
+         "  --to-json DECK the deck in its JSON form on standard output; no report\n"
+         "  --to-cards FILE.json\n"
+         "                 the cards of a JSON deck on standard output; a DECK named\n"
+         "                 *.json is read as JSON wherever a deck is read\n"
          "  -h, --help     show this text and exit\n"
          "  -v, --version  show the version and exit\n"
          "  --             end of the options (a deck named --x or -h is given as ./--x\n"

@@ -16,6 +16,8 @@ struct Options {
   bool version = false;
   bool check = false;    // --check: the deck's diagnostics, no report
   bool explain = false;  // --explain: the deck explained line by line, no report
+  bool to_json = false;  // --to-json: the deck in its JSON form on standard output
+  bool to_cards = false; // --to-cards: a JSON deck's cards on standard output
   std::string csv;     // --csv FILE: every computed result, one value a row
   std::string pdf;     // --pdf FILE: the report on printer pages
   std::string paper;   // --paper NAME: the PDF's paper, fanfold when empty

@@ -73,6 +73,7 @@ inline constexpr int kNoSuchFile = 6416;
 inline constexpr int kCannotOpen = 6417;   // a file or device cannot be opened or read
 inline constexpr int kWriteFailed = 6420;  // a write to the report failed
 inline constexpr int kLimit = 6900;        // a deck exceeds a capacity of the program
+inline constexpr int kJsonDeck = 6904;     // a JSON deck that is not a deck of this program
 // Faults of the program itself, never expected: "(internal)" stands for the
 // file name.
 inline constexpr int kIndexFault = 6901;   // an index outside an array

@@ -8,14 +8,11 @@
 #include "run/card_inputs.h"
 
 namespace df {
-namespace {
 
 // The option card: 1 asks for the convolution tables and the plots.
 const DeckCard kOptionCard("P1", "print option", "I5",
                            {{"IPRINT", "",
                              "1 convolution tables, summary and plots; any other value: summary"}});
-
-}  // namespace
 
 std::int32_t read_option_card(CardSource& deck) {
   std::int32_t IPRINT = 0;

@@ -1,6 +1,7 @@
 // Flood hydrographs: the unit hydrograph UH convolved with REFF.
 #pragma once
 
+#include "recio/deck_card.h"
 #include "run/run.h"
 
 namespace df {
@@ -8,6 +9,7 @@ namespace df {
 // Reads the option card P1: IPRINT, 1 for the convolution tables and the
 // plots.
 std::int32_t read_option_card(CardSource& deck);
+extern const DeckCard kOptionCard;  // P1
 
 // Reads the option card, convolves, writes the tables and, on request, the
 // plots.  C is the runoff coefficient, DT the unit-hydrograph step in hours.

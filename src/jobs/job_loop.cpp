@@ -14,7 +14,6 @@
 #include "unitgraph/nakayasu.h"
 
 namespace df {
-namespace {
 
 // Job-level cards.
 const DeckCard kJ1("J1", "number of jobs", "I5", {{"NJOB", "", "number of jobs in the deck"}});
@@ -28,6 +27,8 @@ const DeckCard kJ4("J4", "basin count and method", "2I5",
                     {"METHOD", "",
                      "1 Nakayasu, 2 area routing, 3 Kajiyama, 4 Rational; any other is 1"}});
 const DeckCard kJ5("J5", "title", "20A4", {{"TITLE", "", "the basin's name"}});
+
+namespace {
 
 // Report lines.
 const Layout kJobHeader(

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "jobs/job_steps.h"
+#include "recio/deck_card.h"
 #include "run/run.h"
 
 namespace df {
@@ -13,5 +14,12 @@ void run_jobs(Run& run);
 // The same walk over the deck, with `steps` doing what a run does between
 // the job-level cards.
 void run_jobs(Run& run, JobSteps& steps);
+
+// The job-level cards, which the loop reads itself.
+extern const DeckCard kJ1;  // NJOB
+extern const DeckCard kJ2;  // NYEAR
+extern const DeckCard kJ3;  // IYEAR, RAIN: one a return period
+extern const DeckCard kJ4;  // NBASIN, METHOD
+extern const DeckCard kJ5;  // TITLE
 
 }  // namespace df

@@ -11,10 +11,11 @@ const Layout kKajiyamaBasinSize(
     "'1',/,20X,'BASIN LENGTH =',F9.3,'(KM)',/,20X,'BASIN   AREA =',F9.3,"
     "'(SQ.KM)'");
 
+const DeckCard kKajiyamaCard("K1", "Kajiyama basin card", "2F10.0",
+                             {{"XL", "km", "basin length"}, {"AREA", "km2", "basin area"}});
+
 namespace {
 
-const DeckCard kBasinCard("K1", "Kajiyama basin card", "2F10.0",
-                          {{"XL", "km", "basin length"}, {"AREA", "km2", "basin area"}});
 const Layout kPeakHeading(
     "'1',/,/,/,34X,'** PEAK BY KAJIYAMA METHOD **',/,/,/,9X,'REYEAR      "
     "C(0.0072)      C(0.0080)',6X,'C(0.0088)      C(0.0096)      "
@@ -36,7 +37,7 @@ void write_peak_table(Run& run, std::int32_t NYEAR, const Years& IYEAR,
 
 KajiyamaCard read_kajiyama_card(CardSource& deck) {
   KajiyamaCard card;
-  LAYOUT_READ(deck, kBasinCard, {&card.XL, &card.AREA});
+  LAYOUT_READ(deck, kKajiyamaCard, {&card.XL, &card.AREA});
   return card;
 }
 
@@ -47,7 +48,7 @@ void KAJIYAMA_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                    const Years& IYEAR) {
   const KajiyamaCard card = read_kajiyama_card(run.in());
   run.computing("the Kajiyama peaks", run.in().last_card());
-  report_card(run.results(), kBasinCard, {card.XL, card.AREA});
+  report_card(run.results(), kKajiyamaCard, {card.XL, card.AREA});
   LAYOUT_WRITE(run.out(), kKajiyamaBasinSize, {card.XL, card.AREA});
 
   KajiyamaTable QPK;

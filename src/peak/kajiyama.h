@@ -2,6 +2,7 @@
 #pragma once
 
 #include "recio/layout.h"
+#include "recio/deck_card.h"
 #include "run/run.h"
 
 namespace df {
@@ -12,6 +13,7 @@ struct KajiyamaCard {
 };
 
 KajiyamaCard read_kajiyama_card(CardSource& deck);
+extern const DeckCard kKajiyamaCard;  // K1
 
 // The record that shows the card's values (a deck checker formats values
 // with it): XL, AREA.

@@ -14,16 +14,16 @@ const Layout kRationalPeakHeading(
     "'1',/,/,/,15X,'PEAK BY RATIONAL',/,15X,'FORMULA (C=',F4.2,')',/,/,/,12X,"
     "'REYEAR',9X,'PEAK',/,/");
 
-namespace {
-
-const DeckCard kBasinCard("R1", "Rational basin card", "I5,2F10.2,I5",
-                          {{"NR", "", "number of reaches"},
-                           {"AREA", "km2", "basin area"},
-                           {"C", "", "runoff coefficient"},
-                           {"KF", "", "2 Kirpich, 3 slope power, any other value Rziha"}});
+const DeckCard kRationalCard("R1", "Rational basin card", "I5,2F10.2,I5",
+                             {{"NR", "", "number of reaches"},
+                              {"AREA", "km2", "basin area"},
+                              {"C", "", "runoff coefficient"},
+                              {"KF", "", "2 Kirpich, 3 slope power, any other value Rziha"}});
 const DeckCard kReachCard("R2", "reach card", "2F10.0",
                           {{"DELL", "m", "length of the reach"},
                            {"DELH", "m", "fall over the reach"}});
+
+namespace {
 
 const Layout kTravelHeading(
     "'1',/,/,/,/,10X,'** TRAVELING TIME CAL. RESULT IN RATION      AL FORMULA "
@@ -52,7 +52,7 @@ void write_peak_table(Run& run, std::int32_t NYEAR, const Years& IYEAR,
 // The reach arrays hold kMaxReaches reaches: a longer channel is refused at its
 // basin card, before any reach card is read.
 void read_rational_basin(CardSource& deck, RationalBasin& b) {
-  LAYOUT_READ(deck, kBasinCard, {&b.NR, &b.AREA, &b.C, &b.KF});
+  LAYOUT_READ(deck, kRationalCard, {&b.NR, &b.AREA, &b.C, &b.KF});
   b.R1 = deck.last_card();
   if (b.NR > kMaxReaches) raise_limit(deck, "NR", b.NR, kMaxReaches, "reaches");
   for (std::int32_t I = 1; I <= b.NR; ++I)
@@ -73,7 +73,7 @@ void RATIONAL_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   RationalBasin b;
   read_rational_basin(run.in(), b);
   run.computing("the Rational peaks", b.R1);
-  report_card(run.results(), kBasinCard, {b.NR, b.AREA, b.C, b.KF});
+  report_card(run.results(), kRationalCard, {b.NR, b.AREA, b.C, b.KF});
   for (std::int32_t I = 1; I <= b.NR; ++I)
     report_card(run.results(), kReachCard, {b.DELL(I), b.DELH(I)}, I);
   RationalResults r;

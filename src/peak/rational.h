@@ -3,6 +3,7 @@
 
 #include "peak/rational_formula.h"
 #include "recio/layout.h"
+#include "recio/deck_card.h"
 #include "run/run.h"
 
 namespace df {
@@ -29,6 +30,8 @@ struct RationalResults {
 // Reads R1, then its NR reach cards; NR above 20 is refused (F6900) before
 // any reach card is read.
 void read_rational_basin(CardSource& deck, RationalBasin& b);
+extern const DeckCard kRationalCard;  // R1
+extern const DeckCard kReachCard;     // R2
 
 // The travel times, the concentration time, the peaks and the basin length.
 void compute_rational_basin(std::int32_t NYEAR, const Rains& RAIN, const RationalBasin& b,

@@ -4,7 +4,6 @@
 #include "run/card_inputs.h"
 
 namespace df {
-namespace {
 
 const DeckCard kScsCard("S1", "SCS option", {{"ISCS", "", "0 no SCS excess; any other value: SCS excess"},
                                               {"CN", "", "SCS curve number"}});
@@ -20,21 +19,24 @@ const DeckCard kRatioCards("S4", "intensity ratios", "5F8.2",
                            {{"RATIO", "%/h",
                              "average intensity from the start, % of the daily rainfall per hour"}});
 
-void read_scs_card(Run& run, StormRequest& request) {
+namespace {
+
+void read_scs_card(Run& run, StormRequest& request, bool work_out) {
   StormCard& s1 = run.S1;
   LIST_READ(run.in(), kScsCard, {&s1.ISCS, &s1.CN});
   run.computing("the retention of the curve number", run.in().last_card());
   request.loss.ISCS = s1.ISCS;
-  if (s1.ISCS != 0) request.loss.S = retention(s1.CN);
+  if (work_out && s1.ISCS != 0) request.loss.S = retention(s1.CN);
 }
 
 // The rainfall period is charted and convolved over NRAIN steps, whatever
 // the number of ratios, so NRAIN may not pass the rows of REFF.
-void read_duration_card(Run& run, StormRequest& request) {
+void read_duration_card(Run& run, StormRequest& request, bool work_out) {
   Storm& storm = run.STORM;
   std::int32_t unused = 0;
   LAYOUT_READ(run.in(), kDurationCard,
               {&unused, &storm.IDUR, &storm.TSTEP, &request.IPLOT, &request.loss.RLOSS});
+  if (!work_out) return;
   run.computing("the number of rainfall steps", run.in().last_card());
   storm.NRAIN = rain_steps(storm.IDUR, storm.TSTEP);
   if (storm.NRAIN > kMaxRainSteps)
@@ -57,8 +59,14 @@ void read_ratio_cards(Run& run, StormRequest& request) {
 }  // namespace
 
 void read_storm_cards(Run& run, StormRequest& request) {
-  read_scs_card(run, request);
-  read_duration_card(run, request);
+  read_scs_card(run, request, true);
+  read_duration_card(run, request, true);
+  read_ratio_cards(run, request);
+}
+
+void read_storm_cards_only(Run& run, StormRequest& request) {
+  read_scs_card(run, request, false);
+  read_duration_card(run, request, false);
   read_ratio_cards(run, request);
 }
 

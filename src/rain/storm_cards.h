@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rain/storm_formula.h"
+#include "recio/deck_card.h"
 #include "run/run.h"
 
 namespace df {
@@ -23,6 +24,17 @@ struct StormRequest {
 // asked for the SCS excess (CN = 0 ends the run there), NRAIN and its
 // capacity at S2, the capacity of NRATIO at S3.
 void read_storm_cards(Run& run, StormRequest& request);
+
+// The same cards with nothing worked out between them (no retention, no
+// NRAIN): the deck taken as data, which reads whatever a run of it would
+// compute.  The capacity of NRATIO is still kept, as the ratios are stored.
+void read_storm_cards_only(Run& run, StormRequest& request);
+
+// The storm cards as the deck reference names them.
+extern const DeckCard kScsCard;         // S1
+extern const DeckCard kDurationCard;    // S2
+extern const DeckCard kRatioCountCard;  // S3
+extern const DeckCard kRatioCards;      // S4
 
 // The storm of the first return period (PCUM, PSTEP) and REFF rows
 // 1..NRATIO of every return period.

@@ -17,19 +17,20 @@ const Layout kAreaRoutingBasinData(
     "8X,'(COFF)',3X,'RUNOFF COEFFICIENT',13X,'=',F8.2,/,/,"
     "8X,'(BET )',3X,'INITIAL CONCENTRATION TIME',5X,'=',F8.2");
 
-namespace {
-
-const DeckCard kBasinCard("A1", "area-routing basin card", "I5,5F10.2",
-                          {{"NA", "", "number of zones"},
-                           {"DT", "h", "unit time and step of the unit hydrograph"},
-                           {"XL", "km", "basin length (printed only)"},
-                           {"COFF", "", "runoff coefficient"},
-                           {"-", "", "not used"},
-                           {"BET", "h", "initial concentration time (printed only)"}});
+const DeckCard kAreaRoutingCard("A1", "area-routing basin card", "I5,5F10.2",
+                                {{"NA", "", "number of zones"},
+                                 {"DT", "h", "unit time and step of the unit hydrograph"},
+                                 {"XL", "km", "basin length (printed only)"},
+                                 {"COFF", "", "runoff coefficient"},
+                                 {"-", "", "not used"},
+                                 {"BET", "h", "initial concentration time (printed only)"}});
 const DeckCard kZoneCard("A2", "zone card", "3F10.0",
                          {{"ZAREA", "km2", "area of the zone"},
                           {"ZLEN", "km", "length of the zone along the flow path"},
                           {"ZFALL", "m", "fall over the zone"}});
+
+namespace {
+
 const Layout kZoneHeading(
     "6(/),10X,'ZONING',9X,'LENGTH',8X,'AREA(I)',8X,'ACCUMU.',8X,'WIDTH',10X,'TIME',/,"
     "10X,'NUMBER',10X,'(KM)',9X,'(SQ.KM)',8X,'AREA(I)',9X,'(KM)',11X,'(HR)'");
@@ -76,7 +77,7 @@ void write_routing(Run& run, const Routing& r, const DiagramColumn& DAREA, real 
 
 StripCard read_strip_card(CardSource& deck) {
   StripCard card;
-  LAYOUT_READ(deck, kBasinCard,
+  LAYOUT_READ(deck, kAreaRoutingCard,
               {&card.NA, &card.DT, &card.XL, &card.COFF, &card.UNUSED, &card.BET});
   if (card.NA < 1) raise_below_limit(deck, "NA", card.NA, 1, "zones");
   if (card.NA > kMaxZones) raise_limit(deck, "NA", card.NA, kMaxZones, "zones");
@@ -84,12 +85,24 @@ StripCard read_strip_card(CardSource& deck) {
   return card;
 }
 
+namespace {
+
+void read_zone_card(CardSource& deck, Zones& zones, std::int32_t I) {
+  LAYOUT_READ(deck, kZoneCard, {&zones.ZAREA(I), &zones.ZLEN(I), &zones.ZFALL(I)}, I);
+}
+
+}  // namespace
+
 void read_zones(CardSource& deck, Zones& zones) {
   start_zones(zones);
   for (std::int32_t I = 1; I <= zones.NA; ++I) {
-    LAYOUT_READ(deck, kZoneCard, {&zones.ZAREA(I), &zones.ZLEN(I), &zones.ZFALL(I)}, I);
+    read_zone_card(deck, zones, I);
     add_zone(zones, I);
   }
+}
+
+void read_zone_cards(CardSource& deck, Zones& zones) {
+  for (std::int32_t I = 1; I <= zones.NA; ++I) read_zone_card(deck, zones, I);
 }
 
 // NC steps must cover the total travel time within the 50 steps of the
@@ -114,7 +127,7 @@ void AREA_ROUTING_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   zones.NA = card.NA;
   read_zones(run.in(), zones);
   run.computing("the area-routing unit hydrograph", A1);
-  report_card(run.results(), kBasinCard,
+  report_card(run.results(), kAreaRoutingCard,
               {card.NA, card.DT, card.XL, card.COFF, card.UNUSED, card.BET});
   for (std::int32_t I = 1; I <= zones.NA; ++I)
     report_card(run.results(), kZoneCard, {zones.ZAREA(I), zones.ZLEN(I), zones.ZFALL(I)}, I);

@@ -17,13 +17,14 @@ const Layout kNakayasuFloodTitle(
 const Layout kNakayasuBasinSize(
     "/,10X,'BASIN  AREA     =',F8.2,'SQ,KM',/,10X,'BASIN  LENTH   =',F8.2,'KM'");
 
+const DeckCard kNakayasuCard("N1", "Nakayasu basin card", "4F10.3",
+                             {{"XL", "km", "length of the main channel"},
+                              {"AREA", "km2", "basin area"},
+                              {"DT", "h", "time step of the unit hydrograph"},
+                              {"C", "", "runoff coefficient"}});
+
 namespace {
 
-const DeckCard kBasinCard("N1", "Nakayasu basin card", "4F10.3",
-                          {{"XL", "km", "length of the main channel"},
-                           {"AREA", "km2", "basin area"},
-                           {"DT", "h", "time step of the unit hydrograph"},
-                           {"C", "", "runoff coefficient"}});
 const Layout kOrdinateHeading("'1',/,/,10X,'NAKAYASU UNIT HYDROGRAPH',/,/");
 
 // The report shows the ordinates at the step DT, before any S-curve
@@ -40,7 +41,7 @@ void write_ordinates(Run& run, const NakayasuShape& shape) {
 
 NakayasuCard read_nakayasu_card(CardSource& deck) {
   NakayasuCard card;
-  LAYOUT_READ(deck, kBasinCard, {&card.XL, &card.AREA, &card.DT, &card.C});
+  LAYOUT_READ(deck, kNakayasuCard, {&card.XL, &card.AREA, &card.DT, &card.C});
   refuse_negative_step(deck, card.DT);
   return card;
 }
@@ -49,7 +50,7 @@ void NAKAYASU_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                  const Years& IYEAR) {
   const NakayasuCard card = read_nakayasu_card(run.in());
   run.computing("the Nakayasu unit hydrograph", run.in().last_card());
-  report_card(run.results(), kBasinCard, {card.XL, card.AREA, card.DT, card.C});
+  report_card(run.results(), kNakayasuCard, {card.XL, card.AREA, card.DT, card.C});
   const real DT = card.DT;
   NakayasuShape shape;
   nakayasu_shape(card.XL, card.AREA, DT, run.TUH, shape);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "recio/layout.h"
+#include "recio/deck_card.h"
 #include "run/run.h"
 
 namespace df {
@@ -13,6 +14,7 @@ struct NakayasuCard {
 
 // Reads card N1; a negative DT is refused (F6900).
 NakayasuCard read_nakayasu_card(CardSource& deck);
+extern const DeckCard kNakayasuCard;  // N1
 
 // The records that show the card's values and the volume check (a deck
 // checker formats values with them): an ordinate UH; VOL; C; AREA, XL.

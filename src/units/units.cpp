@@ -116,6 +116,7 @@ DeckInput Units::Impl::connect_deck() {
              std::string("the deck is the report's file: ") + what_is_shared(c.reached));
   deck_reached = c.reached;
   connected.push_back(kDeckUnit);
+  if (host.translate_deck) host.translate_deck(c.input);
   return std::move(c.input);
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,11 +21,19 @@ namespace df {
 
 // What the program is started with: its arguments (file names, program name
 // excluded) and its three standard streams.
+struct DeckInput;
+
 struct Host {
   std::vector<std::string> args;
   std::FILE* in = stdin;
   std::FILE* out = stdout;
   std::FILE* err = stderr;
+  // A deck that is not typed as cards (a JSON deck) is turned into its
+  // cards here once it is opened, before its first card is read: the
+  // function may read the whole input and hold the cards in its place, or
+  // leave it as it is.  It ends the run with a RunError for a deck it cannot
+  // turn.  The deck keeps its name and its file's identity for the outputs.
+  std::function<void(DeckInput&)> translate_deck;
 };
 
 class Units {

@@ -11,6 +11,7 @@ import { checkAsYouType } from './checking.js';
 import { diagnosticLines } from './diagnostics.js';
 import { fieldHover } from './field_hover.js';
 import { fieldMarks } from './field_marks.js';
+import { overtypeExtensions } from './overtype.js';
 import { ruler } from './ruler.js';
 
 const look = EditorView.theme({
@@ -57,6 +58,7 @@ export function createEditor(parent, options) {
       analysisField, fieldMarks, diagnosticLines, fieldHover, ruler, look,
       pasteGuard(options.limit, options.onPasteRefused),
       checkAsYouType(options.ask, options.onAnswer), cursorWatch,
+      overtypeExtensions(options.onOvertype || (() => {})),
     ],
   });
   return new EditorView({ state, parent });

@@ -1,0 +1,57 @@
+// A JSON deck where the program reads a deck: opened as a run opens its
+// deck (a file, a device, the console), read whole, checked and turned into
+// its cards, which the run then reads in place of the file.  The report of
+// the run is then the same, byte for byte, as the run of those cards.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deck/deck_json.h"
+#include "deck/write_cards.h"
+#include "units/deck_file.h"
+#include "units/units.h"
+
+namespace df {
+
+// Whether a deck's name says it is JSON: it ends in ".json" (any case).
+bool is_json_deck_name(std::string_view name);
+
+class JsonDeckInput {
+ public:
+  // `always`: every deck is taken as JSON, whatever its name.
+  explicit JsonDeckInput(bool always = false) : always_(always) {}
+
+  // For Host::translate_deck.  A document that is not a deck ends the run
+  // with F6904 naming the path, the line and the column.
+  void operator()(DeckInput& input);
+
+  // Installs this translator on the host (it must outlive the run).
+  void attach(Host& host) {
+    host.translate_deck = [this](DeckInput& input) { (*this)(input); };
+  }
+
+  bool translated() const { return deck_.has_value(); }
+  const Deck& deck() const { return *deck_; }
+  const std::string& cards() const { return cards_; }
+  const std::vector<JsonPlace>& places() const { return places_; }
+  const std::vector<WrittenField>& written() const { return written_; }
+  // The error of a document that is not a deck, when there was one.
+  const std::optional<JsonDeckError>& error() const { return error_; }
+
+ private:
+  bool always_;
+  std::optional<Deck> deck_;
+  std::string cards_;
+  std::vector<JsonPlace> places_;
+  std::vector<WrittenField> written_;
+  std::optional<JsonDeckError> error_;
+};
+
+// The whole of a deck's input, at most `limit` bytes; a longer one is
+// refused (F6904) without being read to its end.
+std::string read_whole_deck(DeckInput& input, std::size_t limit);
+
+}  // namespace df

@@ -1,0 +1,177 @@
+#include "deck/write_cards.h"
+
+#include <algorithm>
+
+#include "deck/deck_cards.h"
+#include "deck/field_text.h"
+
+namespace df {
+namespace {
+
+std::string joined(const std::string& path, std::string_view name) {
+  return path.empty() ? std::string(name) : path + "." + std::string(name);
+}
+
+std::string indexed(const std::string& path, const char* list, std::size_t k) {
+  return joined(path, list) + "[" + std::to_string(k) + "]";
+}
+
+std::string value_text(const FieldValue& v) {
+  if (std::holds_alternative<std::int32_t>(v)) return std::to_string(std::get<std::int32_t>(v));
+  if (std::holds_alternative<float>(v)) return shortest_real_text(std::get<float>(v));
+  if (std::holds_alternative<std::string>(v)) return "\"" + std::get<std::string>(v) + "\"";
+  return "(none)";
+}
+
+[[noreturn]] void refuse(const std::string& path, std::string_view name, const FieldValue& v,
+                         const std::string& why) {
+  throw DeckError{path, std::string(name) + " = " + value_text(v) + " " + why};
+}
+
+// The text of one fixed-column field, in its columns.
+std::string fixed_field(const FieldSpec& f, const FieldValue& v, const std::string& path) {
+  const std::string columns = "the " + std::to_string(f.width) + " columns of " +
+                              std::string(f.name) + " on card " + std::string(f.card->id());
+  if (f.kind == FieldKind::Int) {
+    if (auto t = integer_field_text(std::get<std::int32_t>(v), f.width)) return *t;
+    refuse(path, f.name, v, "does not fit " + columns);
+  }
+  if (f.kind == FieldKind::Real) {
+    if (auto t = real_field_text(std::get<float>(v), f.width, f.decimals)) return *t;
+    refuse(path, f.name, v, "cannot be written in " + columns + " so that it reads back the same");
+  }
+  const std::string& text = std::get<std::string>(v);
+  if (text.size() > f.width) refuse(path, f.name, v, "is longer than " + columns);
+  if (text.find_first_of("\r\n") != std::string::npos)
+    refuse(path, f.name, v, "holds a line end: a card is one line");
+  return text;
+}
+
+class CardWriter {
+ public:
+  explicit CardWriter(std::vector<WrittenField>* where) : where_(where) {}
+
+  // The line of one card of `record`: its fields in their columns.
+  void card(const Record& r, const DeckCard& card, const std::string& path) {
+    const auto fields = r.fields();
+    std::string line;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      const FieldSpec& f = fields[k];
+      if (f.card != &card) continue;
+      const std::string p = joined(path, f.name);
+      const std::string t = fixed_field(f, r.at(k), p);
+      if (line.size() < f.column - 1) line.resize(f.column - 1, ' ');
+      line.replace(f.column - 1, t.size(), t);
+      note(f.column, f.column + std::max<std::size_t>(t.size(), 1) - 1, p);
+    }
+    end_line(line, path);
+  }
+
+  void record(const Record& r, const std::string& path) {
+    for (const DeckCard* c : cards_of(r.kind()))
+      if (!c->free_list()) card(r, *c, path);
+  }
+
+  // S1, a free list: an item left absent keeps the previous job's value, so
+  // it is left empty (a comma) or cut off by the slash.
+  void scs_card(const DeckStorm& s, const std::string& path) {
+    for (std::int32_t k = 1; k < s.S1_LINES; ++k) end_line("", path);
+    const FieldValue& ISCS = s.fields.get("ISCS");
+    const FieldValue& CN = s.fields.get("CN");
+    const bool has_iscs = !std::holds_alternative<std::monostate>(ISCS);
+    const bool has_cn = !std::holds_alternative<std::monostate>(CN);
+    std::string line;
+    if (has_iscs) {
+      line = std::to_string(std::get<std::int32_t>(ISCS));
+      note(1, line.size(), joined(path, "ISCS"));
+    }
+    if (has_cn) {
+      const std::string t = list_real_text(std::get<float>(CN));
+      line += has_iscs ? " " : ",";
+      note(line.size() + 1, line.size() + t.size(), joined(path, "CN"));
+      line += t;
+    } else {
+      line += has_iscs ? " /" : "/";
+    }
+    end_line(line, path);
+  }
+
+  // S4: five ratios a line; one line, not read, when there is none.
+  void ratio_cards(const DeckStorm& s, const std::string& path) {
+    const DeckCard& card = ratio_card();
+    const auto columns = card_columns(card);
+    const std::size_t per_line = columns.size();
+    std::string line;
+    const std::string p = joined(path, "RATIO");
+    for (std::size_t k = 0; k < s.RATIO.size(); ++k) {
+      const CardColumns& c = columns[k % per_line];
+      const FieldSpec f{"RATIO", FieldKind::Real, &card, 0, c.column, c.width, c.decimals, false};
+      const std::string ip = p + "[" + std::to_string(k) + "]";
+      line += fixed_field(f, s.RATIO[k], ip);
+      note(c.column, c.column + c.width - 1, ip);
+      if ((k + 1) % per_line == 0 || k + 1 == s.RATIO.size()) {
+        end_line(line, p);
+        line.clear();
+      }
+    }
+    if (s.RATIO.empty()) end_line("", p);
+  }
+
+  std::string take() { return std::move(text_); }
+
+ private:
+  void note(std::size_t first, std::size_t last, std::string path) {
+    if (where_) where_->push_back({line_ + 1, first, last, std::move(path)});
+  }
+  void end_line(const std::string& line, const std::string& path) {
+    ++line_;
+    if (where_ && (where_->empty() || where_->back().line != line_))
+      where_->push_back({line_, 0, 0, path});
+    text_ += line;
+    text_ += '\n';
+  }
+
+  std::vector<WrittenField>* where_;
+  std::string text_;
+  long line_ = 0;
+};
+
+void write_job(CardWriter& w, const DeckJob& job, const std::string& path) {
+  for (std::size_t k = 0; k < job.return_periods.size(); ++k)
+    w.record(job.return_periods[k], indexed(path, "return_periods", k));
+  w.record(job.fields, path);
+  if (job.storm) {
+    const std::string sp = joined(path, "storm");
+    w.scs_card(*job.storm, sp);
+    w.record(job.storm->fields, sp);
+    w.ratio_cards(*job.storm, sp);
+  }
+  for (std::size_t b = 0; b < job.basins.size(); ++b) {
+    const DeckBasin& basin = job.basins[b];
+    const std::string bp = indexed(path, "basins", b);
+    // The basin's own cards, with the zone or reach cards after the card
+    // that counts them (A1, R1) and before the option card.
+    const auto cards = cards_of(basin.fields.kind());
+    for (const DeckCard* c : cards) {
+      w.card(basin.fields, *c, bp);
+      if (c == cards[1]) {
+        for (std::size_t k = 0; k < basin.zones.size(); ++k)
+          w.record(basin.zones[k], indexed(bp, "zones", k));
+        for (std::size_t k = 0; k < basin.reaches.size(); ++k)
+          w.record(basin.reaches[k], indexed(bp, "reaches", k));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::string to_cards(const Deck& deck, std::vector<WrittenField>* where) {
+  if (auto e = deck_disagreement(deck)) throw *e;
+  CardWriter w(where);
+  w.record(deck.fields, "");
+  for (std::size_t k = 0; k < deck.jobs.size(); ++k) write_job(w, deck.jobs[k], indexed("", "jobs", k));
+  return w.take();
+}
+
+}  // namespace df

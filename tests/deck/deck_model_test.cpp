@@ -1,0 +1,180 @@
+// The model: the fields of each record by their cards' names and columns,
+// values by name with their kinds, and the parts of a deck agreeing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "deck/deck_model.h"
+
+namespace df {
+namespace {
+
+struct Column {
+  const char* name;
+  const char* card;
+  std::size_t column, width;
+  int decimals;
+};
+
+void expect_fields(RecordKind kind, const std::vector<Column>& want) {
+  const auto fields = record_fields(kind);
+  ASSERT_EQ(fields.size(), want.size()) << record_cards(kind);
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    EXPECT_EQ(fields[k].name, want[k].name);
+    EXPECT_EQ(fields[k].card->id(), want[k].card) << want[k].name;
+    EXPECT_EQ(fields[k].column, want[k].column) << want[k].name;
+    EXPECT_EQ(fields[k].width, want[k].width) << want[k].name;
+    EXPECT_EQ(fields[k].decimals, want[k].decimals) << want[k].name;
+  }
+}
+
+// The columns are those of the deck reference's card tables.
+TEST(DeckModel, FieldsCarryTheirCardsColumns) {
+  expect_fields(RecordKind::Deck, {{"NJOB", "J1", 1, 5, 0}, {"NYEAR", "J2", 1, 5, 0}});
+  expect_fields(RecordKind::ReturnPeriod, {{"IYEAR", "J3", 1, 5, 0}, {"RAIN", "J3", 6, 10, 2}});
+  expect_fields(RecordKind::Job, {{"NBASIN", "J4", 1, 5, 0}, {"METHOD", "J4", 6, 5, 0}});
+  // S1 is a free list (no columns); the unused columns 1-5 of S2 hold no field.
+  expect_fields(RecordKind::Storm, {{"ISCS", "S1", 0, 0, 0},
+                                    {"CN", "S1", 0, 0, 0},
+                                    {"IDUR", "S2", 6, 5, 0},
+                                    {"TSTEP", "S2", 11, 10, 2},
+                                    {"IPLOT", "S2", 21, 5, 0},
+                                    {"RLOSS", "S2", 26, 10, 3},
+                                    {"NRATIO", "S3", 1, 5, 0}});
+  expect_fields(RecordKind::Nakayasu, {{"TITLE", "J5", 1, 80, 0},
+                                       {"XL", "N1", 1, 10, 3},
+                                       {"AREA", "N1", 11, 10, 3},
+                                       {"DT", "N1", 21, 10, 3},
+                                       {"C", "N1", 31, 10, 3},
+                                       {"IPRINT", "P1", 1, 5, 0}});
+  // Columns 36-45 of A1 are not used.
+  expect_fields(RecordKind::AreaRouting, {{"TITLE", "J5", 1, 80, 0},
+                                          {"NA", "A1", 1, 5, 0},
+                                          {"DT", "A1", 6, 10, 2},
+                                          {"XL", "A1", 16, 10, 2},
+                                          {"COFF", "A1", 26, 10, 2},
+                                          {"BET", "A1", 46, 10, 2},
+                                          {"IPRINT", "P1", 1, 5, 0}});
+  expect_fields(RecordKind::Kajiyama,
+                {{"TITLE", "J5", 1, 80, 0}, {"XL", "K1", 1, 10, 0}, {"AREA", "K1", 11, 10, 0}});
+  expect_fields(RecordKind::Rational, {{"TITLE", "J5", 1, 80, 0},
+                                       {"NR", "R1", 1, 5, 0},
+                                       {"AREA", "R1", 6, 10, 2},
+                                       {"C", "R1", 16, 10, 2},
+                                       {"KF", "R1", 26, 5, 0}});
+  expect_fields(RecordKind::Zone,
+                {{"ZAREA", "A2", 1, 10, 0}, {"ZLEN", "A2", 11, 10, 0}, {"ZFALL", "A2", 21, 10, 0}});
+  expect_fields(RecordKind::Reach, {{"DELL", "R2", 1, 10, 0}, {"DELH", "R2", 11, 10, 0}});
+}
+
+TEST(DeckModel, ValuesByNameWithTheirKinds) {
+  Record n1(RecordKind::Nakayasu);
+  n1.set("AREA", 14.2f);
+  EXPECT_EQ(n1.real("AREA"), 14.2f);
+  n1.set("AREA", 14);  // an integer for a real field
+  EXPECT_EQ(n1.real("AREA"), 14.0f);
+  n1.set("TITLE", std::string("KAWA"));
+  EXPECT_EQ(n1.text("TITLE"), "KAWA");
+  EXPECT_FALSE(n1.has("DT"));
+
+  Record storm(RecordKind::Storm);
+  storm.set("CN", 75.0f);
+  storm.set("CN", std::monostate{});  // a free-list item may be left empty
+  EXPECT_FALSE(storm.has("CN"));
+
+  const struct {
+    const char* name;
+    FieldValue value;
+    const char* message;
+  } refused[] = {
+      {"ARAE", 1.0f, "no field ARAE on the cards J5, N1, P1; did you mean AREA?"},
+      {"WIDTH", 1.0f, "no field WIDTH on the cards J5, N1, P1"},
+      {"AREA", std::string("x"), "AREA takes a number"},
+      {"IPRINT", 1.5f, "IPRINT takes an integer"},
+      {"TITLE", 3, "TITLE takes a text"},
+      {"AREA", std::monostate{}, "AREA must be given"},
+  };
+  for (const auto& r : refused) {
+    try {
+      n1.set(r.name, r.value);
+      ADD_FAILURE() << r.name << " was taken";
+    } catch (const DeckError& e) {
+      EXPECT_EQ(e.message, r.message);
+    }
+  }
+}
+
+Deck one_kajiyama_basin() {
+  Deck d;
+  d.fields.set("NJOB", 1);
+  d.fields.set("NYEAR", 1);
+  DeckJob& job = d.jobs.emplace_back();
+  Record& period = job.return_periods.emplace_back(RecordKind::ReturnPeriod);
+  period.set("IYEAR", 10);
+  period.set("RAIN", 100.0f);
+  job.fields.set("NBASIN", 1);
+  job.fields.set("METHOD", 3);
+  DeckBasin& b = job.basins.emplace_back(RecordKind::Kajiyama);
+  b.fields.set("TITLE", std::string("NISHI BROOK"));
+  b.fields.set("XL", 10.0f);
+  b.fields.set("AREA", 30.0f);
+  return d;
+}
+
+TEST(DeckModel, PartsThatDisagreeAreNamed) {
+  EXPECT_FALSE(deck_disagreement(one_kajiyama_basin()));
+  const struct {
+    const char* what;
+    void (*change)(Deck&);
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"NJOB", [](Deck& d) { d.fields.set("NJOB", 2); }, "jobs", "1 entries, but NJOB = 2 asks for 2"},
+      {"NJOB 0 is one job", [](Deck& d) { d.fields.set("NJOB", 0); }, nullptr, nullptr},
+      {"NYEAR", [](Deck& d) { d.fields.set("NYEAR", 2); }, "jobs[0].return_periods",
+       "1 entries, but NYEAR = 2 asks for 2"},
+      {"NYEAR 13", [](Deck& d) { d.fields.set("NYEAR", 13); }, "NYEAR",
+       "NYEAR = 13 exceeds the limit of 12 (return periods)"},
+      {"a storm for METHOD 3",
+       [](Deck& d) { d.jobs[0].storm.emplace(); }, "jobs[0].storm", "METHOD 3 has no storm cards"},
+      {"METHOD 1 without a storm", [](Deck& d) { d.jobs[0].fields.set("METHOD", 1); },
+       "jobs[0].storm", "METHOD 1 takes the storm cards S1 to S4"},
+      {"another METHOD's basin", [](Deck& d) {
+         d.jobs[0].fields.set("METHOD", 4);
+       }, "jobs[0].basins[0]", "METHOD 4 takes the cards J5, R1, R2, not J5, K1"},
+      {"a field missing",
+       [](Deck& d) { d.jobs[0].basins[0].fields = Record(RecordKind::Kajiyama); },
+       "jobs[0].basins[0].TITLE", "the field is missing"},
+  };
+  for (const auto& c : cases) {
+    Deck d = one_kajiyama_basin();
+    c.change(d);
+    const auto e = deck_disagreement(d);
+    if (!c.path) {
+      EXPECT_FALSE(e) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(e) << c.what;
+    EXPECT_EQ(e->path, c.path) << c.what;
+    EXPECT_EQ(e->message, c.message) << c.what;
+  }
+}
+
+TEST(DeckModel, CountsFollowTheLists) {
+  Deck d = one_kajiyama_basin();
+  d.jobs[0].basins.push_back(d.jobs[0].basins[0]);
+  d.jobs.push_back(d.jobs[0]);
+  count_from_lists(d);
+  EXPECT_EQ(d.fields.integer("NJOB"), 2);
+  EXPECT_EQ(d.jobs[1].fields.integer("NBASIN"), 2);
+  EXPECT_FALSE(deck_disagreement(d));
+  // A count that agrees already is kept: NBASIN 0 is one basin.
+  Deck one = one_kajiyama_basin();
+  one.jobs[0].fields.set("NBASIN", 0);
+  count_from_lists(one);
+  EXPECT_EQ(one.jobs[0].fields.integer("NBASIN"), 0);
+}
+
+}  // namespace
+}  // namespace df

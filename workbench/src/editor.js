@@ -4,7 +4,8 @@
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { EditorState } from '@codemirror/state';
 import {
-  EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter, keymap, lineNumbers,
+  EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter, highlightSpecialChars,
+  keymap, lineNumbers,
 } from '@codemirror/view';
 import { analysisField } from './analysis.js';
 import { checkAsYouType } from './checking.js';
@@ -54,6 +55,11 @@ export function createEditor(parent, options) {
       // deck saved is the bytes it was opened with.
       EditorState.lineSeparator.of('\n'),
       lineNumbers(), highlightActiveLineGutter(), history(), drawSelection(),
+      // Control characters, a tab among them, each shown as one marked
+      // column, the one the card reader counts it as; CR is a line end's.
+      highlightSpecialChars({
+        specialChars: /[\u0000-\u0009\u000b\u000c\u000e-\u001f\u007f-\u009f\ufeff]/,
+      }),
       highlightActiveLine(), keymap.of([...defaultKeymap, ...historyKeymap]),
       analysisField, fieldMarks, diagnosticLines, fieldHover, ruler, look,
       pasteGuard(options.limit, options.onPasteRefused),

@@ -42,24 +42,26 @@ def test_a_run_past_its_bound_is_given_up_with_a_message(engine, port):
         "The run took longer than 0.1 s and was given up; try a smaller deck.")
 
 
-def test_a_check_is_answered_while_a_run_is_under_way(engine, port):
+def test_a_check_is_answered_while_every_run_is_under_way(engine, port):
     held = HeldRuns(engine)
-    app = create_app(held, port=port, library=[])
-    answers = {}
+    app = create_app(held, port=port, library=[], limits=Limits(concurrent_runs=2))
+    answers = []
 
     def run():
-        answers["run"] = post(PageClient(app, port), "/api/run",
-                              {"deck": SAMPLE.decode("latin-1")})
-    running = threading.Thread(target=run)
-    running.start()
+        answers.append(post(PageClient(app, port), "/api/run",
+                            {"deck": SAMPLE.decode("latin-1")}))
+    running = [threading.Thread(target=run) for _ in range(2)]
+    for thread in running:
+        thread.start()
     try:
         assert held.started.wait(60)
         checked = post(PageClient(app, port), "/api/analyse", {"deck": SAMPLE.decode("latin-1")})
-        assert checked.status_code == 200 and "run" not in answers
+        assert checked.status_code == 200 and answers == []
     finally:
         held.release.set()
-        running.join()
-    assert answers["run"].get_json()["status"] == 0
+        for thread in running:
+            thread.join()
+    assert [answer.get_json()["status"] for answer in answers] == [0, 0]
 
 
 def test_a_long_run_shows_its_first_pages_and_basins(engine, port, cli):

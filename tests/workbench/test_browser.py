@@ -150,6 +150,20 @@ def test_the_form_writes_a_value_into_its_columns(page):
     assert deck_of(page).split("\n")[13] == "    12.000    50.500     1.000     0.600"
 
 
+def test_overtype_keeps_every_column_where_it_was(page):
+    page.find_element("id", "overtype").click()
+    put_cursor(page, 14, 15)
+    before = checks(page)
+    type_keys(page, "5")
+    assert deck_of(page).split("\n")[13] == "    12.000    55.000     1.000     0.600"
+    wait_for(page, "return window.workbench.checks > arguments[0]", before)
+    assert page.find_element("css selector", "#form tr[data-field=AREA] input") \
+        .get_attribute("value") == "55"
+    page.find_element("id", "overtype").click()
+    type_keys(page, "5")
+    assert deck_of(page).split("\n")[13] == "    12.000    555.000     1.000     0.600"
+
+
 def printed_pages(report):
     """The report as the printer prints it, worked out from the carriage control."""
     pages = []

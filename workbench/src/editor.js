@@ -4,13 +4,15 @@
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { EditorState } from '@codemirror/state';
 import {
-  EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter, keymap, lineNumbers,
+  EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter, highlightSpecialChars,
+  keymap, lineNumbers,
 } from '@codemirror/view';
 import { analysisField } from './analysis.js';
 import { checkAsYouType } from './checking.js';
 import { diagnosticLines } from './diagnostics.js';
 import { fieldHover } from './field_hover.js';
 import { fieldMarks } from './field_marks.js';
+import { overtypeExtensions } from './overtype.js';
 import { ruler } from './ruler.js';
 
 const look = EditorView.theme({
@@ -53,10 +55,16 @@ export function createEditor(parent, options) {
       // deck saved is the bytes it was opened with.
       EditorState.lineSeparator.of('\n'),
       lineNumbers(), highlightActiveLineGutter(), history(), drawSelection(),
+      // Control characters, a tab among them, each shown as one marked
+      // column, the one the card reader counts it as; CR is a line end's.
+      highlightSpecialChars({
+        specialChars: /[\u0000-\u0009\u000b\u000c\u000e-\u001f\u007f-\u009f\ufeff]/,
+      }),
       highlightActiveLine(), keymap.of([...defaultKeymap, ...historyKeymap]),
       analysisField, fieldMarks, diagnosticLines, fieldHover, ruler, look,
       pasteGuard(options.limit, options.onPasteRefused),
       checkAsYouType(options.ask, options.onAnswer), cursorWatch,
+      overtypeExtensions(options.onOvertype || (() => {})),
     ],
   });
   return new EditorView({ state, parent });

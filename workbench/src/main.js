@@ -7,6 +7,7 @@ import { basinCharts } from './charts.js';
 import { showCardForm } from './card_form.js';
 import { bytesOfText, readFileAsText, saveBytes, textOfBytes } from './deck_bytes.js';
 import { cardUnderCursor, createEditor, putText, replaceDeck } from './editor.js';
+import { setOvertype } from './overtype.js';
 import { showPeaks } from './peaks_table.js';
 import { showReport } from './report_pages.js';
 import { basinKey, basinsOf, linesOfBasin, sweepChart } from './sweep_view.js';
@@ -268,6 +269,10 @@ function wire(library) {
     () => saveBytes(bytesOfText(deck()), page.deckName, 'text/plain'));
   $('save-json').addEventListener('click', saveJson);
   $('run').addEventListener('click', run);
+  $('overtype').addEventListener('change', (event) => {
+    setOvertype(page.view, event.target.checked);
+    page.view.focus();
+  });
   $('sweep-run').addEventListener('click', runSweep);
   $('sweep-basin').addEventListener('change', drawSweep);
   for (const button of document.querySelectorAll('.tabs button')) {
@@ -295,6 +300,7 @@ async function start() {
     ask: (text) => post('/api/analyse', { deck: text }),
     onAnswer,
     onPasteRefused: showMessage,
+    onOvertype: (on) => { $('overtype').checked = on; },
     onCursor: (view) => showCardForm($('form'), cardUnderCursor(view).entry,
       { write: writeField, sweep: startSweep }, page.schema),
   });

@@ -4,6 +4,8 @@ import argparse
 import socket
 import sys
 
+from werkzeug.serving import make_server
+
 from .app import create_app
 from .engine import default_engine
 
@@ -21,11 +23,29 @@ def main(argv=None):
     parser.add_argument("--port", type=int, default=0,
                         help="the port on 127.0.0.1 (default: a free one)")
     options = parser.parse_args(argv)
-    port = options.port or free_port()
-    app = create_app(default_engine(), port=port)
-    print(f"designflood workbench: open http://127.0.0.1:{port}/", flush=True)
-    # The server of Flask's own toolkit, one thread per request; loopback only.
-    app.run(host="127.0.0.1", port=port, threaded=True, debug=False, use_reloader=False)
+    if not 0 <= options.port <= 65535:
+        parser.error(f"--port {options.port} is not a port (0 to 65535)")
+    served = {}
+    try:
+        # Flask's own toolkit serves, a thread per request, on the loopback
+        # address only; the socket is bound before the address is printed,
+        # and the application learns its port from it.
+        server = make_server("127.0.0.1", options.port,
+                             lambda environ, start: served["app"](environ, start),
+                             threaded=True)
+    except OSError as failure:
+        print(f"designflood workbench: cannot listen on 127.0.0.1:{options.port}: "
+              f"{failure.strerror or failure}", file=sys.stderr)
+        return 1
+    port = server.server_port
+    served["app"] = create_app(default_engine(), port=port)
+    print(f"designflood workbench: open http://127.0.0.1:{port}/ (Ctrl-C ends it)", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
     return 0
 
 

@@ -78,8 +78,9 @@ def _diagnostic(item):
 class LibraryEngine:
     """The designflood package, called in this process."""
 
-    def __init__(self, package):
+    def __init__(self, package, schema_file=None):
         self._df = package
+        self._schema_file = schema_file
 
     def _deck(self, deck):
         return self._df.Deck(deck, DECK_NAME)
@@ -104,8 +105,11 @@ class LibraryEngine:
                        result.csv_bytes() or b"", exports)
 
     def schema(self):
+        """The JSON Schema of a deck: the package's, or the project's file of it."""
         schema = getattr(self._df, "schema", None)
-        return schema() if schema else None
+        if schema is not None:
+            return schema()
+        return self._schema_file
 
     def _json_calls(self):
         if not hasattr(self._df.Deck, "from_json") or not hasattr(self._df.Deck, "to_json"):
@@ -123,4 +127,5 @@ class LibraryEngine:
 
 def default_engine():
     import designflood
-    return LibraryEngine(designflood)
+    from .library import load_schema
+    return LibraryEngine(designflood, load_schema())

@@ -4,6 +4,7 @@ They are read once, when the server starts, from the project's own folders;
 the page picks one by the name in this list and never names a file.
 """
 
+import json
 import os
 
 _HERE = os.path.dirname(os.path.abspath(__file__))
@@ -40,3 +41,12 @@ def load_library(root=None):
             label = os.path.relpath(os.path.join(path, name), root)
             found.append({"kind": kind, "name": label, "deck": text})
     return found
+
+
+def load_schema(root=None):
+    """The deck's JSON Schema as the project keeps it (docs/deck.schema.json), or None."""
+    path = os.path.join(root or project_root(), "docs", "deck.schema.json")
+    if not os.path.isfile(path):
+        return None
+    with open(path, encoding="utf-8") as schema:
+        return json.load(schema)

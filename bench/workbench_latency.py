@@ -1,0 +1,109 @@
+"""How long the workbench makes a user wait, on the sample deck:
+
+- a check as the page asks for it (explanation and diagnostics), through HTTP;
+- a what-if sweep of 50 runs, through HTTP;
+- in headless chromium, from a key typed in the editor to its diagnostic
+  under the line (the pause before the check included), when chromium and
+  the built page are there.
+
+    PYTHONPATH=build/python /usr/bin/python3 bench/workbench_latency.py
+"""
+
+import json
+import os
+import statistics
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+from werkzeug.serving import make_server
+
+from designflood.workbench.__main__ import free_port
+from designflood.workbench.app import create_app
+from designflood.workbench.engine import default_engine
+from designflood.workbench.library import project_root
+
+SAMPLE = open(os.path.join(project_root(), "examples", "sample.dat"), "rb").read()
+
+
+def post(base, path, body):
+    request = urllib.request.Request(base + path, data=json.dumps(body).encode(),
+                                     headers={"Content-Type": "application/json"})
+    with urllib.request.urlopen(request) as answer:
+        return answer.read()
+
+
+def timed(count, call):
+    times = []
+    for _ in range(count):
+        start = time.perf_counter()
+        call()
+        times.append(time.perf_counter() - start)
+    return statistics.median(times), max(times)
+
+
+def keystroke_to_diagnostic(base):
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", f"--user-data-dir={tempfile.mkdtemp()}"):
+        options.add_argument(argument)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    options.binary_location = "/usr/bin/chromium"
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    try:
+        driver.get(base + "/")
+        driver.set_script_timeout(30)
+        times = []
+        for _ in range(10):
+            times.append(driver.execute_async_script("""
+                const done = arguments[0];
+                const wait = () => new Promise(r => setTimeout(r, 20));
+                (async () => {
+                  while (!(window.workbench && window.workbench.checks > 0)) await wait();
+                  const v = window.workbench.view, l = v.state.doc.line(14);
+                  const had = document.querySelectorAll('.cm-diagnostic').length;
+                  const start = performance.now();
+                  v.dispatch({changes: {from: l.from + 10, insert: had ? '' : ' ',
+                                        to: had ? l.from + 11 : l.from + 10}});
+                  while ((document.querySelectorAll('.cm-diagnostic').length > 0) === !!had)
+                    await wait();
+                  done((performance.now() - start) / 1000);
+                })();"""))
+        return statistics.median(times), max(times)
+    finally:
+        driver.quit()
+
+
+def main():
+    port = free_port()
+    server = make_server("127.0.0.1", port, create_app(default_engine(), port=port),
+                         threaded=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = f"http://127.0.0.1:{port}"
+    deck = SAMPLE.decode("latin-1")
+    field = {"line": 20, "first": 3, "width": 4, "text": "75.0", "value": "75", "free": True}
+    median, worst = timed(20, lambda: post(base, "/api/analyse", {"deck": deck}))
+    print(f"check of the sample (HTTP): median {median * 1000:.1f} ms, worst {worst * 1000:.1f} ms")
+    median, worst = timed(5, lambda: post(base, "/api/sweep", {
+        "deck": deck, "field": field, "from": 50, "to": 95, "count": 50}))
+    print(f"sweep of CN, 50 runs (HTTP): median {median * 1000:.0f} ms, "
+          f"worst {worst * 1000:.0f} ms")
+    if os.path.exists("/usr/bin/chromium") and os.path.exists(
+            os.path.join(project_root(), "workbench", "dist", "workbench.js")):
+        median, worst = keystroke_to_diagnostic(base)
+        print(f"key to diagnostic in chromium (250 ms pause included): median "
+              f"{median * 1000:.0f} ms, worst {worst * 1000:.0f} ms")
+    else:
+        print("key to diagnostic: not measured (no chromium or the page is not built)")
+    server.shutdown()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

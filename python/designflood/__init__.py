@@ -11,12 +11,12 @@
 from . import _core
 from .check import Diagnostic, ExplainedField, ExplainedLine, check, check_status, explain
 from .deck import Deck, read_deck
-from .errors import DeckError, Error, RunError
+from .errors import DeckError, Error, JsonDeckError, RunError
 from .result import Result
 from .runs import run, run_many
 
 __all__ = [
-    "Deck", "DeckError", "Diagnostic", "Error", "ExplainedField", "ExplainedLine", "Result",
+    "Deck", "DeckError", "Diagnostic", "Error", "JsonDeckError", "ExplainedField", "ExplainedLine", "Result",
     "RunError", "check", "check_status", "drawing", "explain", "read_deck", "run", "run_many",
 ]
 

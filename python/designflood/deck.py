@@ -1,44 +1,118 @@
-"""A deck: the cards of a run, held as their text."""
+"""A deck: the cards of a run, and the same deck as objects with named fields.
+
+A deck made from cards keeps its text: a run reads exactly those bytes.  Its
+model (``deck.jobs[0].basins[0].AREA``) is read from the cards, by the
+program's own card readers, the first time it is asked for; once a value is
+set, the cards are written anew from the model.
+"""
 
 import os
 
+from . import _core
+
+
+def _has_model():
+    return hasattr(_core, "read_model")
+
 
 class Deck:
-    """The cards of a deck, in the fixed columns the program reads."""
+    """The cards of a deck, in the fixed columns the program reads, and their model."""
 
     def __init__(self, cards, name="deck.dat"):
         if isinstance(cards, bytes):
             cards = cards.decode("utf-8", "surrogateescape")
         if not isinstance(cards, str):
             raise TypeError(f"a deck's cards are text, not {type(cards).__name__}")
-        self._cards = cards
-        self.name = name
+        object.__setattr__(self, "_cards", cards)
+        object.__setattr__(self, "_model", None)
+        object.__setattr__(self, "_dirty", False)
+        object.__setattr__(self, "name", name)
 
     @classmethod
     def from_cards(cls, text, name="deck.dat"):
         return cls(text, name)
 
+    @classmethod
+    def from_json(cls, text, name="deck.dat"):
+        """The deck of a JSON text (``designflood --to-json``'s form)."""
+        _need_model()
+        got = _core.model_from_json(text)
+        if isinstance(got, dict):
+            from .errors import JsonDeckError
+            raise JsonDeckError(got)
+        deck = cls(got.to_cards(), name)
+        object.__setattr__(deck, "_model", got)
+        return deck
+
     def to_cards(self):
+        """The card text: as given, or written anew once a value was set."""
+        if self._dirty:
+            object.__setattr__(self, "_cards",
+                               self._model.to_cards().decode("utf-8", "surrogateescape"))
+            object.__setattr__(self, "_dirty", False)
         return self._cards
 
+    def to_json(self):
+        return self.model().to_json()
+
+    def model(self):
+        """The deck's model, read from its cards (DeckError when a card does not read)."""
+        if self._model is None:
+            _need_model()
+            cards, name = self._cards.encode("utf-8", "surrogateescape"), self.name
+            got = _core.read_model(cards, name)
+            if isinstance(got, dict):
+                from .errors import error_of
+                raise error_of(got)
+            object.__setattr__(self, "_model", got)
+        return self._model
+
+    def _changed(self):
+        object.__setattr__(self, "_dirty", True)
+
+    @property
+    def jobs(self):
+        from .model import Items, Job
+        m = self.model()
+        return Items(m.job_count, m.job, lambda j: Job(j, self))
+
+    def __getattr__(self, name):
+        if name.startswith("_"):
+            raise AttributeError(name)
+        return self.model().fields.get(name)
+
+    def __setattr__(self, name, value):
+        if name == "name":
+            object.__setattr__(self, name, value)
+            return
+        self.model().fields.set(name, value)
+        self._changed()
+
     def __repr__(self):
-        lines = self._cards.count("\n")
+        lines = self.to_cards().count("\n")
         return f"<designflood.Deck {self.name!r}, {lines} lines>"
 
 
+def _need_model():
+    if not _has_model():
+        raise NotImplementedError("this build of designflood has no deck model")
+
+
 def read_deck(path):
-    """The deck in the file `path`; its name in error reports is the file's name."""
+    """The deck in the file `path`; its name in error reports is the file's name.
+    A file whose name ends in .json is read as a JSON deck."""
+    name = os.path.basename(path)
     with open(path, "rb") as f:
-        return Deck(f.read().decode("utf-8", "surrogateescape"), os.path.basename(path))
+        data = f.read()
+    if str(path).endswith(".json"):
+        return Deck.from_json(data.decode("utf-8"), name)
+    return Deck(data, name)
 
 
 def cards_and_name(deck):
     """The card text and the name of a deck given as a Deck or as card text."""
     if isinstance(deck, Deck):
         return deck.to_cards(), deck.name
-    to_cards = getattr(deck, "to_cards", None)
-    if to_cards is not None:
-        return to_cards(), getattr(deck, "name", "deck.dat")
     if isinstance(deck, bytes):
         return deck.decode("utf-8", "surrogateescape"), "deck.dat"
     if isinstance(deck, str):

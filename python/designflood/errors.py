@@ -64,3 +64,16 @@ def error_of(error, result=None):
     """The exception for the error of a run."""
     kind = DeckError if error["statement"] == "READ" else RunError
     return kind(error, result)
+
+
+class JsonDeckError(ValueError):
+    """A JSON text that is not a deck: where (line, columns, path) and why."""
+
+    def __init__(self, error):
+        self.line = error["line"]
+        self.column = error["column"]
+        self.last_column = error["last_column"]
+        self.path = error["path"]
+        self.message = error["message"]
+        where = f"{self.path}: " if self.path else ""
+        super().__init__(f"line {self.line}, column {self.column}: {where}{self.message}")

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "deck_binding.h"
+#include "error_object.h"
 #include "session/check_deck_text.h"
 #include "session/run_deck.h"
 
@@ -54,32 +56,6 @@ df::RunRequest request_for(std::string cards, std::string deck_name, const Optio
 
 py::bytes as_bytes(const std::string& s) { return py::bytes(s.data(), s.size()); }
 
-template <class T>
-py::object optional(const std::optional<T>& v) {
-  return v ? py::cast(*v) : py::object(py::none());
-}
-
-// The parts of the run's error, as the structured RunError keeps them.
-py::dict error_dict(const df::RunError& error) {
-  py::dict e;
-  e["text"] = as_bytes(error.text);
-  e["status"] = error.status;
-  e["number"] = error.number;
-  e["code"] = error.code();
-  e["statement"] = std::string(df::statement_name(error.statement));
-  e["file"] = error.file;
-  e["description"] = error.description;
-  e["line"] = optional(error.line);
-  e["first_column"] = optional(error.first_column);
-  e["last_column"] = optional(error.last_column);
-  e["job"] = optional(error.job);
-  e["basin"] = optional(error.basin);
-  e["basin_title"] = optional(error.basin_title);
-  e["card"] = optional(error.card);
-  e["computing"] = optional(error.computing);
-  return e;
-}
-
 py::dict result_dict(const df::RunResult& r) {
   py::dict d;
   d["status"] = r.status;
@@ -92,7 +68,7 @@ py::dict result_dict(const df::RunResult& r) {
   for (const auto& [name, svg] : r.charts) charts[py::str(name)] = as_bytes(svg);
   d["charts"] = charts;
   if (r.error) {
-    d["error"] = error_dict(*r.error);
+    d["error"] = error_object(*r.error);
   } else {
     d["error"] = py::none();
   }
@@ -234,4 +210,7 @@ PYBIND11_MODULE(_core, m) {
         py::arg("reports") = std::vector<std::string>());
   m.def("check", &check, py::arg("cards"), py::arg("deck_name"));
   m.attr("drawing") = drawing() != nullptr;
+#if DF_HAVE_DECK_MODEL
+  bind_deck_model(m);
+#endif
 }

@@ -261,7 +261,12 @@ def test_a_deck_goes_to_json_and_back_or_the_page_is_told_why(client, engine):
         return
     assert answer.status_code == 200
     back = post(client, "/api/from-json", {"json": answer.get_json()["json"]}).get_json()
-    assert back["deck"] == SAMPLE_TEXT
+    # JSON holds the deck's values, not the spacing of its cards (a zero may
+    # come back blank): the cards made from it are the same deck, the same
+    # JSON and the same report.
+    again = post(client, "/api/to-json", {"deck": back["deck"]}).get_json()
+    assert again["json"] == answer.get_json()["json"]
+    assert designflood.run(back["deck"]).report == designflood.run(SAMPLE_TEXT).report
     refused = post(client, "/api/from-json", {"json": "{\"jobs\": 3}"})
     assert refused.status_code == 400
     assert refused.get_json()["error"].startswith("The JSON deck does not read: ")

@@ -1,0 +1,7 @@
+// The deck model in the module _core.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+// Record, DeckStorm, DeckBasin, DeckJob, DeckModel; read_model, model_from_json.
+void bind_deck_model(pybind11::module_& m);

@@ -1,0 +1,95 @@
+"""A deck as objects with named fields: read from its cards by the program's
+card readers, checked at once when a value is set, written back as cards and
+as JSON; the same deck however it travels."""
+
+import pytest
+
+import designflood
+from conftest import EXAMPLE_DECKS, kajiyama_deck
+
+SAMPLE = next(p for p in EXAMPLE_DECKS if p.name == "sample.dat")
+READABLE = [p for p in EXAMPLE_DECKS if p.name != "one_card_short.dat"]
+
+
+def test_the_sample_reads_into_named_fields():
+    deck = designflood.read_deck(SAMPLE)
+    # Lines 1 and 2: NJOB 4, NYEAR 3; line 6: NBASIN 1, METHOD 1; line 14,
+    # card N1: XL 12.000, AREA 45.000, DT 1.000, C 0.600.
+    assert (deck.NJOB, deck.NYEAR, len(deck.jobs)) == (4, 3, 4)
+    job = deck.jobs[0]
+    assert (job.NBASIN, job.METHOD) == (1, 1)
+    assert [(p.IYEAR, p.RAIN) for p in job.return_periods] == [(2, 150.0), (10, 230.0),
+                                                               (50, 310.0)]
+    basin = job.basins[0]
+    assert (basin.XL, basin.AREA, basin.DT) == (12.0, 45.0, 1.0)
+    assert basin.C == pytest.approx(0.6, rel=1e-7)
+    assert basin.TITLE.rstrip() == "KAWA RIVER AT MINAMI BRIDGE (NAKAYASU)"
+    # Line 8, card S2: IDUR 12, TSTEP 1.00; line 9, S3: NRATIO 12.
+    assert (job.storm.IDUR, job.storm.TSTEP, job.storm.NRATIO) == (12, 1.0, 12)
+    assert job.storm.RATIO[:3] == [20.0, 15.0, 12.0]
+    assert deck.jobs[2].storm is None  # METHOD 3 has no storm
+    assert len(deck.jobs[2].basins) == 2
+
+
+def test_a_value_set_is_written_in_its_columns_and_run():
+    deck = designflood.read_deck(SAMPLE)
+    deck.jobs[0].basins[0].AREA = 14.2
+    lines = deck.to_cards().split("\n")
+    # N1 is 4F10.3: AREA in columns 11-20.
+    assert lines[13] == "    12.000    14.200     1.000     0.600"
+    report = designflood.run(deck).report
+    assert b"14.20" in report
+
+
+BAD_VALUES = [
+    # (field, value, exception)
+    ("AREAX", 1.0, AttributeError),
+    ("AREA", "wide", TypeError),
+    ("AREA", True, TypeError),
+    ("TITLE", 3, TypeError),
+]
+
+
+@pytest.mark.parametrize("name, value, error", BAD_VALUES)
+def test_a_wrong_name_or_kind_raises_at_once(name, value, error):
+    deck = designflood.read_deck(SAMPLE)
+    basin = deck.jobs[0].basins[0]
+    with pytest.raises(error):
+        setattr(basin, name, value)
+    assert basin.AREA == 45.0
+    assert deck.to_cards() == SAMPLE.read_text()
+
+
+def test_an_unknown_name_is_told_the_nearest_one():
+    basin = designflood.read_deck(SAMPLE).jobs[0].basins[0]
+    with pytest.raises(AttributeError, match="did you mean AREA"):
+        basin.AREAX = 1.0
+    with pytest.raises(AttributeError):
+        basin.AREAX
+
+
+@pytest.mark.parametrize("path", READABLE, ids=lambda p: p.name)
+def test_json_and_back_is_the_same_deck(path, tmp_path):
+    deck = designflood.read_deck(path)
+    text = deck.to_json()
+    again = designflood.Deck.from_json(text)
+    assert again.to_json() == text
+    assert designflood.run(again).report == designflood.run(deck).report
+    (tmp_path / "deck.json").write_text(text)
+    assert designflood.read_deck(tmp_path / "deck.json").to_json() == text
+
+
+def test_a_json_text_that_is_no_deck_says_where():
+    with pytest.raises(designflood.JsonDeckError) as caught:
+        designflood.Deck.from_json('{"format": "designflood-deck/1",\n "jobs": 3}')
+    e = caught.value
+    assert e.line >= 1 and e.column >= 1 and e.message
+
+
+def test_a_deck_that_does_not_read_has_no_model_but_runs():
+    deck = designflood.Deck(kajiyama_deck("      1x.0      30.0"))
+    with pytest.raises(designflood.DeckError) as caught:
+        deck.jobs
+    assert (caught.value.number, caught.value.line) == (6103, 7)
+    result = designflood.run(deck, raise_errors=False)
+    assert result.status == 1

@@ -5,54 +5,28 @@ file, and nothing a request sends is written anywhere.
 """
 
 import base64
-import concurrent.futures
 import json
-import logging
 import math
 import os
 
 from flask import Flask, Response, jsonify, request, send_from_directory
 
+from .bounded import Bounded
 from .deck_text import DeckRefused, deck_bytes, deck_text
-from .engine import NotBuilt
-from .guard import refusal
 from .library import load_library, project_root
 from .limits import DEFAULT_LIMITS
 from .results import basin_results
 from .field_text import FieldTooNarrow, field_shape, field_text
 from .sweep import run_sweep, sweep_values
+from .web_guards import install_guards
 
 PAPERS = ("fanfold", "a4", "letter")
 BUNDLE_FILES = ("index.html", "workbench.js", "workbench.css", "workbench.js.map",
                 "workbench.css.map")
 
-log = logging.getLogger("designflood.workbench")
-
 
 def default_bundle_dir():
     return os.path.join(project_root(), "workbench", "dist")
-
-
-class Bounded:
-    """Calls into the engine with a bound on time and on how many run at once.
-    The checks as the user types have threads of their own, so that runs and
-    sweeps under way never hold them up."""
-
-    def __init__(self, limits):
-        self._runs = concurrent.futures.ThreadPoolExecutor(
-            max_workers=limits.concurrent_runs, thread_name_prefix="designflood-run")
-        self._checks = concurrent.futures.ThreadPoolExecutor(
-            max_workers=limits.concurrent_runs, thread_name_prefix="designflood-check")
-
-    def call(self, seconds, what, function, *args, **kwargs):
-        pool = self._checks if what == "check" else self._runs
-        future = pool.submit(function, *args, **kwargs)
-        try:
-            return future.result(timeout=seconds)
-        except concurrent.futures.TimeoutError:
-            future.cancel()
-            raise DeckRefused(f"The {what} took longer than {seconds:g} s and was given up; "
-                              "try a smaller deck.", 503) from None
 
 
 def _body():
@@ -105,60 +79,7 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
     def deck_of(data):
         return deck_bytes(data.get("deck"), limits.deck_bytes)
 
-    @app.before_request
-    def own_page_only():
-        why = refusal(request.host, request.headers.get("Origin"), port)
-        if why:
-            return jsonify(error=why), 403
-        if request.method != "POST":
-            return None
-        if not request.is_json:
-            return jsonify(error="The workbench takes JSON requests only."), 415
-        # Refused before a byte of the body is read, whatever the toolkit's
-        # own bound does with a body of unknown length.
-        if request.content_length is None:
-            return jsonify(error="The request does not say how long it is; it was refused."), 411
-        if request.content_length > limits.request_bytes:
-            return too_large(None)
-        return None
-
-    @app.after_request
-    def no_framing(response):
-        response.headers["X-Frame-Options"] = "DENY"
-        response.headers["X-Content-Type-Options"] = "nosniff"
-        response.headers["Cache-Control"] = "no-store"
-        response.headers["Content-Security-Policy"] = (
-            "default-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; "
-            "frame-ancestors 'none'")
-        return response
-
-    @app.errorhandler(DeckRefused)
-    def refused(error):
-        return jsonify(error=error.message), error.http_status
-
-    @app.errorhandler(NotBuilt)
-    def not_built(error):
-        return jsonify(error=str(error)), 501
-
-    @app.errorhandler(413)
-    def too_large(_error):
-        return jsonify(error=(
-            f"The request is larger than {limits.request_bytes // (1024 * 1024)} MiB and was "
-            f"refused; the workbench takes decks of up to "
-            f"{limits.deck_bytes // (1024 * 1024)} MiB.")), 413
-
-    @app.errorhandler(404)
-    def not_found(_error):
-        return jsonify(error="There is nothing at this address."), 404
-
-    @app.errorhandler(405)
-    def wrong_method(_error):
-        return jsonify(error="This address does not take that method."), 405
-
-    @app.errorhandler(Exception)
-    def failed(error):
-        log.exception("request failed: %s", error)
-        return jsonify(error=f"The workbench could not do that: {error}"), 500
+    install_guards(app, port, limits)
 
     @app.get("/")
     def page():

@@ -1,0 +1,39 @@
+// What the page's parts share: the page's state (also window.workbench, for
+// the browser tests), its elements by id, its message line and its tabs.
+
+export const page = {
+  schema: null,
+  limit: 2 * 1024 * 1024,
+  deckName: 'deck.dat',
+  view: null,
+  lastRun: null,
+  charts: [],
+  sweep: null,
+  sweepChart: null,
+  checks: 0,
+};
+window.workbench = page;
+
+export const $ = (id) => document.getElementById(id);
+
+export function showMessage(text, kind = 'error') {
+  const box = $('message');
+  box.textContent = text;
+  box.className = kind;
+  box.hidden = false;
+}
+
+export function clearMessage() {
+  $('message').hidden = true;
+}
+
+export function deck() {
+  return page.view.state.doc.toString();
+}
+
+export function showTab(name) {
+  for (const button of document.querySelectorAll('.tabs button')) {
+    button.classList.toggle('active', button.dataset.tab === name);
+  }
+  for (const tab of document.querySelectorAll('.tab')) tab.hidden = tab.id !== `tab-${name}`;
+}

@@ -18,7 +18,16 @@ from .runs import run, run_many
 __all__ = [
     "Deck", "DeckError", "Diagnostic", "Error", "JsonDeckError", "ExplainedField", "ExplainedLine", "Result",
     "RunError", "check", "check_status", "drawing", "explain", "read_deck", "run", "run_many",
+    "schema",
 ]
 
 # Whether this build draws the PDF and the charts (it needs cairo).
 drawing = _core.drawing
+
+
+def schema():
+    """The JSON Schema (a dict) of a deck's JSON form, as --to-json writes it."""
+    if not hasattr(_core, "schema_text"):
+        raise NotImplementedError("this build of designflood has no deck schema")
+    import json
+    return json.loads(_core.schema_text())

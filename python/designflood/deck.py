@@ -99,9 +99,10 @@ def _need_model():
 
 
 def read_deck(path):
-    """The deck in the file `path`; its name in error reports is the file's name.
-    A file whose name ends in .json is read as a JSON deck."""
-    name = os.path.basename(path)
+    """The deck in the file `path`; its error reports name it as given, as the
+    command line names its deck.  A file whose name ends in .json is read as
+    a JSON deck."""
+    name = os.fspath(path)
     with open(path, "rb") as f:
         data = f.read()
     if str(path).endswith(".json"):

@@ -93,3 +93,15 @@ def test_a_deck_that_does_not_read_has_no_model_but_runs():
     assert (caught.value.number, caught.value.line) == (6103, 7)
     result = designflood.run(deck, raise_errors=False)
     assert result.status == 1
+
+
+@pytest.mark.skipif(not hasattr(designflood._core, "schema_text"),
+                    reason="this build's deck model has no schema yet")
+def test_the_schema_takes_the_json_of_every_example():
+    jsonschema = pytest.importorskip("jsonschema")
+    import json
+    schema = designflood.schema()
+    for path in READABLE:
+        jsonschema.validate(json.loads(designflood.read_deck(path).to_json()), schema)
+    with pytest.raises(jsonschema.ValidationError):
+        jsonschema.validate({"format": "designflood-deck/1", "jobs": 3}, schema)

@@ -12,8 +12,9 @@ import pytest
 from conftest import EXE, SOURCE
 
 
+# A virtual environment gets its pip from ensurepip (Debian's python3-venv).
 @pytest.mark.skipif(importlib.util.find_spec("pip") is None or
-                    importlib.util.find_spec("venv") is None,
+                    importlib.util.find_spec("ensurepip") is None,
                     reason="pip or venv is not installed for this interpreter (python3-pip, "
                            "python3-venv)")
 def test_pip_install_from_the_checkout_without_a_network(tmp_path):

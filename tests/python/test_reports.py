@@ -10,7 +10,7 @@ from conftest import EXAMPLE_DECKS
 
 @pytest.mark.parametrize("path", EXAMPLE_DECKS, ids=lambda p: p.name)
 def test_report_screen_and_status_are_the_command_lines(path, cli):
-    deck = designflood.read_deck(path)
+    deck = designflood.Deck(path.read_bytes(), path.name)
     done = cli(path.read_bytes(), path.name, ["--csv", "out.csv"])
     result = designflood.run(deck, raise_errors=False)
     assert result.report == done.report
@@ -52,3 +52,33 @@ def test_pdf_and_charts_come_back_in_memory():
 def test_an_unknown_paper_is_refused():
     with pytest.raises(ValueError, match="paper"):
         designflood.run(designflood.read_deck(EXAMPLE_DECKS[0]), pdf=True, paper="a3")
+
+
+def variants():
+    """Decks as a user's editor or a script may leave them: every one runs from
+    Python as from the command line, whatever it gives."""
+    sample = next(p for p in EXAMPLE_DECKS if p.name == "sample.dat").read_bytes()
+    lines = sample.split(b"\n")
+    return {
+        "crlf": sample.replace(b"\n", b"\r\n"),
+        "no final line end": sample.rstrip(b"\n"),
+        "empty": b"",
+        "one line": lines[0],
+        "cut in a card": sample[:sample.index(b"KAWA") + 10],
+        "a tab in a field": sample.replace(b"    12.000    45.000", b"\t12.000    45.000", 1),
+        "trailing blanks": b"\n".join(line + b"   " for line in lines),
+        "a title in Latin-1": sample.replace(b"KAWA RIVER", b"K\xc4WA RIVER", 1),
+        "a NUL byte": sample.replace(b"KAWA", b"K\x00WA", 1),
+        "text after the last card": sample + b"THE END\n",
+        "a bad real": sample.replace(b"    45.000", b"    45.0.0", 1),
+        "a line longer than 80 columns": sample.replace(b"KAWA", b"K" * 200, 1),
+    }
+
+
+@pytest.mark.parametrize("name", list(variants()))
+def test_a_variant_runs_as_on_the_command_line(name, cli):
+    deck = variants()[name]
+    done = cli(deck)
+    result = designflood.run(deck, raise_errors=False)
+    assert (result.report, result.screen, result.stderr, result.status) == \
+        (done.report, done.screen, done.err, done.status)

@@ -63,7 +63,11 @@ def main():
     jsonschema.Draft7Validator.check_schema(schema)
     validator = jsonschema.Draft7Validator(schema)
     failed = False
-    decks = sorted(glob.glob(os.path.join(examples, "**", "*.dat"), recursive=True))
+    # The example decks (the templates are cards with their columns named,
+    # not decks).
+    decks = [os.path.join(examples, "sample.dat")]
+    for folder in ("methods", os.path.join("batch", "decks")):
+        decks += sorted(glob.glob(os.path.join(examples, folder, "*.dat")))
     good = 0
     for path in decks:
         if "short" in path:  # a deck that ends a card too soon has no JSON form

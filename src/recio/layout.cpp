@@ -205,6 +205,15 @@ Layout::Layout(std::string_view text) {
   form_.store(form.release(), std::memory_order_release);
 }
 
+Layout::Layout(const Layout& other) : text_(other.text_) {
+  const Form* form = other.form_.load(std::memory_order_acquire);
+  if (form != nullptr && form->own_text.data() == other.text_.data()) {
+    auto copy = std::make_unique<Form>(*form);
+    text_ = copy->own_text;
+    form_.store(copy.release(), std::memory_order_release);
+  }
+}
+
 void Layout::parse_into(Form& form, std::string_view text) {
   form.reuse = Parser(text, form.ops, form.literals).parse();
   for (std::size_t k = form.reuse; k < form.ops.size(); ++k)

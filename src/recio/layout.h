@@ -75,7 +75,9 @@ class Layout {
   explicit Layout(std::string_view text);
   Layout(OnFirstUse, std::string_view text) : text_(text) {}
 
-  Layout(const Layout&) = delete;
+  // A copy holds the same text: a program's constant is prepared again at
+  // the copy's first use, a text of its own is copied and parsed at once.
+  Layout(const Layout& other);
   Layout& operator=(const Layout&) = delete;
   ~Layout();
 

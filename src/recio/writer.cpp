@@ -494,7 +494,31 @@ void Walker::raise_mismatch(const Op& op, const Item& item, std::size_t k) const
                                   " cannot write");
 }
 
+// A line of a chart: a layout of one stretch of A1 fields after its lead,
+// "17X,106A1", given one run of as many characters, the row of the grid.
+// The walk would place the lead's blanks and the characters and nothing
+// else, so the record is made without it.  Most lines of the report's plots
+// are such lines.
+bool write_chart_line(Unit& unit, const Layout& layout, Items items,
+                      std::span<const int> group_counts) {
+  if (items.size() != 1 || !group_counts.empty()) return false;
+  const std::span<const Op> ops = layout.write_ops();
+  if (ops.size() != 1) return false;
+  const Op& op = ops[0];
+  const Item& item = items[0];
+  if (op.code != Op::Code::Text || op.width != 1 || op.group >= 0 ||
+      item.kind != Item::Kind::Chars || item.length != op.count ||
+      op.lead + op.count > kRecordCapacity)
+    return false;
+  char buf[kRecordCapacity];
+  std::memset(buf, ' ', op.lead);
+  std::memcpy(buf + op.lead, item.run, op.count);
+  unit.put_record(std::string_view(buf, op.lead + op.count));
+  return true;
+}
+
 void write_now(Unit& unit, const Layout& layout, Items items, std::span<const int> group_counts) {
+  if (write_chart_line(unit, layout, items, group_counts)) return;
   Walker(unit, layout, items, group_counts).run();
 }
 

@@ -560,7 +560,6 @@ def check_chart(svg_path, csv_path, png_path):
     want = expected_end(floods, x["tick"])
     if abs(x["end"] - want) > 1e-6 * max(1.0, want):
         fail(f"the time axis ends at {x['end']} h, not at {want} h")
-    check_scales(meta, floods, csv_rows(csv_path, meta, "effective_rainfall"))
     print(f"{shot}, {len(lines)} lines and their peaks match the CSV, time axis to {x['end']} h")
 
 
@@ -615,6 +614,38 @@ def check_scales(meta, floods, rain_rows):
             fail(f"{series['years']}-yr: label {series['label']!r}, not {want!r}")
 
 
+def chart_meta(svg_path):
+    with open(svg_path, encoding="utf-8") as f:
+        svg = f.read()
+    return json.loads(re.search(r'<metadata id="designflood-chart">(.*?)</metadata>', svg,
+                                re.S).group(1))
+
+
+def check_chart_data(svg_path, csv_path):
+    """A chart's own data, without drawing it: its scales and labels (above),
+    and for a peak chart each bar's value as the report's table writes it
+    (F10.2)."""
+    meta = chart_meta(svg_path)
+    if meta["kind"] == "hydrograph":
+        rows = csv_rows(csv_path, meta, "flood_discharge")
+        floods = [[(float(r["time_h"]), float(r["value"])) for r in rows
+                   if int(r["return_period_years"]) == s["years"]] for s in meta["series"]]
+        check_scales(meta, floods, csv_rows(csv_path, meta, "effective_rainfall"))
+        print(f"{svg_path}: ticks {meta['x']['ticks']} h, {meta['y']['ticks']} m3/s, "
+              f"{meta['rain']['ticks']} mm; {meta['headroom_px']} px of headroom; labels "
+              f"{[s['label'] for s in meta['series']]}")
+        return
+    rows = csv_rows(csv_path, meta, "kajiyama_peak") + csv_rows(csv_path, meta, "rational_peak")
+    values = [fixed(single(r["value"]), 10, 2).strip() for r in rows]
+    if meta["values"] != values:
+        fail(f"bar values {meta['values']} for the report's {values}")
+    top = -470.0 / meta["y"]["px_per_unit"]
+    round_ticks("peak discharge", meta["y"], top)
+    if top < max(float(r["value"]) for r in rows):
+        fail(f"the scale's top {top} is below a peak")
+    print(f"{svg_path}: ticks {meta['y']['ticks']} m3/s, bar values {meta['values']}")
+
+
 def check_peaks(svg_path, csv_path, report_path, png_path):
     """The legend of a Kajiyama or Rational chart names the coefficient as the
     report's heading of that basin writes it: C(0.0072) ... as CK = 0.0072
@@ -640,12 +671,6 @@ def check_peaks(svg_path, csv_path, report_path, png_path):
     want = [f"CK = {c}" for c in kajiyama] if kajiyama else [f"C = {rational.group(1).strip()}"]
     if meta["legend"] != want:
         fail(f"legend {meta['legend']} for the report's {want}")
-    # Each bar carries its value as the report's table writes it (F10.2).
-    rows = csv_rows(csv_path, meta, "kajiyama_peak") + csv_rows(csv_path, meta, "rational_peak")
-    values = [fixed(single(r["value"]), 10, 2).strip() for r in rows]
-    if meta["values"] != values:
-        fail(f"bar values {meta['values']} for the report's {values}")
-    round_ticks("peak discharge", meta["y"], -470.0 / meta["y"]["px_per_unit"])
     print(f"{shot}, legend {meta['legend']} as the report writes it")
 
 
@@ -653,7 +678,8 @@ def main():
     if len(sys.argv) < 2:
         fail(__doc__)
     what, args = sys.argv[1], sys.argv[2:]
-    {"csv": check_csv, "pdf": check_pdf, "chart": check_chart, "peaks": check_peaks}[what](*args)
+    {"csv": check_csv, "pdf": check_pdf, "chart": check_chart, "peaks": check_peaks,
+     "chart-data": check_chart_data}[what](*args)
 
 
 if __name__ == "__main__":

@@ -129,6 +129,20 @@ TEST(LayoutFirstUse, AConstantIsPreparedAtItsFirstUseAsTheSameList) {
   EXPECT_EQ(kConstantRow.text(), "1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)");
 }
 
+TEST(LayoutFirstUse, ACopyHoldsTheSameText) {
+  const Layout own_text{std::string("2X,F5.1")};
+  std::vector<Layout> copies{kConstantRow, own_text};
+  copies.push_back(copies[1]);
+  EXPECT_EQ(copies[0].text(), kConstantRow.text());
+  EXPECT_EQ(copies[0].ops().size(), 13u);
+  for (std::size_t k = 1; k < copies.size(); ++k) {
+    EXPECT_TRUE(copies[k].is_prepared());
+    EXPECT_EQ(copies[k].text(), "2X,F5.1");
+    EXPECT_NE(copies[k].text().data(), own_text.text().data());
+    EXPECT_EQ(copies[k].write_ops().size(), 1u);
+  }
+}
+
 TEST(LayoutFirstUse, AMalformedConstantThrowsAtEveryUse) {
   EXPECT_THROW(kConstantMalformed.ops(), LayoutError);
   EXPECT_FALSE(kConstantMalformed.is_prepared());

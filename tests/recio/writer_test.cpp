@@ -211,6 +211,9 @@ TEST(LayoutWriteRuns, TheSameRecordsAsTheCharactersOneByOne) {
       {"'X',/,I2", {chars("")}, {"X", ""}, "only an empty run: out of items at I2"},
       {"17X,106A1", {chars(cells.c_str())}, {sp(17) + cells},
        "a line of the flood hydrograph's plot"},
+      {"3X,5A1", {chars("ABCDE")}, {"   ABCDE"}, "one run that fills the fields exactly"},
+      {"5A1", {chars("ABCDEF")}, {"ABCDE", "F"}, "one run longer than the fields"},
+      {"3X,5A1", {chars("ABCD")}, {"   ABCD"}, "one run shorter than the fields"},
   };
   for (const WriteCase& c : cases) {
     EXPECT_EQ(write(c.layout, c.items), c.records) << c.layout << ": " << c.why;

@@ -264,21 +264,38 @@ def fill_in(driver, line, values):
     next field shows in the form once the one before reads."""
     put_cursor(driver, line, 1)
     for name, value in values:
-        box = wait_for(driver, "const row = [...document.querySelectorAll('#form tr')]"
-                               ".find(r => r.dataset.field === arguments[0]);"
-                               "const head = document.querySelector('#form h3');"
-                               "return head && head.textContent"
-                               ".startsWith(`line ${arguments[1]}:`) && row &&"
-                               " row.querySelector('input')", name, line)
-        text = driver.execute_script(
-            "return window.workbench.view.state.doc.line(arguments[0]).text", line)
-        box.clear()
-        box.send_keys(value + "\n")
-        # The value is in its columns, and the deck with it has been checked.
-        wait_for(driver, "return window.workbench.view.state.doc.line(arguments[0]).text !== "
-                         "arguments[1]", line, text)
-        before = checks(driver)
-        wait_for(driver, "return window.workbench.checks > arguments[0]", before)
+        type_into_form(driver, line, name, value)
+
+
+def type_into_form(driver, line, name, value):
+    from selenium.common.exceptions import (ElementNotInteractableException,
+                                            StaleElementReferenceException)
+    for _ in range(3):
+        try:
+            return type_into_form_once(driver, line, name, value)
+        except (StaleElementReferenceException, ElementNotInteractableException):
+            # The form was made again for a check's answer that came in
+            # between finding the field and typing into it.
+            continue
+    return type_into_form_once(driver, line, name, value)
+
+
+def type_into_form_once(driver, line, name, value):
+    box = wait_for(driver, "const row = [...document.querySelectorAll('#form tr')]"
+                           ".find(r => r.dataset.field === arguments[0]);"
+                           "const head = document.querySelector('#form h3');"
+                           "return head && head.textContent"
+                           ".startsWith(`line ${arguments[1]}:`) && row &&"
+                           " row.querySelector('input')", name, line)
+    text = driver.execute_script(
+        "return window.workbench.view.state.doc.line(arguments[0]).text", line)
+    box.clear()
+    box.send_keys(value + "\n")
+    # The value is in its columns, and the deck with it has been checked.
+    wait_for(driver, "return window.workbench.view.state.doc.line(arguments[0]).text !== "
+                     "arguments[1]", line, text)
+    before = checks(driver)
+    wait_for(driver, "return window.workbench.checks > arguments[0]", before)
 
 
 def retype_line(driver, line, text):

@@ -73,8 +73,9 @@ def _one_text(fields):
     joined = []
     for item in fields:
         last = joined[-1] if joined else None
-        if (last and item["kind"] == "text" and last["kind"] == "text"
-                and item["name"] == last["name"] and last["first"] + last["width"] == item["first"]):
+        follows = last and last["first"] + last["width"] == item["first"]
+        if (follows and item["kind"] == "text" and last["kind"] == "text"
+                and item["name"] == last["name"]):
             last["width"] += item["width"]
             last["text"] += item["text"]
             last["value"] = last["text"].rstrip()

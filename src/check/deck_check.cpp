@@ -8,6 +8,7 @@
 
 #include "check/deck_checker.h"
 #include "check/explain.h"
+#include "errors/escaped.h"
 #include "jobs/job_loop.h"
 
 namespace df {
@@ -67,7 +68,21 @@ int check_deck(Host host, CheckMode mode) {
                  explain ? "explanation" : "diagnostics", std::strerror(e));
     return kWriteFailedStatus;
   }
-  return checker.status();
+  const int status = checker.status();
+  if (!explain && status == 0) {
+    const std::string line = all_clear_line(checker);
+    std::fwrite(line.data(), 1, line.size(), err);
+    std::fflush(err);
+  }
+  return status;
+}
+
+std::string all_clear_line(const DeckChecker& checker) {
+  const auto count = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  return escaped(checker.deck_name()) + ": " + count(checker.jobs(), "job", "jobs") + ", " +
+         count(checker.basins(), "basin", "basins") + "; no problems found\n";
 }
 
 int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* err) {
@@ -75,16 +90,18 @@ int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* er
   NoUnit report;
   NoUnit screen;
   run.attach(deck, report, screen);
+  run.trace_to(checker);
+  run.report_results_to(checker);
   clear_fp();
   try {
-    run_jobs(run, checker);
+    run_jobs(run);
     checker.deck_read(deck.rest());
   } catch (const RunError& error) {
-    checker.stopped(error);
-    if (checker.read_error()) {
-      std::fwrite(error.text.data(), 1, error.text.size(), err);
-      std::fflush(err);
-    }
+    clear_fp();
+    checker.stopped(error, run);
+    // The run's own numbered report, as it would end on standard error.
+    std::fwrite(error.text.data(), 1, error.text.size(), err);
+    std::fflush(err);
     // A deck that never connected has no lines to show.
     if (!checker.lines().empty()) checker.unread(deck.rest());
   } catch (const std::exception& fault) {

@@ -1,8 +1,10 @@
-// designflood --check and --explain: the deck read as a run reads it, with
-// the same reader, the same routines' card readers and the same reports of
-// a card that does not read, but nothing computed beyond what the reading
-// and the diagnostics need, and no report written.
+// designflood --check and --explain: the deck run as a run runs it, the job
+// loop and the routines themselves, with the report and the screen going
+// nowhere and the checker watching the reader and the routines.
 #pragma once
+
+#include <cstdio>
+#include <string>
 
 #include "check/deck_checker.h"
 #include "units/units.h"
@@ -15,15 +17,19 @@ enum class CheckMode {
 };
 
 // Checks the deck that host.args names (one name, connected as a run
-// connects its deck) and writes the result on host.out; a card that does not
-// read also gives the run's own report on host.err.  Returns 0 when there is
-// nothing to say (notes at most), 3 with warnings, 1 when the deck cannot be
-// read.
+// connects its deck) and writes the result on host.out; a run that stops
+// also gives its own numbered report on host.err.  Returns 1 when the run
+// stops (reading a card or computing with its values), 3 with warnings, 0
+// when there is nothing to say (notes at most), and then --check writes
+// all_clear_line on host.err.
 int check_deck(Host host, CheckMode mode);
 
+// "deck.dat: 4 jobs, 5 basins; no problems found" and LF.
+std::string all_clear_line(const DeckChecker& checker);
+
 // The same check of a deck already open (one held in memory, say), on the
-// fresh `run`: `checker` holds what was found.  A card that does not read
-// also gives the run's own report on `err`.  Returns 0, or the status of a
+// fresh `run`: `checker` holds what was found.  A run that stops also gives
+// its own numbered report on `err`.  Returns 0, or the status of a
 // fault of the program itself, whose report is on `err`.
 int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* err);
 

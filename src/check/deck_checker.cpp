@@ -4,18 +4,18 @@
 #include <cmath>
 #include <string>
 
-#include "check/card_checks.h"
 #include "arith/kept_flags.h"
+#include "check/card_checks.h"
 #include "check/report_fields.h"
 #include "flood/convolution.h"
-#include "flood/flood_hydrograph.h"
 #include "flood/flood_tables.h"
 #include "flood/hydrograph_plot.h"
 #include "peak/kajiyama.h"
-#include "peak/kajiyama_formula.h"
 #include "peak/rational.h"
 #include "rain/rain_report.h"
 #include "rain/rainfall_table.h"
+#include "rain/storm_formula.h"
+#include "run/method.h"
 #include "unitgraph/area_routing.h"
 #include "unitgraph/nakayasu.h"
 #include "unitgraph/nakayasu_formula.h"
@@ -41,6 +41,17 @@ bool field_report(const RunError& e) {
   return e.statement == Statement::Read &&
          (e.number == fnum::kIntegerOverflow || e.number == fnum::kInvalidInteger ||
           e.number == fnum::kInvalidReal || e.number == fnum::kRealOverflow);
+}
+
+// A card's value as the report writes it.
+Item item_of(const FieldRecord* f) {
+  if (!f) return Item(0.0f);
+  return f->kind == Target::Kind::Int ? Item(f->i) : Item(f->f);
+}
+
+real real_of(const CardRecord* card, const char* name) {
+  const FieldRecord* f = card ? card->field(name) : nullptr;
+  return f && f->status == FieldStatus::Ok ? real(f->f) : real(0.0f);
 }
 
 }  // namespace
@@ -95,64 +106,38 @@ int DeckChecker::last_card_index(std::string_view id) const {
   return -1;
 }
 
-// --- the steps of the job loop ---------------------------------------------------
 
-void DeckChecker::job_begins(Run&) {
-  ++job_;
+// --- what the routines hand out ---------------------------------------------
+
+void DeckChecker::job_begins(std::int32_t job) {
+  finish_card();
+  job_ = job;
   basin_ = 0;
 }
 
-void DeckChecker::return_period(Run&, std::int32_t) {}
-
-// What DESIGN_STORM computes before the job's first title card: the storm,
-// the times of the rainfall table's rows and the charts' sizes, any of
-// which can end the run.
-void DeckChecker::storm(Run& run) {
-  const Job& job = run.job;
-  phase_ = "the design storm of job " + std::to_string(job_);
-  StormRequest request;
-  read_storm_cards(run, request);
-  StormDepths PCUM;
-  StormDepths PSTEP;
-  build_storm(run, request, job.NYEAR, job.RAIN, PCUM, PSTEP);
-  for (std::int32_t I = 1; I <= request.NRATIO; ++I)
-    static_cast<void>(step_end_time(run.STORM.TSTEP, I));
-  if (request.IPLOT == 1) {
-    phase_ = "the rainfall charts of job " + std::to_string(job_);
-    for (std::int32_t J = 1; J <= job.NYEAR; ++J) {
-      Chart chart;
-      plan_chart(run, J, chart);
-    }
-  }
-  phase_.clear();
-  const KeptFlags kept;
-  check_storm(run, request, PCUM, PSTEP);
+void DeckChecker::basin(std::int32_t, std::int32_t, std::int32_t method, const Title&) {
+  method_ = selected_method(method);
+  title_card_ = current_;
+  ++basins_;
+  full_report_ = false;
 }
 
-void DeckChecker::basin_begins(Run&, int, int) {}
-
-void DeckChecker::basin_ends(Run&) { phase_.clear(); }
-
-// --- the storm -----------------------------------------------------------------
-
-void DeckChecker::check_storm(Run& run, const StormRequest& request, const StormDepths& PCUM,
-                              const StormDepths& PSTEP) {
-  const Job& job = run.job;
+// The design storm of the job, as DESIGN_STORM built it.
+void DeckChecker::storm(const Run& run, std::int32_t NRATIO,
+                        const Array<real, kMaxRatios>& RATIO, bool charts,
+                        const Array<real, kMaxRainSteps>& PCUM,
+                        const Array<real, kMaxRainSteps>& PSTEP) {
+  finish_card();
+  const KeptFlags kept;
   const Storm& storm = run.STORM;
-  const CardRecord* s1 = last_card("S1");
-  const CardRecord* s2 = last_card("S2");
-  const CardRecord* s4 = last_card("S4");
-  const std::int32_t NRATIO = request.NRATIO;
-
-  check_storm_rows(run, request);
+  check_storm_rows(run, NRATIO);
   check_kept_values(run);
-
-  if (s1 && run.S1.ISCS != 0) {
+  if (run.S1.ISCS != 0)
     check_printed(kScsTableHeading, {Item(run.S1.CN)}, 0, last_card_index("S1"), "CN", "",
                   "in the heading of the rainfall table");
-  }
 
   // NRAIN cut from a quotient that is whole in decimals.
+  const CardRecord* s2 = last_card("S2");
   const FieldRecord* tstep = s2 ? s2->field("TSTEP") : nullptr;
   if (tstep && storm.IDUR > 0 && storm.TSTEP.v > 0.0f) {
     const double q = storm.IDUR / static_cast<double>(storm.TSTEP.v);
@@ -165,65 +150,11 @@ void DeckChecker::check_storm(Run& run, const StormRequest& request, const Storm
                        " is held in binary as a little more and the quotient is cut; use a step "
                        "such as 0.25, 0.5, 1.0 or 1.5");
   }
-
-  if (!s4 || NRATIO < 1) return;
-  const FieldRecord* first = s4->fields.empty() ? nullptr : &s4->fields.front();
-  const FieldRecord* last_ratio = s4->fields.empty() ? nullptr : &s4->fields.back();
-
-  // Ratios typed as fractions of the day instead of percentages.
-  float largest = request.RATIO(1).v;
-  for (std::int32_t I = 2; I <= NRATIO; ++I) largest = std::max(largest, request.RATIO(I).v);
-  const bool fractions = largest > 0.0f && largest <= 1.0f;
-  if (fractions && first)
-    findings_.at(Severity::Warning, *first,
-                 "every ratio is at most 1 (the largest is " + shown(largest) +
-                     "): ratios are percentages of the daily rainfall per hour, 18.00 for 18 %; "
-                     "as fractions they make a storm a hundred times too small");
-
-  // Averages from the start: RATIO(I) x I may not fall.
-  for (std::int32_t I = 2; I <= NRATIO && storm.TSTEP.v > 0.0f; ++I) {
-    if (!(PSTEP(I).v < 0.0f)) continue;
-    if (static_cast<std::size_t>(I) > s4->fields.size()) break;
-    const FieldRecord& f = s4->fields[I - 1];
-    const double now = request.RATIO(I).v * static_cast<double>(I);
-    const double before = request.RATIO(I - 1).v * static_cast<double>(I - 1);
-    findings_.at(Severity::Warning, f,
-                 "RATIO(" + std::to_string(I) + ") x " + std::to_string(I) + " = " + shown(now) +
-                     " is less than RATIO(" + std::to_string(I - 1) + ") x " +
-                     std::to_string(I - 1) + " = " + shown(before) +
-                     ": ratios are average intensities from the start of the storm, not the "
-                     "share of each step, so the depth falls and step " +
-                     std::to_string(I) + " gets no rain");
+  if (NRATIO >= 1) {
+    check_ratios(run, NRATIO, RATIO, PCUM, PSTEP);
+    check_effective_rainfall(run, NRATIO, PSTEP);
   }
-
-  // More rain than the day's.
-  if (job.NYEAR >= 1 && job.RAIN(1).v > 0.0f && last_ratio) {
-    const double share = PCUM(NRATIO).v / static_cast<double>(job.RAIN(1).v);
-    if (share > 1.0 + 1e-6)
-      findings_.at(Severity::Warning, *last_ratio,
-                   "the ratios put " + shown(std::round(share * 1000.0) / 10.0) +
-                       " % of the daily rainfall into the storm's " +
-                       shown(NRATIO * static_cast<double>(storm.TSTEP.v)) +
-                       " h: RATIO(I) is the average intensity over the first I steps, in % "
-                       "of the daily rainfall per hour");
-  }
-
-  // Nothing left after the losses.
-  if (job.NYEAR >= 1 && !fractions && first) {
-    bool rain = false;
-    bool effective = false;
-    for (std::int32_t I = 1; I <= NRATIO; ++I) {
-      if (PSTEP(I).v > 0.0f) rain = true;
-      for (std::int32_t J = 1; J <= job.NYEAR; ++J)
-        if (run.REFF(I, J).v != 0.0f) effective = true;
-    }
-    if (rain && !effective)
-      findings_.at(Severity::Warning, *first,
-                   "the effective rainfall of every step and return period is 0 (the loss "
-                   "RLOSS takes it all), so every flood of the job is zero");
-  }
-
-  if (request.IPLOT == 1 && storm.TSTEP.v != 1.0f && storm.TSTEP.v != 0.5f && s2)
+  if (charts && !labels_name_the_hours(storm.TSTEP) && s2)
     if (const FieldRecord* iplot = s2->field("IPLOT"))
       findings_.at(Severity::Note, *iplot,
                    "the rainfall charts label their time axis for steps of 1.0 or 0.5 h; with "
@@ -233,10 +164,9 @@ void DeckChecker::check_storm(Run& run, const StormRequest& request, const Storm
 
 // NRATIO against NRAIN, and the rows of the rainfall table that an earlier
 // job left and this storm reaches.
-void DeckChecker::check_storm_rows(Run& run, const StormRequest& request) {
+void DeckChecker::check_storm_rows(const Run& run, std::int32_t NRATIO) {
   const Job& job = run.job;
   const std::int32_t NRAIN = run.STORM.NRAIN;
-  const std::int32_t NRATIO = request.NRATIO;
   const CardRecord* s3 = last_card("S3");
   const FieldRecord* count = s3 ? s3->field("NRATIO") : nullptr;
   if (count && NRATIO >= 0 && NRAIN != NRATIO) {
@@ -275,7 +205,7 @@ void DeckChecker::check_storm_rows(Run& run, const StormRequest& request) {
 }
 
 // Free-list values left empty keep the previous job's.
-void DeckChecker::check_kept_values(Run& run) {
+void DeckChecker::check_kept_values(const Run& run) {
   const CardRecord* s1 = last_card("S1");
   if (!s1) return;
   for (const FieldRecord& f : s1->fields) {
@@ -290,166 +220,164 @@ void DeckChecker::check_kept_values(Run& run) {
   }
 }
 
-// --- the basins ----------------------------------------------------------------
+void DeckChecker::check_ratios(const Run& run, std::int32_t NRATIO,
+                               const Array<real, kMaxRatios>& RATIO,
+                               const Array<real, kMaxRainSteps>& PCUM,
+                               const Array<real, kMaxRainSteps>& PSTEP) {
+  const Job& job = run.job;
+  const Storm& storm = run.STORM;
+  const CardRecord* s4 = last_card("S4");
+  if (!s4 || s4->fields.empty()) return;
+  const FieldRecord& first = s4->fields.front();
 
-void DeckChecker::nakayasu(Run& run) {
-  phase_ = "the Nakayasu unit hydrograph of basin " + std::to_string(basin_) + " of job " +
-           std::to_string(job_);
-  const NakayasuCard card = read_nakayasu_card(run.in());
-  const int n1 = current_;
-  NakayasuShape shape;
-  nakayasu_shape(card.XL, card.AREA, card.DT, run.TUH, shape);
-  scale_to_peak(run.UH, shape.UR, shape.QP);
+  // Ratios typed as fractions of the day instead of percentages.
+  float largest = RATIO(1).v;
+  for (std::int32_t I = 2; I <= NRATIO; ++I) largest = std::max(largest, RATIO(I).v);
+  if (largest > 0.0f && largest <= 1.0f)
+    findings_.at(Severity::Warning, first,
+                 "every ratio is at most 1 (the largest is " + shown(largest) +
+                     "): ratios are percentages of the daily rainfall per hour, " +
+                     shown(largest * 100.0f) + " for " + shown(largest * 100.0f) +
+                     " %; as fractions they make a storm a hundred times too small");
+
+  // Averages from the start: RATIO(I) x I may not fall.
+  for (std::int32_t I = 2; I <= NRATIO && storm.TSTEP.v > 0.0f; ++I) {
+    if (!(PSTEP(I).v < 0.0f)) continue;
+    if (static_cast<std::size_t>(I) > s4->fields.size()) break;
+    const FieldRecord& f = s4->fields[I - 1];
+    const double now = RATIO(I).v * static_cast<double>(I);
+    const double before = RATIO(I - 1).v * static_cast<double>(I - 1);
+    findings_.at(Severity::Warning, f,
+                 "RATIO(" + std::to_string(I) + ") x " + std::to_string(I) + " = " + shown(now) +
+                     " is less than RATIO(" + std::to_string(I - 1) + ") x " +
+                     std::to_string(I - 1) + " = " + shown(before) +
+                     ": ratios are average intensities from the start of the storm, not the "
+                     "share of each step, so the depth falls and step " +
+                     std::to_string(I) + " gets no rain");
+  }
+
+  // More rain than the day's.
+  if (job.NYEAR >= 1 && job.RAIN(1).v > 0.0f) {
+    const double share = PCUM(NRATIO).v / static_cast<double>(job.RAIN(1).v);
+    if (share > 1.0 + 1e-6)
+      findings_.at(Severity::Warning, s4->fields.back(),
+                   "the ratios put " + shown(std::round(share * 1000.0) / 10.0) +
+                       " % of the daily rainfall into the storm's " +
+                       shown(NRATIO * static_cast<double>(storm.TSTEP.v)) +
+                       " h: RATIO(I) is the average intensity over the first I steps, in % "
+                       "of the daily rainfall per hour");
+  }
+}
+
+// Nothing left after the losses, and which loss takes it: the routine's own
+// effective rainfall again without the constant loss tells.
+void DeckChecker::check_effective_rainfall(const Run& run, std::int32_t NRATIO,
+                                           const Array<real, kMaxRainSteps>& PSTEP) {
+  const Job& job = run.job;
+  bool rain = false;
+  bool effective = false;
+  for (std::int32_t I = 1; I <= NRATIO; ++I) {
+    if (PSTEP(I).v > 0.0f) rain = true;
+    for (std::int32_t J = 1; J <= job.NYEAR; ++J)
+      if (run.REFF(I, J).v != 0.0f) effective = true;
+  }
+  const CardRecord* s4 = last_card("S4");
+  if (!rain || effective || job.NYEAR < 1 || !s4 || s4->fields.empty()) return;
+  const CardRecord* s1 = last_card("S1");
+  const CardRecord* s2 = last_card("S2");
+  const real RLOSS = real_of(s2, "RLOSS");
+  bool without_loss = false;
+  real S;
+  try {
+    Losses none;
+    none.ISCS = run.S1.ISCS;
+    if (none.ISCS != 0) none.S = S = retention(run.S1.CN);
+    RainfallTable table;
+    df::effective_rainfall(table, job.NYEAR, NRATIO, job.RAIN, PSTEP, none);
+    for (std::int32_t I = 1; I <= NRATIO; ++I)
+      for (std::int32_t J = 1; J <= job.NYEAR; ++J)
+        if (table(I, J).v != 0.0f) without_loss = true;
+  } catch (const RunError&) {
+    // the storm without its loss does not compute: no cause to name
+  }
+  const std::string tail = ", so every flood of the job is zero";
+  const FieldRecord* loss = s2 ? s2->field("RLOSS") : nullptr;
+  if ((without_loss || run.S1.ISCS == 0) && loss) {
+    findings_.at(Severity::Warning, *loss,
+                 "RLOSS = " + shown(RLOSS.v) +
+                     " mm is taken from every step and leaves no effective rainfall in any step "
+                     "or return period" + tail);
+    return;
+  }
+  const FieldRecord* cn = s1 ? s1->field("CN") : nullptr;
+  const std::string m = "CN = " + shown(run.S1.CN.v) + " leaves no effective rainfall in any " +
+                        "step or return period: its retention S is " + shown(S.v) +
+                        " mm, more than the storm can fill" + tail;
+  if (cn) findings_.at(Severity::Warning, *cn, m);
+  else findings_.at(Severity::Warning, s4->fields.front(), m);
+}
+
+void DeckChecker::printed_ordinates(const Ordinates& UH) {
   std::int32_t widest = 1;
   for (std::int32_t I = 2; I <= kUnitOrdinates; ++I)
-    if (std::fabs(run.UH(I).v) > std::fabs(run.UH(widest).v)) widest = I;
-  const real peak = run.UH(widest);
-  const real VOL = hand_on(run.UH, card.DT, card.AREA);
-  {
-    const KeptFlags kept;
-    const CardRecord& n = cards_[n1];
-    const FieldRecord* dt = n.field("DT");
-    if (dt && card.DT.v > 0.0f && card.DT.v < 0.5f) {
-      const std::string vol = printed(kNakayasuVolumeCheck, {Item(VOL)});
-      std::string m = "DT = " + h(card.DT) +
-                      " is below 0.5 h: the ordinates handed on to the flood hydrograph are "
-                      "S-curve sums of four steps, not the unit hydrograph the report prints";
-      if (VOL.v > 1.05f)
-        m += ", and hold " + shown(std::round(VOL.v * 100.0) / 100.0) +
-             " times the unit volume (the volume check shows " + vol +
-             "): every flood hydrograph of this basin is about that many times too large";
-      else
-        m += " (the volume check shows " + vol + ")";
-      findings_.at(Severity::Warning, *dt, m + "; use DT = 0.5 or 1.0");
-    } else if (dt && card.DT.v > 0.0f && VOL.v > 0.0f && VOL.v < 0.95f)
-      findings_.at(Severity::Note, *dt,
-                   "the unit hydrograph is cut after 50 ordinates (50 DT = " +
-                       h(step_time(kUnitOrdinates, card.DT)) + "): its volume check is " +
-                       printed(kNakayasuVolumeCheck, {Item(VOL)}) + " instead of about 1");
-    check_printed(kNakayasuFloodTitle, {Item(card.C)}, 0, n1, "C", "", "in the flood titles");
-    check_printed(kNakayasuBasinSize, {Item(card.AREA), Item(card.XL)}, 0, n1, "AREA", "",
-                  "in the basin's size");
-    check_printed(kNakayasuBasinSize, {Item(card.AREA), Item(card.XL)}, 1, n1, "XL", "",
-                  "in the basin's size");
-    check_printed(kNakayasuVolumeCheck, {Item(VOL)}, 0, n1, "AREA", "the volume check VOL",
-                  "under the ordinates");
-    check_printed(kNakayasuOrdinateRow, {Item(peak)}, 0, n1, "AREA",
-                  "the largest ordinate of the unit hydrograph", "in its table");
-  }
-  flood(run, card.C, card.DT, n1);
+    if (std::fabs(UH(I).v) > std::fabs(UH(widest).v)) widest = I;
+  peak_ = UH(widest);
 }
 
-void DeckChecker::area_routing(Run& run) {
-  phase_ = "the area-routing unit hydrograph of basin " + std::to_string(basin_) + " of job " +
-           std::to_string(job_);
-  const StripCard card = read_strip_card(run.in());
-  const int a1 = current_;
-  Zones zones;
-  zones.NA = card.NA;
-  read_zones(run.in(), zones);
-  real C1, C2;
-  TimeArea diagram;
-  plan_diagram(run.in(), zones, card.DT, diagram, C1, C2);
-  static_cast<void>(unit_inflow(card.DT));
-  Routing columns;
-  route(columns, run.UH, diagram.DAREA, card.DT, C1, C2);
-  set_step_times(run.TUH, card.DT);
-  {
-    const KeptFlags kept;
-    const std::vector<Item> data = {Item(card.NA), Item(card.DT), Item(card.XL), Item(card.COFF),
-                                    Item(card.BET)};
-    const char* names[] = {"NA", "DT", "XL", "COFF", "BET"};
-    for (std::size_t k = 0; k < data.size(); ++k)
-      check_printed(kAreaRoutingBasinData, data, k, a1, names[k], "", "in the basin's data");
-  }
-  flood(run, card.COFF, card.DT, a1);
-}
-
-void DeckChecker::kajiyama(Run& run) {
-  phase_ =
-      "the Kajiyama peaks of basin " + std::to_string(basin_) + " of job " + std::to_string(job_);
-  const KajiyamaCard card = read_kajiyama_card(run.in());
-  const int k1 = current_;
-  KajiyamaTable QPK;
-  kajiyama_peaks(run.job.NYEAR, run.job.RAIN, card.XL, card.AREA, QPK);
+void DeckChecker::handed_on(const Ordinates&, const real& VOL) {
+  finish_card();
+  VOL_ = VOL;
   const KeptFlags kept;
-  check_printed(kKajiyamaBasinSize, {Item(card.XL), Item(card.AREA)}, 0, k1, "XL", "",
-                "in the basin's size");
-  check_printed(kKajiyamaBasinSize, {Item(card.XL), Item(card.AREA)}, 1, k1, "AREA", "",
-                "in the basin's size");
+  check_volume(real_of(last_card("N1"), "DT"), VOL);
 }
 
-void DeckChecker::rational(Run& run) {
-  phase_ =
-      "the Rational peaks of basin " + std::to_string(basin_) + " of job " + std::to_string(job_);
-  RationalBasin b;
-  read_rational_basin(run.in(), b);
-  const int r1 = last_card_index("R1");
-  RationalResults r;
-  compute_rational_basin(run.job.NYEAR, run.job.RAIN, b, r);
+// The volume check of the Nakayasu ordinates handed on: about 1.
+void DeckChecker::check_volume(real DT, real VOL) {
+  const CardRecord* n1 = last_card("N1");
+  const FieldRecord* dt = n1 ? n1->field("DT") : nullptr;
+  if (!dt || !(DT.v > 0.0f)) return;
+  const std::string vol = printed(kNakayasuVolumeCheck, {Item(VOL)});
+  const bool far = VOL.v < 0.9f || VOL.v > 1.1f;
+  if (takes_s_curve(DT)) {
+    std::string m = "DT = " + h(DT) +
+                    " is below 0.5 h: the ordinates handed on to the flood hydrograph are "
+                    "S-curve sums of four steps, not the unit hydrograph the report prints";
+    if (VOL.v > 1.1f)
+      m += ", and hold " + shown(std::round(VOL.v * 100.0) / 100.0) +
+           " times the unit volume (the volume check shows " + vol +
+           "): every flood hydrograph of this basin is about that many times too large";
+    else
+      m += " (the volume check shows " + vol + ")";
+    findings_.at(Severity::Warning, *dt, m + "; use DT = 0.5 or 1.0");
+  } else if (far && VOL.v < 1.0f) {
+    findings_.at(Severity::Warning, *dt,
+                 "the unit hydrograph is cut after 50 ordinates (50 DT = " +
+                     h(step_time(kUnitOrdinates, DT)) + "): its volume check is " + vol +
+                     " instead of about 1, so the floods lose that share of the rain");
+  } else if (far) {
+    findings_.at(Severity::Warning, *dt,
+                 "the volume check is " + vol +
+                     " instead of about 1: the floods hold that many times the rain");
+  }
+}
+
+void DeckChecker::flood_steps(const Run& run, const real& C, const real& DT, std::int32_t NS,
+                              bool full_report) {
+  finish_card();
+  full_report_ = full_report;
   const KeptFlags kept;
-  check_printed(kRationalBasinSize, {Item(b.AREA), Item(r.BL)}, 0, r1, "AREA", "",
-                "in the basin's size");
-  check_printed(kRationalPeakHeading, {Item(b.C)}, 0, r1, "C", "", "in the heading of the peaks");
+  check_time_step(run, DT, NS);
+  // The Nakayasu titles show C already; COFF is shown only here.
+  const int basin_card = title_card_ + 1;
+  if (full_report && method_ == kAreaRouting)
+    check_printed(kFloodPlotTitle, {Item(C)}, 0, basin_card, "COFF", "",
+                  "in the titles of the convolution tables and plots");
 }
 
-// --- the flood hydrographs --------------------------------------------------------
-
-namespace {
-
-// Whether the convolution, its sums and, with the plots, their heights and
-// time labels are sure to stay far inside the range of their integers and
-// reals, by a bound on every value they form.
-bool flood_within_range(const Run& run, real C, real DT, bool plots) {
-  const std::int32_t NRAIN = run.STORM.NRAIN;
-  long double ordinate = 0.0L;
-  for (std::int32_t I = 1; I <= kUnitOrdinates; ++I)
-    ordinate = std::max(ordinate, std::fabs(static_cast<long double>(run.UH(I).v)));
-  long double rain = 0.0L;
-  for (std::int32_t IYR = 1; IYR <= run.job.NYEAR; ++IYR)
-    for (std::int32_t J = 1; J <= std::min(NRAIN, kMaxRainSteps); ++J)
-      rain = std::max(rain, std::fabs(static_cast<long double>(run.REFF(J, IYR).v)));
-  const long double bound = std::max(1.0L, std::fabs(static_cast<long double>(C.v))) *
-                            std::max<long double>(1.0L, NRAIN) * rain * ordinate * 1.01L;
-  if (!(bound < 1e30L)) return false;
-  return !plots || (bound < 4e9L && DT.v < 1e36f);
-}
-
-}  // namespace
-
-void DeckChecker::flood(Run& run, real C, real DT, int basin_card) {
-  const Job& job = run.job;
-  phase_ = "the flood hydrographs of basin " + std::to_string(basin_) + " of job " +
-           std::to_string(job_);
-  const std::int32_t IPRINT = read_option_card(run.in());
-  if (job.NYEAR < 1) return;
-  const std::int32_t NS = steps_per_rain_step(DT, run.STORM.TSTEP);
-  bool within = false;
-  {
-    const KeptFlags kept;
-    check_time_step(run, DT, NS, basin_card);
-    // The Nakayasu titles show C already; COFF is shown only here.
-    if (IPRINT == 1 && cards_[basin_card].id() == "A1")
-      check_printed(kFloodPlotTitle, {Item(C)}, 0, basin_card, "COFF", "",
-                    "in the titles of the convolution tables and plots");
-    check_printed(kFloodSummaryRow, {Item(run.TUH(kUnitOrdinates))}, 0, basin_card, "DT",
-                  "the time of the last ordinate, 50 DT", "in the flood tables");
-    within = flood_within_range(run, C, DT, IPRINT == 1);
-  }
-  if (within) return;
-  // Values near the single range: only the run's own arithmetic tells
-  // whether it ends here.
-  for (std::int32_t IYR = 1; IYR <= job.NYEAR; ++IYR) {
-    convolve_rain_steps(run, IYR, NS);
-    sum_responses(run, C, DT);
-    keep_hydrograph(run, IYR);
-  }
-  if (IPRINT == 1)
-    for (std::int32_t IYR = 1; IYR <= job.NYEAR; ++IYR) HYDROGRAPH_PLOT(run, IYR, DT, C, job.IYEAR);
-}
-
-void DeckChecker::check_time_step(Run& run, real DT, std::int32_t NS, int basin_card) {
+void DeckChecker::check_time_step(const Run& run, real DT, std::int32_t NS) {
   const real TSTEP = run.STORM.TSTEP;
+  const int basin_card = title_card_ + 1;
+  if (basin_card <= 0 || basin_card >= static_cast<int>(cards_.size())) return;
   const FieldRecord* dt = cards_[basin_card].field("DT");
   if (!dt || !(DT.v > 0.0f) || !(TSTEP.v > 0.0f)) return;
   const std::string s2 = line_ref(last_card("S2"));
@@ -469,18 +397,73 @@ void DeckChecker::check_time_step(Run& run, real DT, std::int32_t NS, int basin_
                      ", so the storm runs at the wrong pace; choose DT = TSTEP or a whole "
                      "fraction of it");
   const std::int32_t NRAIN = run.STORM.NRAIN;
-  const std::int32_t late = (kUnitOrdinates - 1) / NS + 2;  // first step starting after row 50
-  if (NRAIN >= late)
+  std::int32_t late = 0;
+  for (std::int32_t J = 1; J <= NRAIN && late == 0; ++J)
+    if (!reaches_hydrograph(J, NS)) late = J;
+  if (late > 0)
     findings_.at(Severity::Note, *dt,
                  "rainfall steps " + std::to_string(late) + "-" + std::to_string(NRAIN) +
                      " start after the 50th ordinate (50 DT = " + h(step_time(kUnitOrdinates, DT)) +
                      ") and do not reach the flood hydrograph");
 }
 
+void DeckChecker::unit_hydrograph(const Ordinates&, const Ordinates& TUH) {
+  last_time_ = TUH(kUnitOrdinates);
+}
+
+// The basin's values that its records print as asterisks.
+void DeckChecker::basin_end() {
+  finish_card();
+  const KeptFlags kept;
+  check_printed_basin();
+}
+
+void DeckChecker::check_printed_basin() {
+  const int k = title_card_ + 1;
+  if (k <= 0 || k >= static_cast<int>(cards_.size())) return;
+  const CardRecord& card = cards_[k];
+  const auto value = [&](const char* name) { return item_of(card.field(name)); };
+  switch (method_) {
+    case kAreaRouting: {
+      const std::vector<Item> data = {value("NA"), value("DT"), value("XL"), value("COFF"),
+                                      value("BET")};
+      const char* names[] = {"NA", "DT", "XL", "COFF", "BET"};
+      for (std::size_t n = 0; n < data.size(); ++n)
+        check_printed(kAreaRoutingBasinData, data, n, k, names[n], "", "in the basin's data");
+      break;
+    }
+    case kKajiyama:
+      check_printed(kKajiyamaBasinSize, {value("XL"), value("AREA")}, 0, k, "XL", "",
+                    "in the basin's size");
+      check_printed(kKajiyamaBasinSize, {value("XL"), value("AREA")}, 1, k, "AREA", "",
+                    "in the basin's size");
+      return;
+    case kRational:
+      check_printed(kRationalBasinSize, {value("AREA"), Item(BL_)}, 0, k, "AREA", "",
+                    "in the basin's size");
+      check_printed(kRationalPeakHeading, {value("C")}, 0, k, "C", "",
+                    "in the heading of the peaks");
+      return;
+    default:
+      check_printed(kNakayasuFloodTitle, {value("C")}, 0, k, "C", "", "in the flood titles");
+      check_printed(kNakayasuBasinSize, {value("AREA"), value("XL")}, 0, k, "AREA", "",
+                    "in the basin's size");
+      check_printed(kNakayasuBasinSize, {value("AREA"), value("XL")}, 1, k, "XL", "",
+                    "in the basin's size");
+      check_printed(kNakayasuVolumeCheck, {Item(VOL_)}, 0, k, "AREA", "the volume check VOL",
+                    "under the ordinates");
+      check_printed(kNakayasuOrdinateRow, {Item(peak_)}, 0, k, "AREA",
+                    "the largest ordinate of the unit hydrograph", "in its table");
+      break;
+  }
+  check_printed(kFloodSummaryRow, {Item(last_time_)}, 0, k, "DT",
+                "the time of the last ordinate, 50 DT", "in the flood tables");
+}
+
 void DeckChecker::check_printed(const Layout& layout, std::vector<Item> items, std::size_t k,
                                 int card, const char* field, std::string_view subject,
                                 std::string_view where) {
-  if (card < 0) return;
+  if (card < 0 || card >= static_cast<int>(cards_.size())) return;
   const std::string stars = asterisks(layout, items, k);
   if (stars.empty()) return;
   const Item& item = items[k];
@@ -523,19 +506,42 @@ void DeckChecker::unread(const std::vector<std::string>& rest) {
     lines_.push_back({last + 1 + static_cast<long>(k), rest[k], -1});
 }
 
-void DeckChecker::stopped(const RunError& error) {
+int DeckChecker::stop_card(const RunError& error) const {
+  if (error.line && error.card)
+    for (int k = static_cast<int>(cards_.size()) - 1; k >= 0; --k)
+      if (cards_[k].id() == *error.card && cards_[k].first_line <= *error.line &&
+          (cards_[k].last_line >= *error.line || cards_[k].last_line == 0 ||
+           error.number == fnum::kEndOfFile))
+        return k;
+  return current_;
+}
+
+void DeckChecker::stopped(const RunError& error, const Run& run) {
   finish_card();
+  stopped_ = true;
+  const KeptFlags kept;
+  if (error.math()) stopped_computing(error, run);
+  else stopped_reading(error);
+}
+
+// The run read every card so far and stops computing with the values of the
+// card its report names.
+void DeckChecker::stopped_computing(const RunError& error, const Run&) {
   const long last = lines_.empty() ? 0 : lines_.back().number;
-  const CardRecord* card = current_ >= 0 ? &cards_[current_] : nullptr;
-  if (error.math()) {
-    // The run has read every card so far and stops in a computation.
-    findings_.add(Severity::Warning, std::max(last, 1L), 1, 1,
-                  "the run stops here with run-time error " + error.code() + " (" +
-                      error.description + ")" + (phase_.empty() ? "" : " in " + phase_) +
-                      "; the cards after this line are not checked");
-    return;
-  }
-  read_error_ = true;
+  const int k = stop_card(error);
+  std::string m = "the run stops with run-time error " + error.code() + " (" + error.description +
+                  ")";
+  if (error.computing) m += " computing " + *error.computing;
+  if (error.card) m += " from the values of card " + *error.card;
+  m += "; the cards after it are not checked";
+  if (k >= 0) findings_.at(Severity::Error, cards_[k], m);
+  else findings_.add(Severity::Error, std::max(last, 1L), 1, 1, m);
+}
+
+void DeckChecker::stopped_reading(const RunError& error) {
+  const long last = lines_.empty() ? 0 : lines_.back().number;
+  const int k = stop_card(error);
+  const CardRecord* card = k >= 0 ? &cards_[k] : nullptr;
   const std::string tail = " (run-time error " + error.code() + ")";
   if (field_report(error) && card) {
     for (auto f = card->fields.rbegin(); f != card->fields.rend(); ++f)
@@ -560,7 +566,8 @@ void DeckChecker::stopped(const RunError& error) {
       return;
     }
   }
-  findings_.add(Severity::Error, std::max(last, 1L), 1, 1, error.description + tail);
+  if (card) findings_.at(Severity::Error, *card, error.description + tail);
+  else findings_.add(Severity::Error, std::max(last, 1L), 1, 1, error.description + tail);
 }
 
 std::vector<Diagnostic> DeckChecker::diagnostics() const {
@@ -572,7 +579,7 @@ std::vector<Diagnostic> DeckChecker::diagnostics() const {
 }
 
 int DeckChecker::status() const {
-  if (read_error_) return 1;
+  if (stopped_) return 1;
   for (const Diagnostic& d : findings_.all())
     if (d.severity != Severity::Note) return 3;
   return 0;

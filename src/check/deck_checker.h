@@ -1,11 +1,10 @@
-// The check of a deck: the job loop walks the deck with these steps in place
-// of the run's, and the reader tells them of every card and field.  Each
-// step reads its cards through the routines' own card readers and works out
-// what the run would compute before its next card only as far as a
-// diagnostic needs it, or as far as the run could stop there: the storm and
-// its charts, the unit hydrographs, the peaks.  No flood hydrograph is
-// computed unless its values come near the single-precision range, where
-// only the computation itself can tell whether the run stops.
+// The check of a deck is the run, watched: the job loop and the routines run
+// as they always do, with the report and the screen going nowhere.  The
+// reader tells the checker of every card and field (CardWatch), the routines
+// hand it what they compute on the way (RunTrace) and the results (ResultSink),
+// and the checker turns them into diagnostics at the deck's lines and
+// columns.  It computes nothing of its own: the run stops where it stops, and
+// the checker says why, at the card whose values stopped it.
 #pragma once
 
 #include <cstddef>
@@ -16,28 +15,18 @@
 
 #include "check/deck_record.h"
 #include "errors/error.h"
-#include "rain/storm_cards.h"
 #include "recio/deck_card.h"
 #include "recio/item.h"
 #include "recio/layout.h"
-#include "jobs/job_steps.h"
+#include "run/results.h"
+#include "run/run.h"
+#include "run/trace.h"
 
 namespace df {
 
-class DeckChecker : public JobSteps, public CardWatch {
+class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
  public:
   explicit DeckChecker(std::string deck_name) : deck_name_(std::move(deck_name)) {}
-
-  // The steps of the job loop.
-  void job_begins(Run& run) override;
-  void return_period(Run& run, std::int32_t I) override;
-  void storm(Run& run) override;
-  void basin_begins(Run& run, int job, int basin) override;
-  void nakayasu(Run& run) override;
-  void area_routing(Run& run) override;
-  void kajiyama(Run& run) override;
-  void rational(Run& run) override;
-  void basin_ends(Run& run) override;
 
   // The reader's watch.
   void card(const DeckCard& card, std::int32_t ordinal) override;
@@ -45,26 +34,45 @@ class DeckChecker : public JobSteps, public CardWatch {
   // A line taken by the reader.
   void line(long number, std::string_view text);
 
-  // The walk has read the last card the deck needs; `rest` are the lines
+  // What the routines hand out on the way.
+  void job_begins(std::int32_t job) override;
+  void storm(const Run& run, std::int32_t NRATIO, const Array<real, kMaxRatios>& RATIO,
+             bool charts, const Array<real, kMaxRainSteps>& PCUM,
+             const Array<real, kMaxRainSteps>& PSTEP) override;
+  void rainfall_chart(std::int32_t J) override { chart_ = J; }
+  void printed_ordinates(const Ordinates& UH) override;
+  void handed_on(const Ordinates& UH, const real& VOL) override;
+  void flood_steps(const Run& run, const real& C, const real& DT, std::int32_t NS,
+                   bool full_report) override;
+  void basin_length(const real& BL) override { BL_ = BL; }
+
+  // The results.
+  void basin(std::int32_t job, std::int32_t basin, std::int32_t method,
+             const Title& title) override;
+  void unit_hydrograph(const Ordinates& UH, const Ordinates& TUH) override;
+  void basin_end() override;
+
+  // The run has read the last card the deck needs; `rest` are the lines
   // after it, which the run never reads.
   void deck_read(const std::vector<std::string>& rest);
-
-  // The walk ended with the run's report: a card that does not read (the
-  // deck cannot be read: an error) or a computation that fails (the run
-  // stops there after reading every card so far: a warning).
-  void stopped(const RunError& error);
+  // The run stopped with `error`: an error at the card whose values stopped
+  // it, whether it stopped reading the card or computing with its values.
+  // `run` holds what the run had computed when it stopped.
+  void stopped(const RunError& error, const Run& run);
   // The lines after the one where the run stops, never read by it.
   void unread(const std::vector<std::string>& rest);
   // The deck's name as the run's reports give it, once it is connected.
   void name_deck(std::string name) { deck_name_ = std::move(name); }
 
-  bool read_error() const { return read_error_; }
+  bool stopped() const { return stopped_; }
   const std::string& deck_name() const { return deck_name_; }
   const std::vector<LineRecord>& lines() const { return lines_; }
   const std::vector<CardRecord>& cards() const { return cards_; }
+  int jobs() const { return job_; }
+  int basins() const { return basins_; }
   // The diagnostics in deck order.
   std::vector<Diagnostic> diagnostics() const;
-  // 0 nothing to say (notes at most), 3 warnings, 1 an error.
+  // 0 nothing to say (notes at most), 3 warnings, 1 the run stops.
   int status() const;
 
  private:
@@ -72,18 +80,26 @@ class DeckChecker : public JobSteps, public CardWatch {
   // The last card of that name read so far; null when there is none.
   const CardRecord* last_card(std::string_view id) const;
   int last_card_index(std::string_view id) const;
+  // The card the run stopped at: the one its report names, or the last one.
+  int stop_card(const RunError& error) const;
 
-  void check_storm(Run& run, const StormRequest& request, const StormDepths& PCUM,
-                   const StormDepths& PSTEP);
-  void check_storm_rows(Run& run, const StormRequest& request);
-  void check_kept_values(Run& run);
-  void flood(Run& run, real C, real DT, int basin_card);
-  void check_time_step(Run& run, real DT, std::int32_t NS, int basin_card);
+  void check_storm_rows(const Run& run, std::int32_t NRATIO);
+  void check_kept_values(const Run& run);
+  void check_ratios(const Run& run, std::int32_t NRATIO, const Array<real, kMaxRatios>& RATIO,
+                    const Array<real, kMaxRainSteps>& PCUM,
+                    const Array<real, kMaxRainSteps>& PSTEP);
+  void check_effective_rainfall(const Run& run, std::int32_t NRATIO,
+                                const Array<real, kMaxRainSteps>& PSTEP);
+  void check_time_step(const Run& run, real DT, std::int32_t NS);
+  void check_volume(real DT, real VOL);
+  void check_printed_basin();
   // A value that the report prints as asterisks: item k of `items` in
   // `layout`, placed at field `field` of card `card`; `subject` names it
   // when it is not the field's own value.
   void check_printed(const Layout& layout, std::vector<Item> items, std::size_t k, int card,
                      const char* field, std::string_view subject, std::string_view where);
+  void stopped_reading(const RunError& error);
+  void stopped_computing(const RunError& error, const Run& run);
 
   std::string deck_name_;
   std::vector<LineRecord> lines_;
@@ -92,9 +108,17 @@ class DeckChecker : public JobSteps, public CardWatch {
   int current_ = -1;  // the card being read
   int checked_ = -1;  // the last card whose own checks have run
   int job_ = 0;
-  int basin_ = 0;
-  std::string phase_;  // what the run computes at this point, for a stop
-  bool read_error_ = false;
+  int basin_ = 0;     // within the job
+  int basins_ = 0;    // of the deck
+  int title_card_ = -1;  // the J5 card of the basin
+  std::int32_t method_ = 0;
+  std::int32_t chart_ = 0;  // the return period of the rainfall chart being planned
+  bool full_report_ = false;
+  real VOL_;
+  real peak_;  // the largest printed ordinate, by size
+  real BL_;
+  real last_time_;  // TUH(50)
+  bool stopped_ = false;
   // Which job last wrote each row of the rainfall table (0: none yet).
   std::int32_t row_job_[kMaxRatios + 1] = {};
 };

@@ -174,8 +174,8 @@ const char* usage_text() {
          "  --paper NAME   the PDF's paper: fanfold (14 7/8 x 11 in, the default), a4\n"
          "                 or letter, both landscape, in any case (A4)\n"
          "  --charts DIR   one SVG chart per basin in the folder DIR\n"
-         "  --check DECK   read the deck as a run would and list what looks wrong, one\n"
-         "                 DECK:LINE:COL: error|warning|note: message a line; no report\n"
+         "  --check DECK   run the deck, writing no report, and list what looks wrong,\n"
+         "                 one DECK:LINE:COL: error|warning|note: message a line\n"
          "  --explain DECK every line of the deck: its card, its fields, their columns,\n"
          "                 text, value and unit, with the --check diagnostics; no report\n"
          "  --check=DECK, --explain=DECK  the same; the two exclude each other\n"
@@ -191,9 +191,11 @@ const char* usage_text() {
          "Exit status: 0 the run ended normally; 1 an input or output error; 129, 131,\n"
          "132 a floating-point error; 2 a wrong command line, an output refused (one\n"
          "that would overwrite the deck or another output), or a failed --csv, --pdf\n"
-         "or --charts output.  With --check and --explain: 0 nothing to say (notes at\n"
-         "most), 3 warnings, 1 the deck cannot be read (the run's report on standard\n"
-         "error), 2 their output could not be written.\n";
+         "or --charts output.  With --check and --explain: 1 the run would not finish\n"
+         "(an error at the card that stops it; the run's report on standard error),\n"
+         "3 warnings only, 0 nothing to say (notes at most; --check then writes\n"
+         "\"DECK: 4 jobs, 5 basins; no problems found\" on standard error), 2 their\n"
+         "output could not be written.\n";
 }
 
 const char* version_text() { return "designflood " DF_VERSION "\n"; }

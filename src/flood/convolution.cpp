@@ -26,6 +26,14 @@ void sum_row(Run& run, std::int32_t K, std::int32_t NRAIN, const real& C, const 
 
 }  // namespace
 
+std::int64_t start_row(std::int32_t J, std::int32_t NS) {
+  // Wide, so that a very small DT (a huge NS) cannot wrap the start row
+  // back into the table: such a step simply starts after row 50.
+  return std::int64_t{J - 1} * NS + 1;
+}
+
+bool reaches_hydrograph(std::int32_t J, std::int32_t NS) { return start_row(J, NS) <= kRows; }
+
 std::int32_t steps_per_rain_step(const real& DT, const real& TSTEP) {
   return to_int(X(1.0f) / DT * TSTEP);
 }
@@ -44,9 +52,7 @@ void convolve_rain_steps(Run& run, const std::int32_t& IYR, const std::int32_t& 
   // loop forms it again, to the same value.
   run.QBLK(1, 1) = run.REFF(1, IYR) * run.UH(1);
   for (std::int32_t J = 1; J <= NRAIN; ++J) {
-    // Wide, so that a very small DT (a huge NS) cannot wrap the start row
-    // back into the table: such a step simply starts after row 50.
-    const std::int64_t KS = std::int64_t{J - 1} * NS + 1;
+    const std::int64_t KS = start_row(J, NS);
     const std::int64_t cleared = KS > kRows ? kRows : KS - 1;
     for (std::int64_t K = 1; K <= cleared; ++K) run.QBLK(K, J) = 0.0f;
     if (KS > kRows) continue;

@@ -16,6 +16,12 @@ namespace df {
 // a little above 0.2).
 std::int32_t steps_per_rain_step(const real& DT, const real& TSTEP);
 
+// The ordinate at which rainfall step J starts, NS ordinates after the one
+// before; and whether it starts within the 50 ordinates, and so reaches the
+// flood hydrograph at all.
+std::int64_t start_row(std::int32_t J, std::int32_t NS);
+bool reaches_hydrograph(std::int32_t J, std::int32_t NS);
+
 // QBLK columns 1..NRAIN: the response to each rainfall step of return period
 // IYR, starting NS rows after the previous step's.  Columns beyond NRAIN are
 // left as they are.

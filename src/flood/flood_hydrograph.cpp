@@ -37,6 +37,7 @@ void FLOOD_HYDROGRAPH(Run& run, const std::int32_t& NYEAR, const Rains& /*RAIN*/
         basin_card);
     // DT = 0 ends the run here with the division by zero.
     const std::int32_t NS = steps_per_rain_step(DT, run.STORM.TSTEP);
+    if (IYR == 1) run.trace().flood_steps(run, C, DT, NS, full_report);
     convolve_rain_steps(run, IYR, NS);
     sum_responses(run, C, DT);
     if (full_report) write_convolution_table(run, IYR, IYEAR, C);

@@ -67,7 +67,7 @@ void basin_method(Run& run, JobSteps& steps) {
 }
 
 // What a run does between the job-level cards: the report, and the storm
-// and the basins handed to their routines.
+// and the basins handed to their routines.  A deck check runs these too.
 class RunSteps : public JobSteps {
  public:
   void job_begins(Run& run) override { LAYOUT_WRITE(run.out(), kJobHeader); }
@@ -139,6 +139,7 @@ void walk(Run& run, JobSteps& steps, LoopPlace& at) {
   int jobs_done = 0;
   do {
     at = {jobs_done + 1, 0, false};
+    run.trace().job_begins(jobs_done + 1);
     steps.job_begins(run);
     read_return_periods(run, steps);
     LAYOUT_READ(run.in(), kJ4, {&job.NBASIN, &job.METHOD});

@@ -8,11 +8,13 @@
 
 namespace df {
 
-// Reads the whole deck and writes the whole report of one run.
+// Reads the whole deck and writes the whole report of one run.  A deck check
+// runs the same, with the report and the screen going nowhere and a watch on
+// the reader and the routines (Run::trace).
 void run_jobs(Run& run);
 
 // The same walk over the deck, with `steps` doing what a run does between
-// the job-level cards.
+// the job-level cards (the deck model's reader reads the cards alone).
 void run_jobs(Run& run, JobSteps& steps);
 
 // The job-level cards, which the loop reads itself.

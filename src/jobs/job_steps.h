@@ -1,8 +1,9 @@
 // What the job loop hands over between the job-level cards it reads itself
-// (J1 to J5): a run writes the report and gives the storm and every basin
-// to the routines of the method; a check of the deck reads the same cards
-// through the routines' own card readers and writes nothing.  The order of
-// the deck is the job loop's alone.
+// (J1 to J5): a run (and a check of the deck, which is the run, watched)
+// writes the report and gives the storm and every basin to the routines of
+// the method; the deck model's reader reads the same cards through the
+// routines' own card readers and computes nothing.  The order of the deck
+// is the job loop's alone.
 #pragma once
 
 #include <cstdint>

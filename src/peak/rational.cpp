@@ -78,6 +78,7 @@ void RATIONAL_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
     report_card(run.results(), kReachCard, {b.DELL(I), b.DELH(I)}, I);
   RationalResults r;
   compute_rational_basin(NYEAR, RAIN, b, r);
+  run.trace().basin_length(r.BL);
   write_travel_table(run, b, r);
   write_peak_table(run, NYEAR, IYEAR, b, r);
   for (std::int32_t J = 1; J <= NYEAR; ++J) run.results().rational_peak(IYEAR(J), b.C, r.QR(J));

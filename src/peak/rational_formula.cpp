@@ -31,7 +31,7 @@ real rziha_time(real DELL, real DELH) {
 }
 
 real travel_time(std::int32_t KF, real DELL, real DELH) {
-  switch (KF) {
+  switch (selected_formula(KF)) {
     case KF_KIRPICH: return kirpich_time(DELL, DELH);
     case KF_SLOPE_POWER: return slope_power_time(DELL, DELH);
     default: return rziha_time(DELL, DELH);

@@ -21,6 +21,13 @@ using Reaches = Array<real, kMaxReaches>;
 // The travel-time formula chosen on the basin card.
 inline constexpr std::int32_t KF_KIRPICH = 2;
 inline constexpr std::int32_t KF_SLOPE_POWER = 3;
+inline constexpr std::int32_t KF_RZIHA = 1;
+
+// The formula a KF value selects: 2 Kirpich, 3 the slope power, any other
+// value Rziha's.
+constexpr std::int32_t selected_formula(std::int32_t KF) {
+  return KF == KF_KIRPICH || KF == KF_SLOPE_POWER ? KF : KF_RZIHA;
+}
 // Any other value selects the Rziha velocity form.
 
 // Travel time (h) of one reach of length DELL and fall DELH (m).

@@ -15,10 +15,12 @@ void DESIGN_STORM(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   StormDepths PCUM;
   StormDepths PSTEP;
   build_storm(run, request, NYEAR, RAIN, PCUM, PSTEP);
+  const bool charts = request.IPLOT == 1;
+  run.trace().storm(run, request.NRATIO, request.RATIO, charts, PCUM, PSTEP);
 
   write_rainfall_table(run.out(), {run.S1.ISCS, run.S1.CN, NYEAR, IYEAR,
                                    request.NRATIO, run.STORM.TSTEP, run.REFF});
-  if (request.IPLOT == 1)
+  if (charts)
     for (std::int32_t J = 1; J <= NYEAR; ++J) RAIN_REPORT(run, J, RAIN, IYEAR);
 }
 

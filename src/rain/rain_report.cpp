@@ -95,11 +95,14 @@ void draw_bars(Run& run, const Chart& chart) {
 }
 
 // The labels count 4 hours apart when the step is one hour and 2 apart
-// otherwise; label k stands under the bar of step 4 x k whatever the step,
-// so with other steps than 1 and 0.5 hours it does not name that bar's time.
+// otherwise; label k stands under the bar of step 4 x k whatever the step
+// (each label is 4 columns wide, a column a bar).
+constexpr std::int32_t kBarsPerLabel = 4;
+
+std::int32_t label_spacing(real TSTEP) { return TSTEP == 1.0f ? 4 : 2; }
+
 void label_time_axis(Run& run, Chart& chart) {
-  const bool hourly = run.STORM.TSTEP == 1.0f;
-  const std::int32_t spacing = hourly ? 4 : 2;
+  const std::int32_t spacing = label_spacing(run.STORM.TSTEP);
   chart.NLAB = run.STORM.IDUR / spacing;
   if (chart.NLAB > kMaxTimeLabels)
     raise_limit(run.in(), "NLAB", chart.NLAB, kMaxTimeLabels,
@@ -139,7 +142,12 @@ void write_chart(Run& run, std::int32_t J, const Rains& RAIN,
 
 }  // namespace
 
+bool labels_name_the_hours(real TSTEP) {
+  return X(label_spacing(TSTEP)) == X(kBarsPerLabel) * TSTEP;
+}
+
 void plan_chart(Run& run, const std::int32_t& J, Chart& chart) {
+  run.trace().rainfall_chart(J);
   run.computing("the rainfall chart of the " + std::to_string(run.job.IYEAR(J)) +
                     "-year return period",
                 run.computed_from());

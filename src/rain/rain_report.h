@@ -23,6 +23,10 @@ struct Chart {
 // the deck's last card).  RAIN_REPORT draws what this plans.
 void plan_chart(Run& run, const std::int32_t& J, Chart& chart);
 
+// Whether label k of the time axis, under the bar of step 4 x k, names that
+// bar's hour: with steps of 1 and 0.5 hours only.
+bool labels_name_the_hours(real TSTEP);
+
 // One chart page for return period J, drawn in PLOTGRID.
 void RAIN_REPORT(Run& run, const std::int32_t& J, const Rains& RAIN,
                  const Years& IYEAR);

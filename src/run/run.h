@@ -11,6 +11,7 @@
 #include "arith/real.h"
 #include "run/capacities.h"
 #include "run/results.h"
+#include "run/trace.h"
 #include "units/units.h"
 
 namespace df {
@@ -60,6 +61,10 @@ struct Run {
   void report_results_to(ResultSink& sink) { results_ = &sink; }
   void divert_report(Unit& report) { out_ = &report; }
 
+  // What the routines compute on the way goes to `trace` (a deck check).
+  RunTrace& trace() { return *trace_; }
+  void trace_to(RunTrace& trace) { trace_ = &trace; }
+
   // What the run computes now and the card whose values it computes with,
   // told by the routines for the report of a stop.  It holds until the
   // reader begins another card.
@@ -103,6 +108,8 @@ struct Run {
   Unit* screen_ = nullptr;
   ResultSink no_results_;
   ResultSink* results_ = &no_results_;
+  RunTrace no_trace_;
+  RunTrace* trace_ = &no_trace_;
   std::string computing_;
   CardPlace computing_from_;
   long computing_mark_ = -1;

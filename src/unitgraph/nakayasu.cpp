@@ -55,7 +55,9 @@ void NAKAYASU_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   NakayasuShape shape;
   nakayasu_shape(card.XL, card.AREA, DT, run.TUH, shape);
   write_ordinates(run, shape);
+  run.trace().printed_ordinates(run.UH);
   const real VOL = hand_on(run.UH, DT, card.AREA);
+  run.trace().handed_on(run.UH, VOL);
   LAYOUT_WRITE(run.out(), kNakayasuVolumeCheck, {VOL});
   LAYOUT_WRITE(run.out(), kNakayasuFloodTitle, {card.C});
   LAYOUT_WRITE(run.out(), kNakayasuBasinSize, {card.AREA, card.XL});

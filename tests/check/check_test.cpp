@@ -65,13 +65,22 @@ std::string numbered_report(const std::string& err) {
                             std::regex("READ\\([^)]*\\)"), "READ(deck.dat)");
 }
 
+// With nothing to say, one line on standard error counts what was checked:
+// the jobs of J1 and the basins of every J4.
 TEST(DeckCheck, TheExampleDecksHaveNothingToSay) {
-  for (const char* name : {"sample.dat", "methods/method1.dat", "methods/method2.dat",
-                           "methods/method3.dat", "methods/method4.dat"}) {
-    const ProgramResult r = check(example(name));
-    EXPECT_EQ(r.status, 0) << name << "\n" << r.out;
-    EXPECT_EQ(r.out, "") << name;
-    EXPECT_EQ(r.err, "") << name;
+  const struct {
+    const char* name;
+    const char* counted;
+  } decks[] = {{"sample.dat", "4 jobs, 5 basins"},
+               {"methods/method1.dat", "1 job, 1 basin"},
+               {"methods/method2.dat", "1 job, 1 basin"},
+               {"methods/method3.dat", "1 job, 2 basins"},
+               {"methods/method4.dat", "1 job, 1 basin"}};
+  for (const auto& d : decks) {
+    const ProgramResult r = check(example(d.name));
+    EXPECT_EQ(r.status, 0) << d.name << "\n" << r.out;
+    EXPECT_EQ(r.out, "") << d.name;
+    EXPECT_EQ(r.err, std::string("deck.dat: ") + d.counted + "; no problems found\n") << d.name;
   }
 }
 
@@ -175,19 +184,21 @@ TEST(DeckCheck, ALaterStormWithFewerRatiosIsWarnedOfTheRainItTakes) {
 }
 
 // S1 with one value takes the next line for CN: the storm then reads one
-// card late and the run stops on TSTEP = 0; the check says why.
+// card late and the run stops on TSTEP = 0 (IDUR / TSTEP, 0 / 0); the check
+// says why, and that the run stops there: an error at S2, status 1.
 TEST(DeckCheck, AStormCardWithOneValueIsWarnedOfAndSoIsTheStop) {
   const std::string deck = with_line(example("methods/method1.dat"), 7, "0");
   const ProgramResult run = run_executable(deck);
   ASSERT_EQ(run.status, 129) << run.err;
   const ProgramResult r = check(deck);
-  EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n");
   EXPECT_NE(r.out.find("deck.dat:8:5: warning: the free list of S1 goes on to this line for CN (`0`)"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("deck.dat:9:1: warning: the run stops here with run-time error M6101 "
-                       "(floating-point error: invalid) in the design storm of job 1"),
+  EXPECT_NE(r.out.find("\ndeck.dat:9:1: error: the run stops with run-time error M6101 "
+                       "(floating-point error: invalid) computing the number of rainfall steps "
+                       "from the values of card S2; the cards after it are not checked\n"),
             std::string::npos)
       << r.out;
 }
@@ -257,10 +268,10 @@ TEST(DeckCheck, ADeckThatCannotBeReadGivesTheRunsReport) {
       {"a step typed without its point", "methods/method1.dat", 8, "    0   12         1    1     2.000",
        "deck.dat:8:1: error: NRAIN = 1200 exceeds the limit of 50"},
       {"a chart too tall (CN above 100)", "methods/method1.dat", 7, "1 120",
-       "deck.dat:12:1: error: NH = 324 exceeds the limit of 194"},
+       "deck.dat:10:1: error: NH = 324 exceeds the limit of 194"},
       {"a basin whose unit hydrograph needs too many steps", "methods/method2.dat", 13,
        "    3      0.01      6.50      0.70                0.50",
-       "deck.dat:16:1: error: NC = 109 exceeds the limit of 50"},
+       "deck.dat:13:1: error: NC = 109 exceeds the limit of 50"},
   };
   for (const Unreadable& c : cases) {
     std::vector<std::string> lines = lines_of(example(c.deck));
@@ -285,9 +296,40 @@ TEST(DeckCheck, ADeckThatCannotBeReadGivesTheRunsReport) {
   }
 }
 
-// Decks the run reads through and then stops in a computation: not a read
-// error; a warning where the run stops.
-TEST(DeckCheck, ARunThatStopsInAComputationIsAWarning) {
+// The card and line that the run's where line names after its report.
+struct StopPlace {
+  std::string card;
+  long line = 0;
+};
+StopPlace where_stopped(const std::string& err) {
+  static const std::regex kCard("card ([A-Z][0-9]) at line ([0-9]+) \\(run designflood --check ");
+  std::smatch m;
+  if (!std::regex_search(err, m, kCard)) return {};
+  return {m[1].str(), std::stol(m[2].str())};
+}
+
+// The check's one error: the run stops, and it says so at the card whose
+// values stopped it, the one the run's own where line names.
+void expect_error_at_the_stop(const ProgramResult& run, const ProgramResult& r,
+                              const std::string& what) {
+  EXPECT_EQ(r.status, 1) << what << "\n" << r.out;
+  EXPECT_EQ(r.err, numbered_report(run.err)) << what;
+  const StopPlace at = where_stopped(run.err);
+  ASSERT_FALSE(at.card.empty()) << what << "\n" << run.err;
+  int errors = 0;
+  for (const std::string& line : lines_of(r.out)) {
+    if (line.find(": error: ") == std::string::npos) continue;
+    ++errors;
+    EXPECT_EQ(line.rfind("deck.dat:" + std::to_string(at.line) + ":", 0), 0u)
+        << what << "\n" << line << "\n" << run.err;
+  }
+  EXPECT_EQ(errors, 1) << what << "\n" << r.out;
+}
+
+// Decks the run reads through and then stops in a computation: the run
+// would not finish, so the check exits 1 with an error at the card whose
+// values stop it, and the run's numbered report.
+TEST(DeckCheck, ARunThatStopsInAComputationIsAnErrorAtItsCard) {
   const char* decks[] = {"area_routing_dt_zero.dat", "kajiyama_overflow.dat",
                          "kajiyama_xl_zero.dat", "rational_fall_zero.dat",
                          "storm_cn_zero.dat", "storm_tstep_zero.dat"};
@@ -298,12 +340,27 @@ TEST(DeckCheck, ARunThatStopsInAComputationIsAWarning) {
     ASSERT_FALSE(read_report(run.err)) << name;
     const std::string number = run.err.substr(run.err.find("error ") + 6, 5);
     const ProgramResult r = check(deck);
-    EXPECT_EQ(r.status, 3) << name << "\n" << r.out;
-    EXPECT_EQ(r.err, "") << name;
     expect_diagnostic_lines(r.out);
-    EXPECT_NE(r.out.find(": warning: the run stops here with run-time error " + number), std::string::npos)
+    expect_error_at_the_stop(run, r, name);
+    EXPECT_NE(r.out.find(": error: the run stops with run-time error " + number), std::string::npos)
         << name << "\n" << r.out;
   }
+}
+
+// A daily rainfall of 1.0E38 mm on a basin of 480 km2, without charts:
+// every card reads, and the flood overflows the single range (M6104); the
+// check says so, status 1.
+TEST(DeckCheck, AFloodBeyondTheSingleRangeIsAnError) {
+  std::vector<std::string> lines = lines_of(example("methods/method1.dat"));
+  lines.at(2) = "    2    1.0E38";                            // J3: RAIN
+  lines.at(7) = "    0   12      1.00    0     2.000";        // S2: no charts
+  lines.at(13) = "    12.500   480.000     1.000     0.650";  // N1: AREA
+  const std::string deck = joined(lines);
+  const ProgramResult run = run_executable(deck);
+  ASSERT_EQ(run.status, 132) << run.err;
+  ASSERT_NE(run.err.find("run-time error M6104"), std::string::npos) << run.err;
+  const ProgramResult r = check(deck);
+  expect_error_at_the_stop(run, r, "RAIN 1.0E38, AREA 480");
 }
 
 // The variants of a deck: each line taken away, doubled, cut in half, a
@@ -329,10 +386,12 @@ std::vector<std::string> variants(const std::string& deck) {
 }
 
 // On every variant of every example deck the check exits 1 exactly when
-// the run stops on a READ report, with the same report, and 0 or 3
-// otherwise.
+// the run ends with a status other than 0, reading a card or computing, with
+// the same numbered report and its one error at the card the run names; 0 or
+// 3 exactly when the run ends with 0.
 TEST(DeckCheck, AgreesWithTheRunOnEveryVariantOfTheExamples) {
   int read_errors = 0;
+  int computed_stops = 0;
   int read_through = 0;
   for (const char* name : {"methods/method1.dat", "methods/method2.dat", "methods/method3.dat",
                            "methods/method4.dat", "sample.dat"}) {
@@ -340,19 +399,21 @@ TEST(DeckCheck, AgreesWithTheRunOnEveryVariantOfTheExamples) {
       const ProgramResult run = run_executable(deck);
       const ProgramResult r = check(deck);
       expect_diagnostic_lines(r.out);
-      if (read_report(run.err)) {
-        ++read_errors;
-        EXPECT_EQ(r.status, 1) << deck;
-        EXPECT_EQ(r.err, numbered_report(run.err)) << deck;
+      if (run.status != 0) {
+        ++(read_report(run.err) ? read_errors : computed_stops);
+        expect_error_at_the_stop(run, r, deck);
       } else {
         ++read_through;
         EXPECT_TRUE(r.status == 0 || r.status == 3) << r.status << "\n" << deck << r.out;
-        EXPECT_EQ(r.err, "") << deck;
+        if (r.status == 3) {
+          EXPECT_EQ(r.err, "") << deck;
+        }
       }
     }
   }
-  // Both kinds are there in numbers.
+  // Every kind is there in numbers.
   EXPECT_GT(read_errors, 50);
+  EXPECT_GT(computed_stops, 5);
   EXPECT_GT(read_through, 50);
 }
 

@@ -80,14 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "designflood: cannot write the explanation to standard output: Broken pipe\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Nothing to say is nothing to write: a full device does not change the
-// status of a deck without diagnostics.
+// Nothing to say is nothing to write on standard output: a full device
+// there does not change the status of a deck without diagnostics, and the
+// count of what was checked still goes to standard error.
 TEST(CheckOutput, NothingToSayOnAFullDeviceIsStillNothingToSay) {
   const std::string dir = temp_dir();
   write_file(dir + "/deck.dat", example("methods/method3.dat"));
   const ProgramResult r = run_executable_args(dir, {"--check", "deck.dat"}, "", to_a_full_device);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "deck.dat: 1 job, 2 basins; no problems found\n");
 }
 
 }  // namespace

@@ -236,6 +236,27 @@ def test_the_downloads_are_the_command_lines_bytes(page, cli):
     assert downloaded(page, name) == crlf
 
 
+def test_a_deck_saved_as_json_opens_again_as_its_cards(page, cli):
+    import designflood
+    if not hasattr(designflood.Deck, "to_json"):
+        pytest.skip("this designflood package reads and writes no JSON decks")
+    page.find_element("id", "save-json").click()
+    saved = downloaded(page, "sample.json")
+    assert json.loads(saved)["format"] == "designflood-deck/1"
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "basin.json")
+        with open(path, "wb") as file:
+            file.write(saved)
+        before = checks(page)
+        page.find_element("id", "open-file").send_keys(path)
+        wait_for(page, "return window.workbench.checks > arguments[0]", before)
+    assert page.find_element("id", "deck-name").text == "basin.dat"
+    # The cards made from the JSON are the sample's deck: the same report.
+    result = run(page)
+    by_hand = cli(SAMPLE, "deck.dat", "report.txt", outputs=("report.txt",))
+    assert result["report"].encode("latin-1") == by_hand.files["report.txt"]
+
+
 def test_a_sweep_of_cn_draws_the_peaks_rising(page):
     # Line 20 is job 2's S1, "1 75.0": CN is its second value.
     put_cursor(page, 20, 3)

@@ -267,6 +267,10 @@ def test_a_deck_goes_to_json_and_back_or_the_page_is_told_why(client, engine):
     again = post(client, "/api/to-json", {"deck": back["deck"]}).get_json()
     assert again["json"] == answer.get_json()["json"]
     assert designflood.run(back["deck"]).report == designflood.run(SAMPLE_TEXT).report
+    unread = post(client, "/api/to-json", {"deck": "    1\n    1\n  abc\n"})
+    assert unread.status_code == 400
+    assert unread.get_json()["error"].startswith(
+        "The deck has no JSON form while a card does not read: F6101: READ: ")
     refused = post(client, "/api/from-json", {"json": "{\"jobs\": 3}"})
     assert refused.status_code == 400
     assert refused.get_json()["error"].startswith("The JSON deck does not read: ")

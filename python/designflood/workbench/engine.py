@@ -17,6 +17,10 @@ class NotBuilt(Exception):
     """A call this build of the package does not have."""
 
 
+class NotConverted(Exception):
+    """A deck that has no other form: the reason, for the page."""
+
+
 @dataclass
 class Outcome:
     """One run: the report's bytes, the screen's, the exit status, the stop."""
@@ -117,7 +121,11 @@ class LibraryEngine:
 
     def to_json(self, deck):
         self._json_calls()
-        return self._deck(deck).to_json()
+        try:
+            return self._deck(deck).to_json()
+        except self._df.Error as bad:
+            raise NotConverted(f"The deck has no JSON form while a card does not read: {bad}") \
+                from None
 
     def from_json(self, text):
         self._json_calls()

@@ -7,7 +7,7 @@ import logging
 from flask import jsonify, request
 
 from .deck_text import DeckRefused
-from .engine import NotBuilt
+from .engine import NotBuilt, NotConverted
 from .guard import refusal
 
 log = logging.getLogger("designflood.workbench")
@@ -44,6 +44,10 @@ def install_guards(app, port, limits):
     @app.errorhandler(DeckRefused)
     def refused(error):
         return jsonify(error=error.message), error.http_status
+
+    @app.errorhandler(NotConverted)
+    def not_converted(error):
+        return jsonify(error=str(error)), 400
 
     @app.errorhandler(NotBuilt)
     def not_built(error):

@@ -41,7 +41,12 @@ TEST(CsvLoad, EveryExampleDecksCsvLoadsWithItsIntegerColumns) {
     ASSERT_EQ(r.status, 0) << deck << r.err;
     files += " " + csv;
   }
-  EXPECT_LOADS(files);
+  // A run that stops on a missing card leaves a CSV that loads as well.
+  const std::string stopped = dir + "/stopped.csv";
+  const auto r = run_executable_args(
+      dir, {"--csv", stopped, source("examples/batch/decks/one_card_short.dat"), "r.txt"});
+  ASSERT_EQ(r.status, 1) << r.err;
+  EXPECT_LOADS(files + " " + stopped);
 }
 
 // A Kajiyama deck of one basin with the title bytes given.

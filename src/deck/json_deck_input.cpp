@@ -20,7 +20,7 @@ namespace {
 }
 
 std::string where(const JsonDeckError& e) {
-  std::string t = " in line " + std::to_string(e.line);
+  std::string t = ", in line " + std::to_string(e.line);
   if (e.last_column > e.column)
     return t + ", columns " + std::to_string(e.column) + "-" + std::to_string(e.last_column);
   return t + ", column " + std::to_string(e.column);

@@ -45,6 +45,8 @@ int run_command(Host host) {
   // A deck named *.json is read as its cards, wherever it is read.
   JsonDeckInput json;
   json.attach(host);
+  if ((o.check || o.explain) && !o.files.empty() && is_json_deck_name(o.files.front()))
+    return run_json_check(std::move(host), o.explain, json);
   if (o.check || o.explain) return run_check(std::move(host), o.explain);
   if (!o.exports()) return run_program(std::move(host));
   const df_drawing_api* drawing = nullptr;

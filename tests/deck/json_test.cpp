@@ -85,6 +85,20 @@ TEST(DeckJson, EveryExampleBothWaysWithoutLoss) {
   }
 }
 
+// The deck reference shows the sample deck as JSON: that JSON is the sample.
+TEST(DeckJson, TheReferencesJsonIsTheSample) {
+  const std::string doc = test::read_file(std::string(DF_SOURCE_DIR) + "/docs/deck-format.md");
+  const std::size_t from = doc.find("\n    {\n", doc.find("The JSON of `examples/sample.dat`"));
+  ASSERT_NE(from, std::string::npos);
+  const std::size_t to = doc.find("\n    }\n", from);
+  ASSERT_NE(to, std::string::npos);
+  std::string json;
+  for (const std::string& line : test::lines_of(doc.substr(from + 1, to + 6 - from)))
+    json += (line.size() >= 4 ? line.substr(4) : line) + "\n";
+  EXPECT_EQ(from_json(json), read_text(example("sample.dat")));
+  EXPECT_EQ(json, to_json(read_text(example("sample.dat"))));
+}
+
 // The counts may be left out: the lists say them.
 TEST(DeckJson, CountsLeftOutAreTheLists) {
   const Deck d = from_json(R"({"format": "designflood-deck/1", "jobs": [

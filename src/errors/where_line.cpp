@@ -1,5 +1,7 @@
 #include "errors/where_line.h"
 
+#include "errors/escaped.h"
+
 namespace df {
 namespace {
 
@@ -18,14 +20,14 @@ std::string where_line(const RunError& e) {
   if (e.job) {
     t += "in job " + std::to_string(*e.job);
     if (e.basin) t += ", basin " + std::to_string(*e.basin);
-    if (e.basin_title) t += " \"" + *e.basin_title + "\"";
+    if (e.basin_title) t += " \"" + escaped(*e.basin_title) + "\"";
     t += ", ";
   }
   if (e.computing) t += "computing " + *e.computing + " from card ";
   else if (e.math()) t += "with the values of card ";
   else t += "reading card ";
   t += *e.card + " at line " + std::to_string(*e.line);
-  t += " (run designflood --check " + *e.deck + " for the cause)\r\n";
+  t += " (run designflood --check " + escaped(*e.deck) + " for the cause)\r\n";
   return t;
 }
 

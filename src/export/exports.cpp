@@ -110,9 +110,16 @@ void Exports::Impl::open() {
   if (!request.csv.empty()) files.check(Role::Csv);
   if (!request.pdf.empty()) files.check(Role::Pdf);
   if (!request.charts.empty()) files.check(Role::Chart);
-  if (!request.csv.empty()) open_csv(files);
-  if (!request.pdf.empty()) open_pdf();
-  if (!request.charts.empty()) open_charts(files);
+  try {
+    if (!request.csv.empty()) open_csv(files);
+    if (!request.pdf.empty()) open_pdf();
+    if (!request.charts.empty()) open_charts(files);
+  } catch (const RunError&) {
+    // A refused run names no PDF: it is not finished but given up.
+    pdf.reset();
+    pdf_file.give_up();
+    throw;
+  }
   run->report_results_to(results);
 }
 
@@ -169,6 +176,14 @@ void Exports::Impl::open_charts(const OutputFiles& files) {
 // A PDF is whole only once its last sheet and its index are written.
 bool Exports::Impl::finish_pdf() {
   const bool drawn = pdf->finish();
+  // Compared once more just before it is named: a name that has come to
+  // reach another output during the run (a link made meanwhile) is not
+  // renamed over it.
+  const std::string refused = run->units.outputs().refusal(Role::Pdf, request.pdf);
+  if (!refused.empty()) {
+    pdf_file.give_up();
+    return fail(refused);
+  }
   const int e = pdf_file.finish();
   if (drawn && e == 0) return true;
   const std::string why = e != 0 ? std::string(reason(e)) : "the drawing failed";

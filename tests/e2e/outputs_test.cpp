@@ -280,5 +280,29 @@ TEST(Outputs, AChartThatHasComeToReachTheReportIsNotWritten) {
   EXPECT_FALSE(read_file(dir + "/r.txt").empty());
 }
 
+// The PDF too is compared once more just before it is named: a link to the
+// report made during the run in its name's place leaves the PDF unnamed,
+// the link and the report as they are, and no temporary file.
+TEST(Outputs, APdfWhoseNameHasComeToReachTheReportIsNotNamed) {
+  SKIP_WITHOUT_DRAWING();
+  const std::string dir = folder();
+  const ProgramResult plain = run_executable_args(dir, {"deck.dat", "plain.txt"});
+  PipedRun run(dir, {"--pdf", "r.pdf", "CON", "r.txt"});
+  run.send(kShortDeck);
+  ASSERT_TRUE(run.screen_shows(kScreenTitle));
+  fs::create_symlink("r.txt", dir + "/r.pdf");
+  run.send(kBasinCard);
+  const ProgramResult r = run.finish();
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, would("the PDF file would overwrite the report: r.pdf and r.txt reach the "
+                         "same file"));
+  EXPECT_EQ(read_file(dir + "/r.txt"), read_file(dir + "/plain.txt"));
+  EXPECT_EQ(fs::read_symlink(dir + "/r.pdf"), "r.txt");
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(!name.starts_with(".") || name.starts_with(".std")) << name;
+  }
+}
+
 }  // namespace
 }  // namespace df::test

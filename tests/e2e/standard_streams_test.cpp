@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -144,6 +145,34 @@ TEST(StandardStreams, ControlCharactersOfANameAreEscapedInARefusal) {
   EXPECT_EQ(r.err,
             "designflood: the CSV file would overwrite the deck: a\\x0ab\\tc and deck.dat reach "
             "the same file\n");
+}
+
+// Every line end of a stream of reports is a CR LF: no bare line feed of a
+// name splits one in two.
+bool lines_end_only_in_cr_lf(const std::string& text) {
+  for (std::size_t k = 0; k < text.size(); ++k)
+    if (text[k] == '\n' && (k == 0 || text[k - 1] != '\r')) return false;
+  return true;
+}
+
+// A deck whose name holds a line end: the run's report of its stop, the line
+// that says where, and the check's diagnostics each stay whole.
+TEST(StandardStreams, ControlCharactersOfTheDeckNameAreEscapedInReportsAndDiagnostics) {
+  const std::string dir = temp_dir();
+  write_file(dir + "/d\n.dat", kShortDeck);
+  const ProgramResult r = run_executable_args(dir, {"d\n.dat", "r.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("READ(d\\x0a.dat)\r\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("(run designflood --check d\\x0a.dat for the cause)\r\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(lines_end_only_in_cr_lf(r.err)) << r.err;
+
+  write_file(dir + "/w\n.dat", "    0\n" + kFullDeck.substr(kFullDeck.find('\n') + 1));
+  const ProgramResult check = run_executable_args(dir, {"--check", "w\n.dat"});
+  EXPECT_EQ(check.status, 3) << check.out << check.err;
+  EXPECT_TRUE(check.out.starts_with("w\\x0a.dat:1:1-5: warning: NJOB = 0")) << check.out;
+  EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 1) << check.out;
 }
 
 }  // namespace

@@ -591,7 +591,7 @@ void DeckChecker::stopped_reading(const RunError& error, const Run& run) {
   if (error.number == fnum::kLimit && error.quantity && card) {
     if (const FieldRecord* f = card->field(*error.quantity)) {
       findings_.at(Severity::Error, *f,
-                   error.description + tail +
+                   "card " + card->label() + ": " + error.description + tail +
                        (holds_more(*card, *f)
                             ? "; the line holds more than card " + std::string(card->id()) +
                                   " reads, so a card may be missing before it"
@@ -599,11 +599,13 @@ void DeckChecker::stopped_reading(const RunError& error, const Run& run) {
       return;
     }
     if (*error.quantity == "NH") {
-      findings_.at(Severity::Error, *card, error.description + tail + tallest_step(run));
+      findings_.at(Severity::Error, *card,
+                   "card " + card->label() + ": " + error.description + tail + tallest_step(run));
       return;
     }
   }
-  if (card) findings_.at(Severity::Error, *card, error.description + tail);
+  if (card)
+    findings_.at(Severity::Error, *card, "card " + card->label() + ": " + error.description + tail);
   else findings_.add(Severity::Error, std::max(last, 1L), 1, 1, error.description + tail);
 }
 

@@ -267,7 +267,8 @@ TEST(DeckCheck, AStopSaysWhatTheDeckShows) {
   const ProgramResult missing = check(joined(no_s3));
   EXPECT_EQ(missing.status, 1) << missing.out;
   EXPECT_NE(missing.out.find(
-                "deck.dat:9:1-5: error: NRATIO = 18 exceeds the limit of 16 (intensity ratios), "
+                "deck.dat:9:1-5: error: card S3, number of ratios of job 1: NRATIO = 18 exceeds "
+                "the limit of 16 (intensity ratios), "
                 "deck line 9 (run-time error F6900); the line holds more than card S3 reads, so "
                 "a card may be missing before it\n"),
             std::string::npos)
@@ -276,7 +277,7 @@ TEST(DeckCheck, AStopSaysWhatTheDeckShows) {
   const ProgramResult tall = check(with_line(example("methods/method1.dat"), 7, "1 120"));
   EXPECT_EQ(tall.status, 1) << tall.out;
   const std::regex kTall(
-      "deck\\.dat:10:1: error: NH = [0-9]+ exceeds the limit of 194 \\(levels of the rainfall "
+      "deck\\.dat:10:1: error: card S4, intensity ratios of job 1: NH = [0-9]+ exceeds the limit of 194 \\(levels of the rainfall "
       "chart, 200 grid rows\\), deck line 12 \\(run-time error F6900\\): rainfall step [0-9]+ of "
       "the 2-year return period has [0-9.e+]+ mm of effective rainfall, more than the chart can "
       "hold; give IPLOT 0 on card S2 \\(no charts\\) or smaller ratios\n");
@@ -388,19 +389,25 @@ TEST(DeckCheck, ADeckThatCannotBeReadGivesTheRunsReport) {
        "deck.dat:15:1: error: end of file: card P1, print option of basin 1 of job 1 is needed here "
        "(run-time error F6501)"},
       {"too many ratios", "methods/method1.dat", 9, "   17",
-       "deck.dat:9:1-5: error: NRATIO = 17 exceeds the limit of 16 (intensity ratios), deck line 9 "
+       "deck.dat:9:1-5: error: card S3, number of ratios of job 1: NRATIO = 17 exceeds the limit of "
+       "16 (intensity ratios), deck line 9 "
        "(run-time error F6900)"},
       {"no zone", "methods/method2.dat", 13, "    0      0.50      6.50      0.70                0.50",
-       "deck.dat:13:1-5: error: NA = 0 is below the limit of 1 (zones), deck line 13 (run-time error F6900)"},
+       "deck.dat:13:1-5: error: card A1, area-routing basin card of basin 1 of job 1: NA = 0 is "
+       "below the limit of 1 (zones), deck line 13 (run-time error F6900)"},
       {"a negative DT", "methods/method1.dat", 14, "    12.500    48.000    -1.000     0.650",
-       "deck.dat:14:21-30: error: DT = -1 is below the limit of 0"},
+       "deck.dat:14:21-30: error: card N1, Nakayasu basin card of basin 1 of job 1: DT = -1 is "
+       "below the limit of 0"},
       {"a step typed without its point", "methods/method1.dat", 8, "    0   12         1    1     2.000",
-       "deck.dat:8:1: error: NRAIN = 1200 exceeds the limit of 50"},
+       "deck.dat:8:1: error: card S2, storm duration, step, charts and loss of job 1: NRAIN = 1200 "
+       "exceeds the limit of 50"},
       {"a chart too tall (CN above 100)", "methods/method1.dat", 7, "1 120",
-       "deck.dat:10:1: error: NH = 324 exceeds the limit of 194"},
+       "deck.dat:10:1: error: card S4, intensity ratios of job 1: NH = 324 exceeds the limit of "
+       "194"},
       {"a basin whose unit hydrograph needs too many steps", "methods/method2.dat", 13,
        "    3      0.01      6.50      0.70                0.50",
-       "deck.dat:13:1: error: NC = 109 exceeds the limit of 50"},
+       "deck.dat:13:1: error: card A1, area-routing basin card of basin 1 of job 1: NC = 109 "
+       "exceeds the limit of 50"},
   };
   for (const Unreadable& c : cases) {
     std::vector<std::string> lines = lines_of(example(c.deck));

@@ -1,6 +1,7 @@
 #include "check/card_checks.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -221,15 +222,69 @@ void positive(const CardRecord& card, const char* name, const char* what, Findin
           out);
 }
 
+// "0.65" of 65: a percentage written as the fraction it stands for.
+std::string as_fraction(float percent) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(percent) / 100.0);
+  return text;
+}
+
+// A runoff coefficient multiplies every flood and peak of the basin.
 void fraction(const CardRecord& card, const char* name, Findings& out) {
-  const float v = real_of(card, name);
-  if (!given(card, name) || (v >= 0.0f && v <= 1.0f)) return;
-  warn_if(true, card, name,
-          is(name, shown(v)) +
-              " is not a runoff coefficient between 0 and 1; it multiplies "
-              "every flood of the basin" +
-              (v >= 10.0f && v <= 100.0f ? " (a percentage? 0.65, not 65)" : ""),
-          out);
+  const FieldRecord* f = card.field(name);
+  if (!f || f->status != FieldStatus::Ok) return;
+  const float v = f->f;
+  if (v == 0.0f) {
+    out.at(Severity::Warning, *f,
+           is(name, "0") + (f->blank() ? " (its field is blank)" : "") +
+               ": a runoff coefficient of zero makes every flood and peak of the basin 0");
+    return;
+  }
+  if (v > 0.0f && v <= 1.0f) return;
+  out.at(Severity::Warning, *f,
+         is(name, shown(v)) +
+             " is not a runoff coefficient between 0 and 1; it multiplies every flood of the "
+             "basin" +
+             (v >= 10.0f && v <= 100.0f
+                  ? " (a percentage? " + as_fraction(v) + ", not " + shown(v) + ")"
+                  : ""));
+}
+
+// A reach that falls more than its length: lengths typed in km where the
+// card takes metres.
+void fall_within_length(const CardRecord& card, Findings& out) {
+  const FieldRecord* dell = card.field("DELL");
+  const FieldRecord* delh = card.field("DELH");
+  if (!dell || !delh || dell->status != FieldStatus::Ok || delh->status != FieldStatus::Ok) return;
+  if (!(dell->f > 0.0f) || !(delh->f > dell->f)) return;
+  out.at(Severity::Warning, *delh,
+         "DELH = " + shown(delh->f) + " m is more than the reach's length DELL = " +
+             shown(dell->f) +
+             " m: the reaches are probably typed in km where m are meant, and the travel times "
+             "and peaks come out far off");
+}
+
+// A fixed-column line that ends before the card's last field: the fields
+// beyond its end read as 0.
+void check_short_lines(const CardRecord& card, const std::vector<const LineRecord*>& lines,
+                       Findings& out) {
+  if (card.card->free_list()) return;
+  for (const LineRecord* line : lines) {
+    std::string missing;
+    int count = 0;
+    for (const FieldRecord& f : card.fields) {
+      if (f.line != line->number || f.kind == Target::Kind::Text) continue;
+      if (f.column <= line->text.size() || card.card->field(f.item).name == "-") continue;
+      missing += (count++ == 0 ? "" : ", ") + card.field_name(f) + " (" + columns(f) + ")";
+    }
+    if (count == 0) continue;
+    const std::size_t end = line->text.size();
+    out.add(Severity::Warning, line->number, end + 1, end + 1,
+            "the line ends at column " + std::to_string(end) + ", before " +
+                (count == 1 ? "the field " : "the fields ") + missing + " of " +
+                std::string(card.id()) + ": " + (count == 1 ? "it reads" : "they read") +
+                " as 0; a value may be missing");
+  }
 }
 
 void unused_field(const CardRecord& card, Findings& out) {
@@ -366,6 +421,7 @@ void check_values(const CardRecord& card, Findings& out) {
   } else if (id == "R2") {
     positive(card, "DELL", "reach length", out);
     positive(card, "DELH", "fall over the reach", out);
+    fall_within_length(card, out);
   }
 }
 
@@ -373,7 +429,12 @@ void check_values(const CardRecord& card, Findings& out) {
 
 void check_card(const CardRecord& card, const std::vector<const LineRecord*>& lines,
                 Findings& out) {
+  // A card with a field that does not read stops the run there: its error
+  // says all, and no value of the card is judged beside it.
+  for (const FieldRecord& f : card.fields)
+    if (f.status != FieldStatus::Ok) return;
   check_tabs(card, lines, out);
+  check_short_lines(card, lines, out);
   check_columns(card, out);
   check_unread_text(card, lines, out);
   check_list_lines(card, out);

@@ -99,6 +99,7 @@ class Card {
   // An Iw or Fw.d field: up to w characters, ending early at a comma (which
   // is consumed) or at the end of the line.
   std::string_view numeric_field(std::size_t width) {
+    column_ = pos_;
     start_ = std::min(pos_, line_.size());
     const std::string_view field = line_.substr(start_, width);
     const std::size_t comma = field.find(',');
@@ -107,7 +108,7 @@ class Card {
       pos_ = start_ + comma + 1;
       return field.substr(0, comma);
     }
-    pos_ = start_ + field.size();
+    pos_ = column_ + width;  // past the line's end the fields keep their columns
     return field;
   }
 
@@ -115,6 +116,7 @@ class Card {
   // line ends before the field does.  A field wider than the word keeps its
   // rightmost four characters, as the old readers did.
   void text_field(std::size_t width, Word& word) {
+    column_ = pos_;
     start_ = pos_;
     const std::size_t first = pos_ + (width > 4 ? width - 4 : 0);
     const std::size_t taken = std::min<std::size_t>(width, 4);
@@ -132,7 +134,7 @@ class Card {
     FieldSeen f;
     f.item = item;
     f.line = deck_.line_number();
-    f.column = start_ + 1;
+    f.column = column_ + 1;  // where the layout puts it, past the line's end too
     f.width = width;
     f.text = text;
     f.comma = comma_;
@@ -154,7 +156,8 @@ class Card {
   CardSource& deck_;
   std::string_view line_;
   std::size_t pos_ = 0;
-  std::size_t start_ = 0;
+  std::size_t start_ = 0;   // of the last field's text, within the line
+  std::size_t column_ = 0;  // of the last field, by the layout
   bool comma_ = false;
 };
 

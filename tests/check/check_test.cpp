@@ -137,7 +137,7 @@ TEST(DeckCheck, OneSuspiciousValueGivesAWarningAtItsField) {
        "ZAREA = 0: a zone area of zero"},
       {"a Rational C as a percentage", "methods/method4.dat", 8, "    3      2.50       80.    2",
        "8:16-25", "C = 80 is not a runoff coefficient between 0 and 1; it multiplies every flood of "
-                  "the basin (a percentage? 0.65, not 65)"},
+                  "the basin (a percentage? 0.80, not 80)"},
       {"digits running into the next field", "methods/method2.dat", 9,
        "    0.20    0.18    0.1600  0.14    0.128", "9:25-32",
        "no blank between RATIO(3) (columns 17-24, `    0.16`) and RATIO(4) (columns 25-32, `00  0.14`)"},
@@ -161,6 +161,98 @@ TEST(DeckCheck, OneSuspiciousValueGivesAWarningAtItsField) {
       if (line.rfind(lead, 0) == 0 && line.find(c.says) != std::string::npos) found = true;
     EXPECT_TRUE(found) << c.what << ": no warning at " << c.at << " saying \"" << c.says << "\" in\n"
                        << r.out;
+  }
+}
+
+// Each warning on both sides of its threshold, with the whole output of the
+// check: nothing on the quiet side (status 0), exactly these lines on the
+// other (status 3, or 1 with the error of a run that stops).  `expected` may hold one regular expression, for a
+// value only the run's arithmetic gives (the volume check).
+struct Threshold {
+  const char* what;
+  const char* deck;
+  int line;
+  const char* text;
+  const char* expected;  // the whole standard output; "" for none
+  bool pattern = false;
+};
+
+TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
+  const std::string n1 = "methods/method1.dat";
+  const char* kNone = "";
+  const Threshold cases[] = {
+      // The S-curve conversion: DT below 0.5 h.
+      {"DT 0.5", n1.c_str(), 14, "    12.500    48.000     0.500     0.650", kNone},
+      {"DT 0.49", n1.c_str(), 14, "    12.500    48.000     0.490     0.650",
+       "deck\\.dat:14:21-30: warning: DT = 0\\.49 h is below 0\\.5 h: the ordinates handed on to "
+       "the flood hydrograph are S-curve sums of four steps, not the unit hydrograph the report "
+       "prints, and hold [0-9.]+ times the unit volume \\(the volume check shows [0-9.]+\\): every "
+       "flood hydrograph of this basin is about that many times too large; use DT = 0\\.5 or "
+       "1\\.0\n"
+       "deck\\.dat:14:21-30: warning: TSTEP = 1 h \\(S2, line 8\\) is not a whole multiple of DT = "
+       "0\\.49 h: the rainfall steps start NS = 2 steps of DT \\(0\\.98 h\\) apart instead of every "
+       "1 h, so the storm runs at the wrong pace; choose DT = TSTEP or a whole fraction of it\n",
+       true},
+      // DT longer than the rainfall step.
+      {"DT 1", n1.c_str(), 14, "    12.500    48.000     1.000     0.650", kNone},
+      {"DT 1.01", n1.c_str(), 14, "    12.500    48.000     1.010     0.650",
+       "deck.dat:14:21-30: warning: DT = 1.01 h is longer than the rainfall step TSTEP = 1 h (S2, "
+       "line 8): NS = 0, so every rainfall step starts at the first ordinate and the whole storm "
+       "falls at once; choose DT = TSTEP or a whole fraction of it\n"},
+      // The runoff coefficient: zero, blank, above 1, a percentage.
+      {"C 0.01", n1.c_str(), 14, "    12.500    48.000     1.000     0.010", kNone},
+      {"C 0", n1.c_str(), 14, "    12.500    48.000     1.000     0.000",
+       "deck.dat:14:31-40: warning: C = 0: a runoff coefficient of zero makes every flood and "
+       "peak of the basin 0\n"},
+      {"C blank", n1.c_str(), 14, "    12.500    48.000     1.000",
+       "deck.dat:14:31: warning: the line ends at column 30, before the field C (columns 31-40) "
+       "of N1: it reads as 0; a value may be missing\n"
+       "deck.dat:14:31-40: warning: C = 0 (its field is blank): a runoff coefficient of zero "
+       "makes every flood and peak of the basin 0\n"},
+      {"C 1", n1.c_str(), 14, "    12.500    48.000     1.000     1.000", kNone},
+      {"C 1.01", n1.c_str(), 14, "    12.500    48.000     1.000     1.010",
+       "deck.dat:14:31-40: warning: C = 1.01 is not a runoff coefficient between 0 and 1; it "
+       "multiplies every flood of the basin\n"},
+      {"C 9, no percentage", n1.c_str(), 14, "    12.500    48.000     1.000     9.000",
+       "deck.dat:14:31-40: warning: C = 9 is not a runoff coefficient between 0 and 1; it "
+       "multiplies every flood of the basin\n"},
+      {"C 65, a percentage", n1.c_str(), 14, "    12.500    48.000     1.000    65.000",
+       "deck.dat:14:31-40: warning: C = 65 is not a runoff coefficient between 0 and 1; it "
+       "multiplies every flood of the basin (a percentage? 0.65, not 65)\n"
+       "deck.dat:14:31-40: warning: C = 65 is too wide for its field in the flood titles and "
+       "prints as ****\n"},
+      // A line too short: each field missing, at its own columns.
+      {"DT and C missing", n1.c_str(), 14, "    12.500    48.000",
+       "deck.dat:14:1: error: the run stops with run-time error M6103 (floating-point error: "
+       "divide by 0) computing the flood hydrograph of the 2-year return period from the values "
+       "of card N1; the cards after it are not checked\n"
+       "deck.dat:14:21: warning: the line ends at column 20, before the fields DT (columns "
+       "21-30), C (columns 31-40) of N1: they read as 0; a value may be missing\n"
+       "deck.dat:14:21-30: warning: DT = 0: a unit-hydrograph step of zero (the flood "
+       "hydrograph divides by it)\n"
+       "deck.dat:14:31-40: warning: C = 0 (its field is blank): a runoff coefficient of zero "
+       "makes every flood and peak of the basin 0\n"},
+      // A reach that falls more than its length.
+      {"DELH = DELL", "methods/method4.dat", 9, "     800.0     800.0", kNone},
+      {"DELH > DELL", "methods/method4.dat", 9, "     800.0     801.0",
+       "deck.dat:9:11-20: warning: DELH = 801 m is more than the reach's length DELL = 800 m: "
+       "the reaches are probably typed in km where m are meant, and the travel times and peaks "
+       "come out far off\n"},
+      // Counts below 1 that the loops run once all the same.
+      {"NJOB 1", "methods/method3.dat", 1, "    1", kNone},
+      {"NJOB 0", "methods/method3.dat", 1, "    0",
+       "deck.dat:1:1-5: warning: NJOB = 0: the deck is run as one job all the same\n"},
+  };
+  for (const Threshold& c : cases) {
+    const std::string deck = with_line(example(c.deck), c.line, c.text);
+    const ProgramResult r = check(deck);
+    const std::string expected = c.expected;
+    const int status = expected.empty() ? 0 : expected.find(": error: ") != std::string::npos ? 1 : 3;
+    EXPECT_EQ(r.status, status) << c.what << "\n" << r.out;
+    if (c.pattern)
+      EXPECT_TRUE(std::regex_match(r.out, std::regex(c.expected))) << c.what << "\n" << r.out;
+    else
+      EXPECT_EQ(r.out, c.expected) << c.what;
   }
 }
 

@@ -3,7 +3,10 @@ order of the decks, each what the deck gives alone; a failing deck gives its
 error in its place and stops nothing else.  Two Python threads that run at
 once give the reports each gives alone."""
 
+import re
 import threading
+
+import pytest
 
 import designflood
 from conftest import EXAMPLE_DECKS, kajiyama_deck
@@ -58,3 +61,15 @@ def test_two_threads_at_once_give_the_reports_each_gives_alone():
 
 def test_no_decks_give_no_results():
     assert designflood.run_many([], threads=4) == []
+
+
+@pytest.mark.skipif(not designflood.drawing, reason="this build has no drawing (no cairo)")
+def test_drawings_made_side_by_side_are_those_made_alone():
+    decks = good_decks() * 2
+    alone = [designflood.run(d, pdf=True, charts=True) for d in decks]
+    many = designflood.run_many(decks, threads=6, pdf=True, charts=True)
+    # A PDF carries the second it was made in; everything else is the same.
+    dated = re.compile(rb"/CreationDate \(D:\d+Z\)")
+    for a, m in zip(alone, many):
+        assert m.charts == a.charts and m.report == a.report
+        assert dated.sub(b"", m.pdf) == dated.sub(b"", a.pdf)

@@ -44,7 +44,7 @@ int run_command(Host host) {
   if (o.to_json) return run_to_json(std::move(host));
   if (o.to_cards) return run_to_cards(std::move(host));
   // A deck named *.json is read as its cards, wherever it is read.
-  JsonDeckInput json;
+  JsonDeckInput json(false, o.check || o.explain);
   json.attach(host);
   if ((o.check || o.explain) && !o.files.empty() && is_json_deck_name(o.files.front()))
     return run_json_check(std::move(host), o.explain, json);

@@ -12,15 +12,10 @@
 #include <string>
 
 #include "deck/deck_json.h"
+#include "deck/deck_schema.h"
 #include "deck/read_deck.h"
 #include "deck/write_cards.h"
 #include "session/run_deck.h"
-
-// The schema comes with the deck model's JSON form, in builds that have it.
-#if __has_include("deck/deck_schema.h")
-#include "deck/deck_schema.h"
-#define DF_HAVE_DECK_SCHEMA 1
-#endif
 
 namespace py = pybind11;
 
@@ -175,9 +170,7 @@ void bind_deck_model(py::module_& m) {
       return error_object(e);
     }
   });
-#if DF_HAVE_DECK_SCHEMA
   m.def("schema_text", [] { return df::deck_schema(); });
-#endif
   // The deck of a JSON text, or where and why it is none (a dict).
   m.def("model_from_json", [](const std::string& text) -> py::object {
     try {

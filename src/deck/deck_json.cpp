@@ -147,13 +147,10 @@ std::string to_json(const Deck& deck) {
   return out + "\n";
 }
 
-Deck from_json(std::string_view text) {
-  std::vector<JsonPlace> places;
-  return from_json(text, places);
-}
+Deck from_json(std::string_view text) { return read_json_deck(text, nullptr); }
 
 Deck from_json(std::string_view text, std::vector<JsonPlace>& places) {
-  return read_json_deck(text, places);
+  return read_json_deck(text, &places);
 }
 
 }  // namespace df

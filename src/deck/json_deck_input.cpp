@@ -70,8 +70,8 @@ void JsonDeckInput::operator()(DeckInput& input) {
   if (!always_ && !is_json_deck_name(input.name)) return;
   const std::string bytes = read_whole_deck(input, kMaxJsonDeckBytes);
   try {
-    deck_ = from_json(bytes, places_);
-    cards_ = to_cards(*deck_, &written_);
+    deck_ = keep_places_ ? from_json(bytes, places_) : from_json(bytes);
+    cards_ = to_cards(*deck_, keep_places_ ? &written_ : nullptr);
   } catch (const DeckError& e) {
     raise_io(fnum::kJsonDeck, Statement::Read, input.name, e.path + ": " + e.message);
   } catch (const JsonDeckError& e) {

@@ -21,8 +21,11 @@ bool is_json_deck_name(std::string_view name);
 
 class JsonDeckInput {
  public:
-  // `always`: every deck is taken as JSON, whatever its name.
-  explicit JsonDeckInput(bool always = false) : always_(always) {}
+  // `always`: every deck is taken as JSON, whatever its name; `places`:
+  // the places of the values in the JSON and in its cards are kept, for
+  // the diagnostics of a check.
+  explicit JsonDeckInput(bool always = false, bool places = false)
+      : always_(always), keep_places_(places) {}
 
   // For Host::translate_deck.  A document that is not a deck ends the run
   // with F6904 naming the path, the line and the column.
@@ -43,6 +46,7 @@ class JsonDeckInput {
 
  private:
   bool always_;
+  bool keep_places_;
   std::optional<Deck> deck_;
   std::string cards_;
   std::vector<JsonPlace> places_;

@@ -107,22 +107,35 @@ std::string item(const std::string& path, std::size_t k) {
   return path + "[" + std::to_string(k) + "]";
 }
 
-JsonDeckError located(std::string_view text, const Failure& f) {
-  JsonDeckError e;
-  const std::size_t at = std::min(f.at.begin, text.size());
-  e.line = 1 + static_cast<long>(std::count(text.begin(), text.begin() + at, '\n'));
-  const std::size_t line_start = text.rfind('\n', at == 0 ? 0 : at - 1);
-  const std::size_t first = line_start == std::string_view::npos || at == 0 ? 0 : line_start + 1;
-  e.column = at - first + 1;
-  const std::size_t end = std::min(std::max(f.at.end, at + 1), text.size());
-  const std::size_t newline = text.find('\n', at);
-  e.last_column = (newline == std::string_view::npos || end <= newline) && end > at + 1
-                      ? end - first
-                      : e.column;
-  e.path = f.path;
-  e.message = f.message;
-  return e;
-}
+// Where each line of the text begins, for the line and column of a place.
+class LineStarts {
+ public:
+  explicit LineStarts(std::string_view text) : text_(text) {
+    starts_.push_back(0);
+    for (std::size_t k = 0; k < text.size(); ++k)
+      if (text[k] == '\n') starts_.push_back(k + 1);
+  }
+
+  JsonDeckError located(const Failure& f) const {
+    JsonDeckError e;
+    const std::size_t at = std::min(f.at.begin, text_.size());
+    const auto next = std::upper_bound(starts_.begin(), starts_.end(), at);
+    const std::size_t first = *(next - 1);
+    e.line = static_cast<long>(next - starts_.begin());
+    e.column = at - first + 1;
+    // The last column, when the place ends on its own line.
+    const std::size_t end = std::min(f.at.end, text_.size());
+    const std::size_t line_end = next == starts_.end() ? text_.size() : *next - 1;
+    e.last_column = end > at + 1 && end <= line_end ? end - first : e.column;
+    e.path = f.path;
+    e.message = f.message;
+    return e;
+  }
+
+ private:
+  std::string_view text_;
+  std::vector<std::size_t> starts_;
+};
 
 // ---------------------------------------------------------------------------
 // The shape of a deck: which keys each object takes.
@@ -496,8 +509,9 @@ class CountingIterator {
 
 class ModelBuilder {
  public:
-  ModelBuilder(std::vector<JsonPlace>& places, std::string_view text)
-      : places_(places), text_(text) {}
+  // `places`, when given, receives the place of every value.
+  ModelBuilder(std::vector<JsonPlace>* places, const LineStarts& lines)
+      : places_(places), lines_(lines) {}
 
   Deck build(const RawDeck& raw);
 
@@ -506,11 +520,15 @@ class ModelBuilder {
     throw Failure{at, std::move(path), std::move(message)};
   }
   void place(const std::string& path, Span at) {
-    const JsonDeckError e = located(text_, Failure{at, path, ""});
-    places_.push_back({path, e.line, e.column, e.last_column});
+    if (!places_) return;
+    const JsonDeckError e = lines_.located(Failure{at, path, ""});
+    places_->push_back({path, e.line, e.column, e.last_column});
   }
 
-  FieldValue value(const FieldSpec& f, const RawValue& v, const std::string& path) const;
+  // The value of field f; its path (for an error) is the parent's and the
+  // field's name, with the index of a list's entry when `index` is given.
+  FieldValue value(const FieldSpec& f, const RawValue& v, const std::string& parent,
+                   long index = -1) const;
   void fill(Record& r, const RawObject& o, const std::string& path,
             const std::vector<std::string_view>& counts);
   void count(Record& r, const RawObject& o, std::string_view name, std::size_t size,
@@ -521,8 +539,8 @@ class ModelBuilder {
   DeckBasin basin(const RawBasin& raw, std::int32_t METHOD, const std::string& path);
   DeckJob job(const RawJob& raw, std::int32_t& NYEAR, bool nyear_given, const std::string& path);
 
-  std::vector<JsonPlace>& places_;
-  std::string_view text_;
+  std::vector<JsonPlace>* places_;
+  const LineStarts& lines_;
 };
 
 std::string columns_of(const FieldSpec& f) {
@@ -530,36 +548,41 @@ std::string columns_of(const FieldSpec& f) {
          std::string(f.card->id());
 }
 
-FieldValue ModelBuilder::value(const FieldSpec& f, const RawValue& v,
-                               const std::string& path) const {
+FieldValue ModelBuilder::value(const FieldSpec& f, const RawValue& v, const std::string& parent,
+                               long index) const {
   const std::string name(f.name);
+  const auto fail = [&](Span at, std::string message) {
+    const std::string path = join(parent, f.name);
+    this->fail(at, index < 0 ? path : item(path, static_cast<std::size_t>(index)),
+               std::move(message));
+  };
   if (f.kind == FieldKind::Text) {
-    if (v.type != JsonType::String) fail(v.at, path, name + " is a string, not " + type_name(v.type));
+    if (v.type != JsonType::String) fail(v.at, name + " is a string, not " + type_name(v.type));
     if (v.text.size() > f.width)
-      fail(v.at, path, "the text is " + std::to_string(v.text.size()) + " characters long, beyond " +
+      fail(v.at, "the text is " + std::to_string(v.text.size()) + " characters long, beyond " +
                            columns_of(f));
     if (v.text.find_first_of("\r\n") != std::string::npos)
-      fail(v.at, path, "the text holds a line end: a card is one line");
+      fail(v.at, "the text holds a line end: a card is one line");
     return v.text;
   }
   if (f.kind == FieldKind::Int) {
     if (v.type != JsonType::Integer)
-      fail(v.at, path, name + " is an integer, not " + type_name(v.type) +
+      fail(v.at, name + " is an integer, not " + type_name(v.type) +
                            (v.type == JsonType::Real ? " (" + v.text + ")" : ""));
     long long n = 0;
     const auto r = std::from_chars(v.text.data(), v.text.data() + v.text.size(), n);
     const bool int32 = r.ec == std::errc() && n >= INT32_MIN && n <= INT32_MAX;
     if (!int32 || (f.width > 0 && !integer_field_text(static_cast<std::int32_t>(n), f.width)))
-      fail(v.at, path, name + " = " + v.text + " does not fit " + columns_of(f));
+      fail(v.at, name + " = " + v.text + " does not fit " + columns_of(f));
     return static_cast<std::int32_t>(n);
   }
   if (v.type != JsonType::Integer && v.type != JsonType::Real)
-    fail(v.at, path, name + " is a number, not " + type_name(v.type));
+    fail(v.at, name + " is a number, not " + type_name(v.type));
   float x = 0.0f;
   if (read_real(v.text, 0, x) != FieldStatus::Ok)
-    fail(v.at, path, name + " = " + v.text + " is beyond the range of a 32-bit real");
+    fail(v.at, name + " = " + v.text + " is beyond the range of a 32-bit real");
   if (f.width > 0 && !real_field_text(x, f.width, f.decimals))
-    fail(v.at, path, name + " = " + v.text + " cannot be written in " + columns_of(f) +
+    fail(v.at, name + " = " + v.text + " cannot be written in " + columns_of(f) +
                          " so that it reads back the same");
   return x;
 }
@@ -572,18 +595,17 @@ void ModelBuilder::fill(Record& r, const RawObject& o, const std::string& path,
   const auto fields = r.fields();
   for (std::size_t k = 0; k < fields.size(); ++k) {
     const FieldSpec& f = fields[k];
-    const std::string p = join(path, f.name);
     const RawValue* v = o.find(f.name);
     if (!v) {
       const bool may = f.may_be_absent ||
                        std::find(counts.begin(), counts.end(), f.name) != counts.end();
       if (!may)
-        fail(o.at, p, std::string(f.name) + " is missing (card " + std::string(f.card->id()) +
+        fail(o.at, join(path, f.name), std::string(f.name) + " is missing (card " + std::string(f.card->id()) +
                           ": " + std::string(f.card->field(f.item).meaning) + ")");
       continue;
     }
-    r.set_at(k, value(f, *v, p));
-    place(p, v->at);
+    r.set_at(k, value(f, *v, path));
+    if (places_) place(join(path, f.name), v->at);
   }
 }
 
@@ -619,7 +641,7 @@ DeckStorm ModelBuilder::storm(const RawStorm& raw, const std::string& path) {
   fill(s.fields, raw.o, path, {"NRATIO"});
   if (const RawValue* lines = raw.o.find("S1_LINES")) {
     const FieldSpec f{"S1_LINES", FieldKind::Int, &ratio_card(), 0, 1, 0, 0, false};
-    s.S1_LINES = std::get<std::int32_t>(value(f, *lines, join(path, "S1_LINES")));
+    s.S1_LINES = std::get<std::int32_t>(value(f, *lines, path));
     if (s.S1_LINES < 1 || s.S1_LINES > 100)
       fail(lines->at, join(path, "S1_LINES"), "S1 takes 1 to 100 lines");
   }
@@ -631,8 +653,8 @@ DeckStorm ModelBuilder::storm(const RawStorm& raw, const std::string& path) {
                      columns[0].decimals, false};
   }();
   for (std::size_t k = 0; k < raw.ratios.size(); ++k) {
-    s.RATIO.push_back(std::get<float>(value(spec, raw.ratios[k], item(rp, k))));
-    place(item(rp, k), raw.ratios[k].at);
+    s.RATIO.push_back(std::get<float>(value(spec, raw.ratios[k], path, static_cast<long>(k))));
+    if (places_) place(item(rp, k), raw.ratios[k].at);
   }
   count(s.fields, raw.o, "NRATIO", s.RATIO.size(), 0, path, "RATIO");
   const std::int32_t NRATIO = s.fields.integer("NRATIO");
@@ -743,9 +765,9 @@ Deck ModelBuilder::build(const RawDeck& raw) {
 
 }  // namespace
 
-Deck read_json_deck(std::string_view text, std::vector<JsonPlace>& places) {
+Deck read_json_deck(std::string_view text, std::vector<JsonPlace>* places) {
   if (text.size() > kMaxJsonDeckBytes)
-    throw located(text, Failure{{0, 1}, "",
+    throw LineStarts(text.substr(0, 1)).located(Failure{{0, 1}, "",
                                 "the document is " + std::to_string(text.size()) +
                                     " bytes long, more than the " +
                                     std::to_string(kMaxJsonDeckBytes >> 20) +
@@ -756,12 +778,13 @@ Deck read_json_deck(std::string_view text, std::vector<JsonPlace>& places) {
   const CountingIterator first(text.data(), text.data(), &consumed);
   const CountingIterator last(text.data() + text.size(), text.data(), &consumed);
   nlohmann::json::sax_parse(first, last, &handler);
-  if (handler.failure()) throw located(text, *handler.failure());
+  const LineStarts lines(text);
+  if (handler.failure()) throw lines.located(*handler.failure());
   try {
-    ModelBuilder builder(places, text);
+    ModelBuilder builder(places, lines);
     return builder.build(raw);
   } catch (const Failure& f) {
-    throw located(text, f);
+    throw lines.located(f);
   }
 }
 

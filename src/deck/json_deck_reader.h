@@ -12,6 +12,7 @@
 
 namespace df {
 
-Deck read_json_deck(std::string_view text, std::vector<JsonPlace>& places);
+// `places`, when given, receives the place of every value.
+Deck read_json_deck(std::string_view text, std::vector<JsonPlace>* places);
 
 }  // namespace df

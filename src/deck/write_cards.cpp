@@ -28,22 +28,29 @@ std::string value_text(const FieldValue& v) {
   throw DeckError{path, std::string(name) + " = " + value_text(v) + " " + why};
 }
 
-// The text of one fixed-column field, in its columns.
-std::string fixed_field(const FieldSpec& f, const FieldValue& v, const std::string& path) {
-  const std::string columns = "the " + std::to_string(f.width) + " columns of " +
-                              std::string(f.name) + " on card " + std::string(f.card->id());
+// The text of one fixed-column field, in its columns; the field's path
+// (`path` of its record, the index of a list's entry) names a refusal.
+std::string fixed_field(const FieldSpec& f, const FieldValue& v, const std::string& path,
+                        long index = -1) {
+  const auto refused = [&](const std::string& why) {
+    const std::string columns = "the " + std::to_string(f.width) + " columns of " +
+                                std::string(f.name) + " on card " + std::string(f.card->id());
+    std::string p = joined(path, f.name);
+    if (index >= 0) p += "[" + std::to_string(index) + "]";
+    refuse(p, f.name, v, why + columns + (f.kind == FieldKind::Real ? " so that it reads back the same" : ""));
+  };
   if (f.kind == FieldKind::Int) {
     if (auto t = integer_field_text(std::get<std::int32_t>(v), f.width)) return *t;
-    refuse(path, f.name, v, "does not fit " + columns);
+    refused("does not fit ");
   }
   if (f.kind == FieldKind::Real) {
     if (auto t = real_field_text(std::get<float>(v), f.width, f.decimals)) return *t;
-    refuse(path, f.name, v, "cannot be written in " + columns + " so that it reads back the same");
+    refused("cannot be written in ");
   }
   const std::string& text = std::get<std::string>(v);
-  if (text.size() > f.width) refuse(path, f.name, v, "is longer than " + columns);
+  if (text.size() > f.width) refused("is longer than ");
   if (text.find_first_of("\r\n") != std::string::npos)
-    refuse(path, f.name, v, "holds a line end: a card is one line");
+    refuse(joined(path, f.name), f.name, v, "holds a line end: a card is one line");
   return text;
 }
 
@@ -58,11 +65,10 @@ class CardWriter {
     for (std::size_t k = 0; k < fields.size(); ++k) {
       const FieldSpec& f = fields[k];
       if (f.card != &card) continue;
-      const std::string p = joined(path, f.name);
-      const std::string t = fixed_field(f, r.at(k), p);
+      const std::string t = fixed_field(f, r.at(k), path);
       if (line.size() < f.column - 1) line.resize(f.column - 1, ' ');
       line.replace(f.column - 1, t.size(), t);
-      note(f.column, f.column + std::max<std::size_t>(t.size(), 1) - 1, p);
+      if (where_) note(f.column, f.column + std::max<std::size_t>(t.size(), 1) - 1, joined(path, f.name));
     }
     end_line(line, path);
   }
@@ -106,9 +112,8 @@ class CardWriter {
     for (std::size_t k = 0; k < s.RATIO.size(); ++k) {
       const CardColumns& c = columns[k % per_line];
       const FieldSpec f{"RATIO", FieldKind::Real, &card, 0, c.column, c.width, c.decimals, false};
-      const std::string ip = p + "[" + std::to_string(k) + "]";
-      line += fixed_field(f, s.RATIO[k], ip);
-      note(c.column, c.column + c.width - 1, ip);
+      line += fixed_field(f, s.RATIO[k], path, static_cast<long>(k));
+      if (where_) note(c.column, c.column + c.width - 1, p + "[" + std::to_string(k) + "]");
       if ((k + 1) % per_line == 0 || k + 1 == s.RATIO.size()) {
         end_line(line, p);
         line.clear();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "deck/json_deck_input.h"
+#include "errors/escaped.h"
 #include "driver/check_command.h"
 #include "driver/deck_commands.h"
 #include "driver/options.h"
@@ -25,7 +26,7 @@ int run_command(Host host) {
   const Options o = parse_options(host.args);
   if (!o.error.empty()) {
     std::fprintf(host.err, "designflood: %s\nTry 'designflood --help' for more information.\n",
-                 o.error.c_str());
+                 escaped(o.error).c_str());
     return kExportFailure;
   }
   if (o.help) {
@@ -38,12 +39,12 @@ int run_command(Host host) {
     return 0;
   }
   for (const std::string& warning : o.warnings)
-    std::fprintf(host.err, "designflood: warning: %s\n", warning.c_str());
+    std::fprintf(host.err, "designflood: warning: %s\n", escaped(warning).c_str());
   host.args = o.files;
   if (o.to_json) return run_to_json(std::move(host));
   if (o.to_cards) return run_to_cards(std::move(host));
   // A deck named *.json is read as its cards, wherever it is read.
-  JsonDeckInput json;
+  JsonDeckInput json(false, o.check || o.explain);
   json.attach(host);
   if ((o.check || o.explain) && !o.files.empty() && is_json_deck_name(o.files.front()))
     return run_json_check(std::move(host), o.explain, json);

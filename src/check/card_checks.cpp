@@ -355,7 +355,11 @@ void check_values(const CardRecord& card, Findings& out) {
               is("CN", shown(cn)) + " is outside 0 to 100 with the SCS excess on (ISCS = " +
                   std::to_string(iscs) + ")" +
                   (cn == 0.0f ? ": the retention 25400 / CN divides by zero"
-                              : ": the retention is negative and so is the effective rainfall"),
+                   : cn > 100.0f
+                       ? ": the retention is negative, so the excess comes out larger than the "
+                         "rain itself and the floods are meaningless (with IPLOT 1 the rainfall "
+                         "chart cannot hold it and the run stops); the curve number is at most 100"
+                       : ": the retention is negative, so the excess is no effective rainfall"),
               out);
   } else if (id == "S2") {
     const std::int32_t idur = int_of(card, "IDUR");

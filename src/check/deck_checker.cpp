@@ -77,6 +77,9 @@ void DeckChecker::field(const FieldSeen& seen) {
 
 void DeckChecker::line(long number, std::string_view text) {
   lines_.push_back({number, std::string(text), current_});
+  if (number == 1 && text.substr(0, 3) == "\xEF\xBB\xBF")
+    findings_.add(Severity::Warning, 1, 1, 3,
+                  "the file starts with a byte-order mark (EF BB BF); save it without one");
   if (current_ < 0) return;
   CardRecord& card = cards_[current_];
   if (card.first_line == 0) card.first_line = number;
@@ -521,7 +524,7 @@ void DeckChecker::stopped(const RunError& error, const Run& run) {
   stopped_ = true;
   const KeptFlags kept;
   if (error.math()) stopped_computing(error, run);
-  else stopped_reading(error);
+  else stopped_reading(error, run);
 }
 
 // The run read every card so far and stops computing with the values of the
@@ -538,7 +541,32 @@ void DeckChecker::stopped_computing(const RunError& error, const Run&) {
   else findings_.add(Severity::Error, std::max(last, 1L), 1, 1, m);
 }
 
-void DeckChecker::stopped_reading(const RunError& error) {
+// A line that holds more than its card reads was probably meant for the
+// next card: the card before it is missing.
+bool DeckChecker::holds_more(const CardRecord& card, const FieldRecord& f) const {
+  if (f.line < 1 || f.line > static_cast<long>(lines_.size())) return false;
+  const std::string& text = lines_[f.line - 1].text;
+  std::size_t end = 0;
+  for (const FieldRecord& g : card.fields)
+    if (g.line == f.line) end = std::max(end, g.end());
+  return end < text.size() && text.find_first_not_of(" \t", end) != std::string::npos;
+}
+
+// A rainfall chart too tall: the step of the chart's return period whose
+// effective rainfall makes it so.
+std::string DeckChecker::tallest_step(const Run& run) const {
+  if (chart_ < 1 || chart_ > run.job.NYEAR) return "";
+  std::int32_t tallest = 1;
+  for (std::int32_t I = 2; I <= std::min(run.STORM.NRAIN, kMaxRainSteps); ++I)
+    if (run.REFF(I, chart_).v > run.REFF(tallest, chart_).v) tallest = I;
+  return ": rainfall step " + std::to_string(tallest) + " of the " +
+         std::to_string(run.job.IYEAR(chart_)) + "-year return period has " +
+         shown(run.REFF(tallest, chart_).v) +
+         " mm of effective rainfall, more than the chart can hold; give IPLOT 0 on card S2 "
+         "(no charts) or smaller ratios";
+}
+
+void DeckChecker::stopped_reading(const RunError& error, const Run& run) {
   const long last = lines_.empty() ? 0 : lines_.back().number;
   const int k = stop_card(error);
   const CardRecord* card = k >= 0 ? &cards_[k] : nullptr;
@@ -562,11 +590,22 @@ void DeckChecker::stopped_reading(const RunError& error) {
   }
   if (error.number == fnum::kLimit && error.quantity && card) {
     if (const FieldRecord* f = card->field(*error.quantity)) {
-      findings_.at(Severity::Error, *f, error.description + tail);
+      findings_.at(Severity::Error, *f,
+                   "card " + card->label() + ": " + error.description + tail +
+                       (holds_more(*card, *f)
+                            ? "; the line holds more than card " + std::string(card->id()) +
+                                  " reads, so a card may be missing before it"
+                            : ""));
+      return;
+    }
+    if (*error.quantity == "NH") {
+      findings_.at(Severity::Error, *card,
+                   "card " + card->label() + ": " + error.description + tail + tallest_step(run));
       return;
     }
   }
-  if (card) findings_.at(Severity::Error, *card, error.description + tail);
+  if (card)
+    findings_.at(Severity::Error, *card, "card " + card->label() + ": " + error.description + tail);
   else findings_.add(Severity::Error, std::max(last, 1L), 1, 1, error.description + tail);
 }
 

@@ -98,7 +98,9 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
   // when it is not the field's own value.
   void check_printed(const Layout& layout, std::vector<Item> items, std::size_t k, int card,
                      const char* field, std::string_view subject, std::string_view where);
-  void stopped_reading(const RunError& error);
+  void stopped_reading(const RunError& error, const Run& run);
+  bool holds_more(const CardRecord& card, const FieldRecord& f) const;
+  std::string tallest_step(const Run& run) const;
   void stopped_computing(const RunError& error, const Run& run);
 
   std::string deck_name_;

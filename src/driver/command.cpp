@@ -3,6 +3,7 @@
 #include <string>
 
 #include "deck/json_deck_input.h"
+#include "errors/escaped.h"
 #include "driver/check_command.h"
 #include "driver/deck_commands.h"
 #include "driver/options.h"
@@ -25,7 +26,7 @@ int run_command(Host host) {
   const Options o = parse_options(host.args);
   if (!o.error.empty()) {
     std::fprintf(host.err, "designflood: %s\nTry 'designflood --help' for more information.\n",
-                 o.error.c_str());
+                 escaped(o.error).c_str());
     return kExportFailure;
   }
   if (o.help) {
@@ -38,7 +39,7 @@ int run_command(Host host) {
     return 0;
   }
   for (const std::string& warning : o.warnings)
-    std::fprintf(host.err, "designflood: warning: %s\n", warning.c_str());
+    std::fprintf(host.err, "designflood: warning: %s\n", escaped(warning).c_str());
   host.args = o.files;
   if (o.to_json) return run_to_json(std::move(host));
   if (o.to_cards) return run_to_cards(std::move(host));

@@ -9,6 +9,7 @@
 
 #include "arith/kept_flags.h"
 #include "units/posix_file.h"
+#include "units/signals.h"
 
 namespace df {
 namespace {
@@ -79,6 +80,8 @@ void CsvResults::write_line(const std::string& line) {
 void CsvResults::write_out() {
   if (in_memory_) kept_ += pending_;
   if (fd_ >= 0 && !failed_ && !pending_.empty()) {
+    // A stop signal waits for the rows to be in the file, as for the report.
+    const SignalsHeld held;
     std::size_t done = 0;
     if (const int err = write_all(fd_, pending_.data(), pending_.size(), &done)) {
       failed_ = true;

@@ -256,6 +256,44 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
   }
 }
 
+// The error of a stop says why where the deck shows it: a count that stops
+// at a capacity on a line that holds more (S3 deleted, so the ratios' line
+// is read as S3), a chart too tall for the grid (which step, and what to
+// do), a byte-order mark before the first card.
+TEST(DeckCheck, AStopSaysWhatTheDeckShows) {
+  std::vector<std::string> m1 = lines_of(example("methods/method1.dat"));
+  std::vector<std::string> no_s3 = m1;
+  no_s3.erase(no_s3.begin() + 8);  // line 9, S3: NRATIO 12
+  const ProgramResult missing = check(joined(no_s3));
+  EXPECT_EQ(missing.status, 1) << missing.out;
+  EXPECT_NE(missing.out.find(
+                "deck.dat:9:1-5: error: card S3, number of ratios of job 1: NRATIO = 18 exceeds "
+                "the limit of 16 (intensity ratios), "
+                "deck line 9 (run-time error F6900); the line holds more than card S3 reads, so "
+                "a card may be missing before it\n"),
+            std::string::npos)
+      << missing.out;
+
+  const ProgramResult tall = check(with_line(example("methods/method1.dat"), 7, "1 120"));
+  EXPECT_EQ(tall.status, 1) << tall.out;
+  const std::regex kTall(
+      "deck\\.dat:10:1: error: card S4, intensity ratios of job 1: NH = [0-9]+ exceeds the limit of 194 \\(levels of the rainfall "
+      "chart, 200 grid rows\\), deck line 12 \\(run-time error F6900\\): rainfall step [0-9]+ of "
+      "the 2-year return period has [0-9.e+]+ mm of effective rainfall, more than the chart can "
+      "hold; give IPLOT 0 on card S2 \\(no charts\\) or smaller ratios\n");
+  EXPECT_TRUE(std::regex_search(tall.out, kTall)) << tall.out;
+
+  const ProgramResult bom = check("\xEF\xBB\xBF" + example("methods/method3.dat"));
+  EXPECT_EQ(bom.status, 1) << bom.out;
+  EXPECT_EQ(bom.out.rfind("deck.dat:1:1-3: warning: the file starts with a byte-order mark (EF BB "
+                          "BF); save it without one\n",
+                          0),
+            0u)
+      << bom.out;
+  const ProgramResult run = run_executable("\xEF\xBB\xBF" + example("methods/method3.dat"));
+  EXPECT_EQ(bom.err, numbered_report(run.err)) << "the run's error stays as it is";
+}
+
 // A later job with fewer ratios than its NRAIN takes the rain an earlier
 // job left in the rainfall table.
 TEST(DeckCheck, ALaterStormWithFewerRatiosIsWarnedOfTheRainItTakes) {
@@ -351,19 +389,25 @@ TEST(DeckCheck, ADeckThatCannotBeReadGivesTheRunsReport) {
        "deck.dat:15:1: error: end of file: card P1, print option of basin 1 of job 1 is needed here "
        "(run-time error F6501)"},
       {"too many ratios", "methods/method1.dat", 9, "   17",
-       "deck.dat:9:1-5: error: NRATIO = 17 exceeds the limit of 16 (intensity ratios), deck line 9 "
+       "deck.dat:9:1-5: error: card S3, number of ratios of job 1: NRATIO = 17 exceeds the limit of "
+       "16 (intensity ratios), deck line 9 "
        "(run-time error F6900)"},
       {"no zone", "methods/method2.dat", 13, "    0      0.50      6.50      0.70                0.50",
-       "deck.dat:13:1-5: error: NA = 0 is below the limit of 1 (zones), deck line 13 (run-time error F6900)"},
+       "deck.dat:13:1-5: error: card A1, area-routing basin card of basin 1 of job 1: NA = 0 is "
+       "below the limit of 1 (zones), deck line 13 (run-time error F6900)"},
       {"a negative DT", "methods/method1.dat", 14, "    12.500    48.000    -1.000     0.650",
-       "deck.dat:14:21-30: error: DT = -1 is below the limit of 0"},
+       "deck.dat:14:21-30: error: card N1, Nakayasu basin card of basin 1 of job 1: DT = -1 is "
+       "below the limit of 0"},
       {"a step typed without its point", "methods/method1.dat", 8, "    0   12         1    1     2.000",
-       "deck.dat:8:1: error: NRAIN = 1200 exceeds the limit of 50"},
+       "deck.dat:8:1: error: card S2, storm duration, step, charts and loss of job 1: NRAIN = 1200 "
+       "exceeds the limit of 50"},
       {"a chart too tall (CN above 100)", "methods/method1.dat", 7, "1 120",
-       "deck.dat:10:1: error: NH = 324 exceeds the limit of 194"},
+       "deck.dat:10:1: error: card S4, intensity ratios of job 1: NH = 324 exceeds the limit of "
+       "194"},
       {"a basin whose unit hydrograph needs too many steps", "methods/method2.dat", 13,
        "    3      0.01      6.50      0.70                0.50",
-       "deck.dat:13:1: error: NC = 109 exceeds the limit of 50"},
+       "deck.dat:13:1: error: card A1, area-routing basin card of basin 1 of job 1: NC = 109 "
+       "exceeds the limit of 50"},
   };
   for (const Unreadable& c : cases) {
     std::vector<std::string> lines = lines_of(example(c.deck));

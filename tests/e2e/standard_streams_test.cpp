@@ -155,6 +155,15 @@ bool lines_end_only_in_cr_lf(const std::string& text) {
   return true;
 }
 
+// An unknown option holding a line end is refused in one line.
+TEST(StandardStreams, ControlCharactersOfAnOptionAreEscapedInItsRefusal) {
+  const ProgramResult r = run_executable_args(temp_dir(), {"--csv\nx", "deck.dat", "r.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "designflood: unknown option --csv\\x0ax\nTry 'designflood --help' for more "
+            "information.\n");
+}
+
 // A deck whose name holds a line end: the run's report of its stop, the line
 // that says where, and the check's diagnostics each stay whole.
 TEST(StandardStreams, ControlCharactersOfTheDeckNameAreEscapedInReportsAndDiagnostics) {

@@ -26,6 +26,8 @@ class ExplainedField:
     width: int
     text: str
     value: Any  # int, float or str as read; None for a field that did not read
+    kind: str = "real"  # "integer", "real" or "text": how the layout reads the field
+    decimals: int = 0   # the implied decimals of a real field (Fw.d)
 
 
 @dataclass(frozen=True)
@@ -36,6 +38,7 @@ class ExplainedLine:
     what: str             # "N1, Nakayasu basin card of basin 1 of job 1"
     fields: List[ExplainedField] = field(default_factory=list)
     diagnostics: List[Diagnostic] = field(default_factory=list)
+    free_list: bool = False  # values anywhere on the line (S1), not in columns
 
 
 def _checked(deck):
@@ -61,5 +64,6 @@ def explain(deck):
     for ln in raw["lines"]:
         fields = [ExplainedField(**f) for f in ln["fields"]]
         mine = [d for d in diagnostics if d.line == ln["line"]]
-        lines.append(ExplainedLine(ln["line"], ln["text"], ln["card"], ln["what"], fields, mine))
+        lines.append(ExplainedLine(ln["line"], ln["text"], ln["card"], ln["what"], fields, mine,
+                                   free_list=ln.get("free_list", False)))
     return lines

@@ -133,6 +133,15 @@ py::object field_value(const df::FieldRecord& f) {
   }
 }
 
+// How a value is typed in the field: the page's form writes it that way.
+const char* field_kind(const df::FieldRecord& f) {
+  switch (f.kind) {
+    case df::Target::Kind::Int: return "integer";
+    case df::Target::Kind::Real: return "real";
+    default: return "text";
+  }
+}
+
 py::list explained_lines(const df::DeckChecker& checker) {
   py::list out;
   for (const df::LineRecord& line : checker.lines()) {
@@ -144,6 +153,7 @@ py::list explained_lines(const df::DeckChecker& checker) {
       const df::CardRecord& card = checker.cards()[static_cast<std::size_t>(line.card)];
       d["card"] = std::string(card.id());
       d["what"] = card.label();
+      d["free_list"] = card.card->free_list();
       for (const df::FieldRecord& f : card.fields) {
         if (f.line != line.number) continue;
         const df::FieldName& n = card.card->field(f.item);
@@ -155,11 +165,14 @@ py::list explained_lines(const df::DeckChecker& checker) {
         fd["width"] = f.width;
         fd["text"] = f.text;
         fd["value"] = field_value(f);
+        fd["kind"] = field_kind(f);
+        fd["decimals"] = f.decimals;
         fields.append(fd);
       }
     } else {
       d["card"] = py::none();
       d["what"] = "not read by the run";
+      d["free_list"] = false;
     }
     d["fields"] = fields;
     out.append(d);

@@ -9,10 +9,11 @@ import threading
 
 import pytest
 
-from conftest import SAMPLE, free_port
+from conftest import SAMPLE, SOURCE, free_port
 from test_server import undated
 
 WAIT = 20  # seconds a step may take before the test gives up on it
+SOURCE_METHODS = SOURCE / "examples" / "methods"
 
 
 def wait_for(driver, script, *args):
@@ -255,6 +256,95 @@ def test_a_deck_saved_as_json_opens_again_as_its_cards(page, cli):
     result = run(page)
     by_hand = cli(SAMPLE, "deck.dat", "report.txt", outputs=("report.txt",))
     assert result["report"].encode("latin-1") == by_hand.files["report.txt"]
+
+
+def fill_in(driver, line, values):
+    """Types each value into its field through the form, one after the other:
+    a template's field still holding its name stops the check there, so the
+    next field shows in the form once the one before reads."""
+    put_cursor(driver, line, 1)
+    for name, value in values:
+        type_into_form(driver, line, name, value)
+
+
+def type_into_form(driver, line, name, value):
+    from selenium.common.exceptions import (ElementNotInteractableException,
+                                            StaleElementReferenceException)
+    for _ in range(3):
+        try:
+            return type_into_form_once(driver, line, name, value)
+        except (StaleElementReferenceException, ElementNotInteractableException):
+            # The form was made again for a check's answer that came in
+            # between finding the field and typing into it.
+            continue
+    return type_into_form_once(driver, line, name, value)
+
+
+def type_into_form_once(driver, line, name, value):
+    box = wait_for(driver, "const row = [...document.querySelectorAll('#form tr')]"
+                           ".find(r => r.dataset.field === arguments[0]);"
+                           "const head = document.querySelector('#form h3');"
+                           "return head && head.textContent"
+                           ".startsWith(`line ${arguments[1]}:`) && row &&"
+                           " row.querySelector('input')", name, line)
+    text = driver.execute_script(
+        "return window.workbench.view.state.doc.line(arguments[0]).text", line)
+    box.clear()
+    box.send_keys(value + "\n")
+    # The value is in its columns, and the deck with it has been checked.
+    wait_for(driver, "return window.workbench.view.state.doc.line(arguments[0]).text !== "
+                     "arguments[1]", line, text)
+    before = checks(driver)
+    wait_for(driver, "return window.workbench.checks > arguments[0]", before)
+
+
+def retype_line(driver, line, text):
+    before = checks(driver)
+    driver.execute_script(
+        "const v = window.workbench.view; const l = v.state.doc.line(arguments[0]);"
+        "v.focus(); v.dispatch({selection: {anchor: l.from, head: l.to}});", line)
+    # Typed into the editor as it has the focus: the selection typed over.
+    from selenium.webdriver.common.action_chains import ActionChains
+    ActionChains(driver).send_keys(text).perform()
+    wait_for(driver, "return window.workbench.checks > arguments[0]", before)
+
+
+def test_a_nakayasu_basin_typed_from_its_template_runs_and_prints(page, cli):
+    from selenium.webdriver.support.ui import Select
+    before = checks(page)
+    Select(page.find_element("id", "open-library")).select_by_value(
+        "examples/templates/method1.dat")
+    wait_for(page, "return window.workbench.checks > arguments[0]", before)
+    # The values of the example deck examples/methods/method1.dat, typed as
+    # a user types them: no trailing zeros, the form places the point.
+    for line, (years, rain) in zip((3, 4, 5), ((2, 150), (10, 230), (100, 350))):
+        fill_in(page, line, [("IYEAR", str(years)), ("RAIN", str(rain))])
+    retype_line(page, 7, "0 0")
+    fill_in(page, 8, [("IDUR", "12"), ("TSTEP", "1"), ("IPLOT", "1"), ("RLOSS", "2")])
+    ratios = ["18", "14", "11.67", "10", "8.8", "7.83", "7.14", "6.5", "6", "5.6", "5.27", "5"]
+    for line, first in ((10, 0), (11, 5), (12, 10)):
+        fill_in(page, line, [(f"RATIO({k + 1})", ratios[k])
+                             for k in range(first, min(first + 5, 12))])
+    fill_in(page, 13, [("TITLE", "ASA RIVER AT THE RAILWAY BRIDGE")])
+    fill_in(page, 14, [("XL", "12.5"), ("AREA", "48"), ("DT", "1"), ("C", "0.65")])
+    fill_in(page, 15, [("IPRINT", "1")])
+    typed = deck_of(page).split("\n")
+    assert typed[2:5] == ["    2    150.00", "   10    230.00", "  100    350.00"]
+    assert typed[13] == "    12.500    48.000     1.000     0.650"
+    # Checked: nothing wrong but the template's notes after its last card.
+    assert " 0 error(s)" in page.find_element("id", "check-summary").text
+    assert all(int(line) > 15 for line in page.execute_script(
+        "return [...document.querySelectorAll('.cm-diagnostic')].map(d => d.dataset.line)"))
+    result = run(page)
+    deck = (SOURCE_METHODS / "method1.dat").read_bytes()
+    by_hand = cli(deck, "--pdf", "r.pdf", "deck.dat", "report.txt",
+                  outputs=("report.txt", "r.pdf"))
+    assert result["status"] == 0
+    assert result["report"].encode("latin-1") == by_hand.files["report.txt"]
+    if "r.pdf" in by_hand.files:
+        page.find_element("css selector", "[data-tab=downloads]").click()
+        page.find_element("css selector", "[data-download=pdf]").click()
+        assert undated(downloaded(page, "report.pdf")) == undated(by_hand.files["r.pdf"])
 
 
 def test_a_sweep_of_cn_draws_the_peaks_rising(page):

@@ -186,10 +186,23 @@ def test_an_export_of_another_kind_or_paper_is_refused(client):
     (3, {"width": 5, "text": "    2", "value": "2"}, "    3"),
     (80.0, {"width": 4, "text": "75.0", "value": "75", "free": True}, "80.0"),
     (2.0, {"width": 8, "text": "   18.00", "value": "18"}, "    2.00"),
+    # Fields of a template, still holding their names: the explanation says
+    # how the layout reads them.
+    (2, {"width": 5, "text": "IYEAR", "value": "does not read", "integer": True}, "    2"),
+    (150, {"width": 10, "text": "RAIN......", "value": "does not read", "integer": False,
+           "decimals": 2}, "    150.00"),
 ])
 def test_a_value_is_written_so_that_it_reads_back(client, value, field, text):
     answer = post(client, "/api/field-text", {"value": value, "field": {"first": 1, **field}})
     assert answer.get_json() == {"text": text}
+
+
+def test_a_fraction_in_an_integer_field_is_not_written(client):
+    answer = post(client, "/api/field-text", {"value": 2.5, "field": {
+        "name": "IYEAR", "first": 1, "width": 5, "text": "    2", "value": "2", "integer": True}})
+    assert answer.status_code == 400
+    assert answer.get_json()["error"] == (
+        "2.5 is not a whole number, and IYEAR is an integer field: the value was not written.")
 
 
 def test_a_value_too_wide_for_its_field_is_not_written(client):

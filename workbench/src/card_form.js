@@ -33,7 +33,11 @@ function fieldRow(entry, field, index, actions, schema) {
   input.value = numeric(field) ? field.value : field.text.trim();
   input.size = Math.max(field.width, 6);
   input.setAttribute('aria-label', `${field.name} of ${entry.card}`);
-  input.addEventListener('change', () => actions.write(entry, field, input.value));
+  input.addEventListener('input', () => { input.dataset.typing = 'yes'; });
+  input.addEventListener('change', () => {
+    delete input.dataset.typing;
+    actions.write(entry, field, input.value);
+  });
   const valueCell = element('td');
   valueCell.appendChild(input);
   const sweepCell = element('td');
@@ -55,7 +59,24 @@ function fieldRow(entry, field, index, actions, schema) {
 export function showCardForm(container, entry, actions, schema) {
   const key = JSON.stringify(entry);
   if (container.dataset.shown === key) return;
+  // A value being typed into the form (not yet entered) is not swept away by
+  // a check's answer for the same line: the form is made again once the
+  // typing leaves it.
+  const typing = document.activeElement;
+  if (entry && container.contains(typing) && typing.dataset.typing === 'yes' &&
+      container.dataset.line === String(entry.line)) {
+    container.pending = [entry, actions, schema];
+    if (!container.waiting) {
+      container.waiting = true;
+      container.addEventListener('focusout', () => {
+        container.waiting = false;
+        setTimeout(() => showCardForm(container, ...container.pending), 0);
+      }, { once: true });
+    }
+    return;
+  }
   container.dataset.shown = key;
+  container.dataset.line = entry ? String(entry.line) : '';
   container.replaceChildren();
   if (!entry) {
     container.appendChild(element('p', 'note',

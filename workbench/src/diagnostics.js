@@ -31,8 +31,13 @@ function decorationsOf(doc, diagnostics) {
       ranges.push(Decoration.mark({ class: `cm-flagged cm-flagged-${diagnostic.severity}` })
         .range(from, to));
     }
-    ranges.push(Decoration.widget({ widget: new DiagnosticLine(diagnostic), block: true, side: 1 })
-      .range(line.to));
+    // Drawn before the next line rather than after this one's end: a block
+    // widget at the end of a line takes the line's end into a selection that
+    // reaches it, and what is typed over such a selection eats the line break.
+    const next = diagnostic.line < doc.lines ? doc.line(diagnostic.line + 1) : null;
+    ranges.push(Decoration.widget({
+      widget: new DiagnosticLine(diagnostic), block: true, side: next ? -1 : 1,
+    }).range(next ? next.from : line.to));
   }
   return Decoration.set(ranges, true);
 }

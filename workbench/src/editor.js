@@ -58,7 +58,7 @@ export function createEditor(parent, options) {
       // Control characters, a tab among them, each shown as one marked
       // column, the one the card reader counts it as; CR is a line end's.
       highlightSpecialChars({
-        specialChars: /[\u0000-\u0009\u000b\u000c\u000e-\u001f\u007f-\u009f\ufeff]/,
+        specialChars: /[\u0000-\u0009\u000b\u000c\u000e-\u001f\u007f-\u009f\ufeff]/g,
       }),
       highlightActiveLine(), keymap.of([...defaultKeymap, ...historyKeymap]),
       analysisField, fieldMarks, diagnosticLines, fieldHover, ruler, look,

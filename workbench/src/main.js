@@ -2,6 +2,7 @@
 // report, charts, peaks, what-if sweep and downloads on the right.
 
 import './style.css';
+import { isFreeList } from './analysis.js';
 import { get, post } from './api.js';
 import { showCardForm } from './card_form.js';
 import { bytesOfText, readFileAsText, saveBytes, textOfBytes } from './deck_bytes.js';
@@ -42,8 +43,8 @@ async function writeField(entry, field, typed) {
   const text = typed.trim();
   try {
     let written;
-    if (text !== '' && Number.isFinite(Number(text))) {
-      const free = entry.card === 'S1' || entry.free === true;
+    if (field.kind !== 'text' && text !== '' && Number.isFinite(Number(text))) {
+      const free = isFreeList(entry);
       written = (await post('/api/field-text', { value: Number(text), field: { ...field, free } }))
         .text;
     } else {

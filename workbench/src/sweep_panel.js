@@ -1,6 +1,7 @@
 // The what-if panel: a field chosen in the form, its range, the runs, and
 // the chart of the chosen basin's peaks against the field's value.
 
+import { isFreeList } from './analysis.js';
 import { post } from './api.js';
 import { $, deck, page, showMessage, showTab } from './page_state.js';
 import { basinKey, basinsOf, linesOfBasin, sweepChart } from './sweep_view.js';
@@ -28,7 +29,7 @@ export async function runSweep() {
   const { entry, field } = page.sweep;
   $('sweep-note').textContent = 'running…';
   try {
-    const free = entry.card === 'S1' || entry.free === true;
+    const free = isFreeList(entry);
     const result = await post('/api/sweep', {
       deck: deck(),
       field: { ...field, line: entry.line, free },

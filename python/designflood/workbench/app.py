@@ -168,9 +168,12 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
             raise DeckRefused("The request names no field.")
         field = _field_of(where)
         value = _number(data, "value")
+        if field["integer"] and value != int(value):
+            name = where.get("name", "the field")
+            raise DeckRefused(f"{value:g} is not a whole number, and {name} is an integer "
+                              "field: the value was not written.")
         try:
-            whole = field["integer"] and value == int(value)
-            text = field_text(value, field["width"], integer=whole,
+            text = field_text(value, field["width"], integer=field["integer"],
                               decimals=field["decimals"], free=field["free"])
         except FieldTooNarrow as narrow:
             raise DeckRefused(f"{narrow}: the value was not written.") from None

@@ -56,6 +56,7 @@ def _field(item):
         "name": item.name, "unit": item.unit, "meaning": item.meaning,
         "first": item.first_column, "width": item.width,
         "text": item.text, "value": _value_text(item.value),
+        "kind": item.kind, "integer": item.kind == "integer", "decimals": item.decimals,
     }
 
 
@@ -66,9 +67,27 @@ def _what(entry):
     return entry.what[len(prefix):] if entry.what.startswith(prefix) else entry.what
 
 
+def _one_text(fields):
+    """The words of a text read as several fields (the title's 20A4) as the
+    one field a user types: its columns end to end, its text whole."""
+    joined = []
+    for item in fields:
+        last = joined[-1] if joined else None
+        follows = last and last["first"] + last["width"] == item["first"]
+        if (follows and item["kind"] == "text" and last["kind"] == "text"
+                and item["name"] == last["name"]):
+            last["width"] += item["width"]
+            last["text"] += item["text"]
+            last["value"] = last["text"].rstrip()
+        else:
+            joined.append(dict(item))
+    return joined
+
+
 def _line(entry):
     return {"line": entry.line, "card": entry.card, "what": _what(entry),
-            "fields": [_field(item) for item in entry.fields]}
+            "free": entry.free_list,
+            "fields": _one_text([_field(item) for item in entry.fields])}
 
 
 def _diagnostic(item):
@@ -112,7 +131,10 @@ class LibraryEngine:
         """The JSON Schema of a deck: the package's, or the project's file of it."""
         schema = getattr(self._df, "schema", None)
         if schema is not None:
-            return schema()
+            try:
+                return schema()
+            except NotImplementedError:
+                pass
         return self._schema_file
 
     def _json_calls(self):

@@ -9,4 +9,4 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DDF_FUZZ=ON -DDF_TESTS=OFF -DDF_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_card_reader fuzz_list_reader fuzz_layout_writer fuzz_whole_run
+cmake --build "$build" --target fuzz_card_reader fuzz_list_reader fuzz_layout_writer fuzz_whole_run fuzz_deck_data

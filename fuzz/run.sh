@@ -12,7 +12,7 @@ seconds="${1:-60}"
 build="${2:-$root/build-fuzz}"
 "$root/fuzz/build.sh" "$build" >/dev/null
 
-targets=(card_reader list_reader layout_writer whole_run)
+targets=(card_reader list_reader layout_writer whole_run deck_data)
 pids=()
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
@@ -20,7 +20,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   seeds=("$root/fuzz/corpus/$t")
   extra=()
-  if [[ $t == whole_run ]]; then
+  if [[ $t == whole_run || $t == deck_data ]]; then
     seeds+=("$root/examples")
     extra+=(-dict="$root/fuzz/whole_run.dict")
   fi

@@ -74,6 +74,29 @@ Json basin_json(const DeckBasin& b) {
   return o;
 }
 
+// Whether a title is UTF-8 text, as JSON strings are.  A card takes any
+// bytes; a title typed in another encoding has no JSON form.
+bool utf8(std::string_view s) {
+  for (std::size_t k = 0; k < s.size();) {
+    const auto b = static_cast<unsigned char>(s[k]);
+    const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (n == 0 || k + n > s.size()) return false;
+    for (std::size_t j = 1; j < n; ++j)
+      if ((static_cast<unsigned char>(s[k + j]) >> 6) != 2) return false;
+    k += n;
+  }
+  return true;
+}
+
+void refuse_non_utf8(const Deck& deck) {
+  for (std::size_t j = 0; j < deck.jobs.size(); ++j)
+    for (std::size_t b = 0; b < deck.jobs[j].basins.size(); ++b)
+      if (!utf8(deck.jobs[j].basins[b].fields.text("TITLE")))
+        throw DeckError{"jobs[" + std::to_string(j) + "].basins[" + std::to_string(b) + "].TITLE",
+                        "the title holds bytes that are not UTF-8 text, which JSON cannot hold; "
+                        "type it in UTF-8 (or ASCII, as the report prints it)"};
+}
+
 Json job_json(const DeckJob& job) {
   Json o = Json::object();
   o["return_periods"] = records_json(job.return_periods);
@@ -136,6 +159,7 @@ std::string diagnostic_text(std::string_view file, const JsonDeckError& e) {
 
 std::string to_json(const Deck& deck) {
   if (auto e = deck_disagreement(deck)) throw *e;
+  refuse_non_utf8(deck);
   Json o = Json::object();
   o["format"] = std::string(kDeckFormat);
   put_fields(o, deck.fields);

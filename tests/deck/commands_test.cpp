@@ -123,6 +123,20 @@ TEST(DeckCommands, ToJsonOfADeckThatCannotBeRead) {
   EXPECT_NE(json.err.find("F6501"), std::string::npos);
 }
 
+// A title in another encoding than UTF-8 reads on a card, but JSON holds
+// text only: refused, naming the title.
+TEST(DeckCommands, ATitleThatIsNotUtf8HasNoJsonForm) {
+  const ProgramResult r = in_dir("deck.dat",
+                                 "    1\n    1\n   10    100.00\n    1    3\n\xe9T\xc9 BROOK\n"
+                                 "      10.0      30.0\n",
+                                 {"--to-json", "deck.dat"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "designflood: jobs[0].basins[0].TITLE: the title holds bytes that are not UTF-8 "
+                   "text, which JSON cannot hold; type it in UTF-8 (or ASCII, as the report prints "
+                   "it)\n");
+  EXPECT_EQ(r.out, "");
+}
+
 // A document far larger than any deck is refused from its size alone, at
 // once and without being read.
 TEST(DeckCommands, AHundredMegabyteDocumentIsRefusedUnread) {

@@ -238,6 +238,11 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
        "deck.dat:9:11-20: warning: DELH = 801 m is more than the reach's length DELL = 800 m: "
        "the reaches are probably typed in km where m are meant, and the travel times and peaks "
        "come out far off\n"},
+      // A field that does not read: its error alone, no note on its value.
+      {"METHOD 3", "methods/method3.dat", 6, "    2    3", kNone},
+      {"METHOD l", "methods/method3.dat", 6, "    2    l",
+       "deck.dat:6:6-10: error: METHOD of J4, basin count and method of job 1: invalid integer "
+       "\"l\" in line 6, columns 6-10 (run-time error F6101)\n"},
       // Counts below 1 that the loops run once all the same.
       {"NJOB 1", "methods/method3.dat", 1, "    1", kNone},
       {"NJOB 0", "methods/method3.dat", 1, "    0",

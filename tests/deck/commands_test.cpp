@@ -110,6 +110,18 @@ TEST(DeckCommands, ABadJsonDeckIsOneErrorEverywhere) {
   EXPECT_EQ(check.err, report);
 }
 
+// A JSON deck is the deck for the outputs too: a report of its name is
+// refused and the deck is left as it was.
+TEST(DeckCommands, AReportNamedAsTheJsonDeckIsRefused) {
+  const std::string dir = temp_dir();
+  write_file(dir + "/deck.json", kJsonDeck);
+  const ProgramResult r = run_executable_args(dir, {"deck.json", "deck.json"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "\r\nrun-time error F6413: OPEN(deck.json)\r\n"
+                   "- the report would overwrite the deck: both names reach the same file\r\n");
+  EXPECT_EQ(read_file(dir + "/deck.json"), kJsonDeck);
+}
+
 // A card deck that cannot be read: the run's report on standard error, its
 // status, and nothing on standard output.
 TEST(DeckCommands, ToJsonOfADeckThatCannotBeRead) {

@@ -165,6 +165,19 @@ def test_overtype_keeps_every_column_where_it_was(page):
     assert deck_of(page).split("\n")[13] == "    12.000    555.000     1.000     0.600"
 
 
+def test_the_form_shows_the_schemas_meaning_and_codes(page):
+    if not page.execute_script("return !!window.workbench.schema"):
+        pytest.skip("no JSON Schema of the deck (docs/deck.schema.json) in this tree")
+    put_cursor(page, 7, 1)
+    rows = wait_for(page, "const rows = [...document.querySelectorAll('#form tbody tr')];"
+                          "return rows.length === 2 && rows.map(r => [...r.cells]"
+                          ".slice(0, 6).map(c => c.textContent))")
+    # S1's ISCS is an integer of two codes; both fields are S1's own.
+    assert rows[0][0] == "ISCS" and rows[0][5] == "0, 1"
+    assert "(card S1, a free-list item)" in rows[0][4]
+    assert rows[1][0] == "CN" and "(card S1" in rows[1][4]
+
+
 def printed_pages(report):
     """The report as the printer prints it, worked out from the carriage control."""
     pages = []

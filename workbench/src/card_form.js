@@ -18,7 +18,8 @@ function columnsText(field) {
 
 function codesText(described) {
   if (!described || !described.codes || !described.codes.length) return '';
-  return described.codes.map((code) => `${code.value}: ${code.meaning}`).join('; ');
+  return described.codes.map((code) => (code.meaning ? `${code.value}: ${code.meaning}`
+    : String(code.value))).join(', ');
 }
 
 function numeric(field) {

@@ -1,30 +1,24 @@
-// A field of a card as the deck's JSON Schema describes it: unit, meaning
-// and codes.  The schema names each card's object (its title or "x-card")
-// and describes each field among its properties.
-
-function cardOf(node) {
-  return node['x-card'] || node.card || (typeof node.title === 'string' &&
-    (node.title.match(/^([A-Z][0-9])\b/) || [])[1]);
-}
+// A field of a card as the deck's JSON Schema describes it: its meaning
+// and its codes.  The schema's records name the card of each field in its
+// description ("length of the main channel, in km (card N1, columns 1-10,
+// 3 implied decimals)"), so a field is found by its name and its card.
 
 function codesOf(property) {
   const options = property.oneOf || property.anyOf || [];
   const codes = options.filter((o) => o && 'const' in o)
     .map((o) => ({ value: o.const, meaning: o.description || o.title || '' }));
   if (codes.length) return codes;
-  if (property['x-codes'] && typeof property['x-codes'] === 'object') {
-    return Object.entries(property['x-codes']).map(([value, meaning]) => ({ value, meaning }));
-  }
+  if (Array.isArray(property.enum)) return property.enum.map((value) => ({ value, meaning: '' }));
   return [];
 }
 
-function describe(property) {
-  const items = property.type === 'array' && property.items ? property.items : property;
-  return {
-    unit: items['x-unit'] || items.unit || '',
-    meaning: items.description || property.description || '',
-    codes: codesOf(items),
-  };
+function described(property) {
+  return property.type === 'array' && property.items ? property.items : property;
+}
+
+function onCard(property, card) {
+  const text = `${property.description || ''} ${described(property).description || ''}`;
+  return new RegExp(`\\(cards? ${card}\\b`).test(text);
 }
 
 function* objects(node, seen = new Set()) {
@@ -34,6 +28,7 @@ function* objects(node, seen = new Set()) {
   for (const value of Object.values(node)) yield* objects(value, seen);
 }
 
+// RATIO(3), DELL(2): the schema describes the list once.
 function baseName(name) {
   return name.replace(/\(.*\)$/, '');
 }
@@ -41,12 +36,12 @@ function baseName(name) {
 export function schemaFieldOf(schema, card, name) {
   if (!schema) return null;
   const key = baseName(name);
-  let any = null;
   for (const node of objects(schema)) {
     const property = node.properties && node.properties[key];
-    if (!property || typeof property !== 'object') continue;
-    if (cardOf(node) === card) return describe(property);
-    any = any || describe(property);
+    if (property && typeof property === 'object' && onCard(property, card)) {
+      const field = described(property);
+      return { unit: '', meaning: field.description || '', codes: codesOf(field) };
+    }
   }
-  return any;
+  return null;
 }

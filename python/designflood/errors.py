@@ -11,11 +11,6 @@ domain, a write that failed) is a RunError.  Both keep the whole Result of
 the run in ``.result``: the report holds every record written before.
 """
 
-import re
-
-_TEXT = re.compile(r'"([^"]*)"')
-
-
 class Error(Exception):
     """A run of a deck that stopped with a numbered report."""
 
@@ -51,9 +46,7 @@ class DeckError(Error):
 
     def __init__(self, error, result=None):
         super().__init__(error, result)
-        # The field's text as the report quotes it.
-        quoted = _TEXT.search(self.message)
-        self.text = quoted.group(1) if quoted else None
+        self.text = error["field_text"]      # the field's text as the report quotes it
 
 
 class RunError(Error):

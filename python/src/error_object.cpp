@@ -28,6 +28,7 @@ py::dict error_object(const df::RunError& error) {
   e["line"] = optional(error.line);
   e["first_column"] = optional(error.first_column);
   e["last_column"] = optional(error.last_column);
+  e["field_text"] = optional(error.field_text);
   e["job"] = optional(error.job);
   e["basin"] = optional(error.basin);
   e["basin_title"] = optional(error.basin_title);

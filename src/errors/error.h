@@ -41,6 +41,7 @@ struct RunError {
   std::optional<long> line;               // the deck line of the card
   std::optional<std::size_t> first_column;  // of the field that did not read
   std::optional<std::size_t> last_column;
+  std::optional<std::string> field_text;  // its text as the report quotes it, blanks trimmed
   std::optional<int> job;    // from 1
   std::optional<int> basin;  // within the job, from 1
   std::optional<std::string> basin_title;  // trailing blanks dropped

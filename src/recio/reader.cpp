@@ -47,6 +47,7 @@ std::string_view trimmed(std::string_view s) {
   error.line = seen.line;
   error.first_column = seen.column;
   error.last_column = seen.column + std::max<std::size_t>(seen.text.size(), 1) - 1;
+  error.field_text = std::string(trimmed(text));
   throw error;
 }
 

@@ -5,6 +5,7 @@
 
 #include "deck/field_text.h"
 #include "deck/json_deck_reader.h"
+#include "recio/utf8.h"
 
 namespace df {
 namespace {
@@ -74,24 +75,12 @@ Json basin_json(const DeckBasin& b) {
   return o;
 }
 
-// Whether a title is UTF-8 text, as JSON strings are.  A card takes any
-// bytes; a title typed in another encoding has no JSON form.
-bool utf8(std::string_view s) {
-  for (std::size_t k = 0; k < s.size();) {
-    const auto b = static_cast<unsigned char>(s[k]);
-    const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (n == 0 || k + n > s.size()) return false;
-    for (std::size_t j = 1; j < n; ++j)
-      if ((static_cast<unsigned char>(s[k + j]) >> 6) != 2) return false;
-    k += n;
-  }
-  return true;
-}
-
+// A card takes any bytes; a title typed in another encoding, or in an
+// overlong form, has no JSON form.
 void refuse_non_utf8(const Deck& deck) {
   for (std::size_t j = 0; j < deck.jobs.size(); ++j)
     for (std::size_t b = 0; b < deck.jobs[j].basins.size(); ++b)
-      if (!utf8(deck.jobs[j].basins[b].fields.text("TITLE")))
+      if (!is_utf8(deck.jobs[j].basins[b].fields.text("TITLE")))
         throw DeckError{"jobs[" + std::to_string(j) + "].basins[" + std::to_string(b) + "].TITLE",
                         "the title holds bytes that are not UTF-8 text, which JSON cannot hold; "
                         "type it in UTF-8 (or ASCII, as the report prints it)"};

@@ -136,17 +136,22 @@ TEST(DeckCommands, ToJsonOfADeckThatCannotBeRead) {
 }
 
 // A title in another encoding than UTF-8 reads on a card, but JSON holds
-// text only: refused, naming the title.
+// text only: refused, naming the title.  Bytes that only look like UTF-8
+// (an overlong form, a surrogate, beyond U+10FFFF) are not UTF-8 either.
 TEST(DeckCommands, ATitleThatIsNotUtf8HasNoJsonForm) {
-  const ProgramResult r = in_dir("deck.dat",
-                                 "    1\n    1\n   10    100.00\n    1    3\n\xe9T\xc9 BROOK\n"
-                                 "      10.0      30.0\n",
-                                 {"--to-json", "deck.dat"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "designflood: jobs[0].basins[0].TITLE: the title holds bytes that are not UTF-8 "
-                   "text, which JSON cannot hold; type it in UTF-8 (or ASCII, as the report prints "
-                   "it)\n");
-  EXPECT_EQ(r.out, "");
+  for (const char* title : {"\xe9T\xc9 BROOK", "DR\xc1\xb6N BROOK", "DR\xed\xa0\x80N BROOK",
+                            "DR\xf4\x90\x80\x80N BROOK"}) {
+    SCOPED_TRACE(title);
+    const ProgramResult r = in_dir("deck.dat",
+                                   std::string("    1\n    1\n   10    100.00\n    1    3\n") +
+                                       title + "\n      10.0      30.0\n",
+                                   {"--to-json", "deck.dat"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "designflood: jobs[0].basins[0].TITLE: the title holds bytes that are not "
+                     "UTF-8 text, which JSON cannot hold; type it in UTF-8 (or ASCII, as the report "
+                     "prints it)\n");
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 // A document far larger than any deck is refused from its size alone, at

@@ -27,7 +27,8 @@ namespace a2 { enum Key : std::size_t { ZAREA, ZLEN, ZFALL }; }
 void check_a1(const CardRecord& card, Findings& out) {
   check_least(card, {{a1::DT, 0.05f}, {a1::XL, 0.5f}, {a1::COFF, 0.1f}}, out);
   warn_if(given(card, a1::DT) && real_of(card, a1::DT) == 0.0f, card, a1::DT,
-          is(card, a1::DT, "0") + ": a unit-hydrograph step of zero (the time-area diagram divides by it)",
+          is(card, a1::DT, "0") +
+              ": a unit-hydrograph step of zero (the time-area diagram divides by it)",
           out);
   warn_if(real_of(card, a1::XL) < 0.0f, card, a1::XL,
           is(card, a1::XL, shown(real_of(card, a1::XL))) + ": a negative basin length", out);

@@ -28,7 +28,8 @@ void check_n1(const CardRecord& card, Findings& out) {
   positive(card, n1::XL, "basin length", out);
   positive(card, n1::AREA, "basin area", out);
   warn_if(given(card, n1::DT) && real_of(card, n1::DT) == 0.0f, card, n1::DT,
-          is(card, n1::DT, "0") + ": a unit-hydrograph step of zero (the flood hydrograph divides by it)",
+          is(card, n1::DT, "0") +
+              ": a unit-hydrograph step of zero (the flood hydrograph divides by it)",
           out);
   fraction(card, n1::C, out);
 }

@@ -1,34 +1,14 @@
 #include "check/card_checks.h"
 
-#include <cmath>
-#include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "recio/value_checks.h"
 
 namespace df {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string quoted(std::string_view text) { return "`" + std::string(text) + "`"; }
-
-std::string columns(const FieldRecord& f) {
-  const std::size_t last = f.end();
-  if (last <= f.column) return "column " + std::to_string(f.column);
-  return "columns " + std::to_string(f.column) + "-" + std::to_string(last);
-}
-
-std::string value_text(const FieldRecord& f) {
-  return f.kind == Target::Kind::Int ? std::to_string(f.i) : shown(f.f);
-}
-
-std::string with_unit(const CardRecord& card, const FieldRecord& f) {
-  std::string s = value_text(f);
-  const std::string_view unit = card.card->field(f.item).unit;
-  if (!unit.empty() && unit != "%/h") s += " " + std::string(unit);
-  if (unit == "%/h") s += " %/h";
-  return s;
-}
 
 // --- how the text stands in the columns ------------------------------------
 
@@ -147,123 +127,6 @@ void check_list_lines(const CardRecord& card, Findings& out) {
   }
 }
 
-// A real written without a decimal point takes its last d digits as
-// decimals; for these quantities a value below `least` looks 100 or 1000
-// times too small.
-struct Plausible {
-  std::string_view card;
-  std::string_view field;
-  float least;
-};
-
-constexpr Plausible kLeast[] = {
-    {"J3", "RAIN", 10.0f}, {"S2", "TSTEP", 0.1f}, {"S2", "RLOSS", 0.1f}, {"S4", "RATIO", 1.0f},
-    {"N1", "XL", 0.5f},    {"N1", "AREA", 0.5f},  {"N1", "DT", 0.05f},   {"N1", "C", 0.1f},
-    {"A1", "DT", 0.05f},   {"A1", "XL", 0.5f},    {"A1", "COFF", 0.1f},  {"R1", "AREA", 0.05f},
-    {"R1", "C", 0.1f},
-};
-
-void check_implied_decimals(const CardRecord& card, Findings& out) {
-  for (const FieldRecord& f : card.fields) {
-    if (f.kind != Target::Kind::Real || f.decimals == 0 || f.has_point() ||
-        f.status != FieldStatus::Ok || f.f == 0.0f)
-      continue;
-    const std::string_view name = card.card->field(f.item).name;
-    for (const Plausible& p : kLeast) {
-      if (p.card != card.id() || p.field != name || !(std::fabs(f.f) < p.least)) continue;
-      const std::string typed = f.digits();
-      const bool plain = typed.find_first_not_of("+-0123456789") == std::string::npos;
-      out.at(Severity::Warning, f,
-             quoted(typed) + " has no decimal point, so its last " + std::to_string(f.decimals) +
-                 " digits are decimals: " + card.field_name(f) + " reads " + with_unit(card, f) +
-                 ", which looks " + (f.decimals == 2 ? "a hundred" : "a thousand") +
-                 " times too small" +
-                 (plain ? "; type `" + typed + ".` for " + typed
-                        : "; type the value with its decimal point"));
-      break;
-    }
-  }
-}
-
-// --- values that make no sense on their own ----------------------------------
-
-void warn_if(bool bad, const CardRecord& card, const char* name, const std::string& why,
-             Findings& out) {
-  const FieldRecord* f = card.field(name);
-  if (bad && f && f->status == FieldStatus::Ok) out.at(Severity::Warning, *f, why);
-}
-
-float real_of(const CardRecord& card, const char* name) {
-  const FieldRecord* f = card.field(name);
-  return f && f->status == FieldStatus::Ok ? f->f : 0.0f;
-}
-
-std::int32_t int_of(const CardRecord& card, const char* name) {
-  const FieldRecord* f = card.field(name);
-  return f && f->status == FieldStatus::Ok ? f->i : 0;
-}
-
-bool given(const CardRecord& card, const char* name) {
-  const FieldRecord* f = card.field(name);
-  return f && f->status == FieldStatus::Ok && f->how == FieldSeen::How::Read;
-}
-
-std::string is(const char* name, const std::string& value) {
-  return std::string(name) + " = " + value;
-}
-
-// Zero or less: the quantity of a basin or a channel.
-void positive(const CardRecord& card, const char* name, const char* what, Findings& out) {
-  const float v = real_of(card, name);
-  if (!given(card, name) || v > 0.0f) return;
-  warn_if(true, card, name,
-          is(name, shown(v)) + ": " + (v == 0.0f ? "a " : "a negative ") + what +
-              (v == 0.0f ? " of zero" : ""),
-          out);
-}
-
-// "0.65" of 65: a percentage written as the fraction it stands for.
-std::string as_fraction(float percent) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(percent) / 100.0);
-  return text;
-}
-
-// A runoff coefficient multiplies every flood and peak of the basin.
-void fraction(const CardRecord& card, const char* name, Findings& out) {
-  const FieldRecord* f = card.field(name);
-  if (!f || f->status != FieldStatus::Ok) return;
-  const float v = f->f;
-  if (v == 0.0f) {
-    out.at(Severity::Warning, *f,
-           is(name, "0") + (f->blank() ? " (its field is blank)" : "") +
-               ": a runoff coefficient of zero makes every flood and peak of the basin 0");
-    return;
-  }
-  if (v > 0.0f && v <= 1.0f) return;
-  out.at(Severity::Warning, *f,
-         is(name, shown(v)) +
-             " is not a runoff coefficient between 0 and 1; it multiplies every flood of the "
-             "basin" +
-             (v >= 10.0f && v <= 100.0f
-                  ? " (a percentage? " + as_fraction(v) + ", not " + shown(v) + ")"
-                  : ""));
-}
-
-// A reach that falls more than its length: lengths typed in km where the
-// card takes metres.
-void fall_within_length(const CardRecord& card, Findings& out) {
-  const FieldRecord* dell = card.field("DELL");
-  const FieldRecord* delh = card.field("DELH");
-  if (!dell || !delh || dell->status != FieldStatus::Ok || delh->status != FieldStatus::Ok) return;
-  if (!(dell->f > 0.0f) || !(delh->f > dell->f)) return;
-  out.at(Severity::Warning, *delh,
-         "DELH = " + shown(delh->f) + " m is more than the reach's length DELL = " +
-             shown(dell->f) +
-             " m: the reaches are probably typed in km where m are meant, and the travel times "
-             "and peaks come out far off");
-}
-
 // A fixed-column line that ends before the card's last field: the fields
 // beyond its end read as 0.
 void check_short_lines(const CardRecord& card, const std::vector<const LineRecord*>& lines,
@@ -287,148 +150,6 @@ void check_short_lines(const CardRecord& card, const std::vector<const LineRecor
   }
 }
 
-void unused_field(const CardRecord& card, Findings& out) {
-  for (const FieldRecord& f : card.fields)
-    if (card.card->field(f.item).name == "-" && f.status == FieldStatus::Ok && f.value() != 0.0)
-      out.at(Severity::Note, f,
-             columns(f) + " of " + std::string(card.id()) + " are not used: " + quoted(f.text) +
-                 " there is ignored");
-}
-
-bool looks_numeric(const std::string& title) {
-  bool digit = false;
-  for (char c : title) {
-    if (c >= '0' && c <= '9')
-      digit = true;
-    else if (!(is_blank(c) || c == '.' || c == '-' || c == '+' || c == ','))
-      return false;
-  }
-  return digit;
-}
-
-void check_values(const CardRecord& card, Findings& out) {
-  const std::string_view id = card.id();
-  if (id == "J1") {
-    const std::int32_t n = int_of(card, "NJOB");
-    warn_if(n < 1, card, "NJOB",
-            is("NJOB", std::to_string(n)) + ": the deck is run as one job all the same", out);
-  } else if (id == "J2") {
-    const std::int32_t n = int_of(card, "NYEAR");
-    warn_if(n <= 0, card, "NYEAR",
-            is("NYEAR", std::to_string(n)) +
-                ": no return period, so no J3 card is read and the report has headings only",
-            out);
-  } else if (id == "J3") {
-    const float rain = real_of(card, "RAIN");
-    warn_if(rain <= 0.0f, card, "RAIN",
-            is("RAIN", shown(rain)) + " mm: a design daily rainfall of " +
-                (rain == 0.0f ? "zero" : "less than zero") +
-                (card.ordinal == 1 ? "; the storm of METHOD 1 and 2 is scaled from the "
-                                     "first return period's rainfall, which must not be 0"
-                                   : ""),
-            out);
-    warn_if(int_of(card, "IYEAR") <= 0, card, "IYEAR",
-            is("IYEAR", std::to_string(int_of(card, "IYEAR"))) + ": a return period of no years",
-            out);
-  } else if (id == "J4") {
-    const std::int32_t n = int_of(card, "NBASIN");
-    warn_if(n < 1, card, "NBASIN",
-            is("NBASIN", std::to_string(n)) + ": one basin is read and run all the same", out);
-    const std::int32_t m = int_of(card, "METHOD");
-    const FieldRecord* f = card.field("METHOD");
-    if (f && (m < 1 || m > 4))
-      out.at(Severity::Note, *f,
-             is("METHOD", std::to_string(m)) +
-                 " is not 1 to 4: the job is run by the Nakayasu method (1), with storm cards");
-  } else if (id == "J5") {
-    std::string title;
-    for (const FieldRecord& f : card.fields) title += f.text;
-    if (!card.fields.empty() && looks_numeric(title))
-      out.at(Severity::Warning, card.fields.front(),
-             "the title holds only numbers: a card may be missing, or one too many, "
-             "before it");
-  } else if (id == "S1") {
-    const std::int32_t iscs = int_of(card, "ISCS");
-    const float cn = real_of(card, "CN");
-    if (iscs != 0 && given(card, "CN") && !(cn > 0.0f && cn <= 100.0f))
-      warn_if(true, card, "CN",
-              is("CN", shown(cn)) + " is outside 0 to 100 with the SCS excess on (ISCS = " +
-                  std::to_string(iscs) + ")" +
-                  (cn == 0.0f ? ": the retention 25400 / CN divides by zero"
-                   : cn > 100.0f
-                       ? ": the retention is negative, so the excess comes out larger than the "
-                         "rain itself and the floods are meaningless (with IPLOT 1 the rainfall "
-                         "chart cannot hold it and the run stops); the curve number is at most 100"
-                       : ": the retention is negative, so the excess is no effective rainfall"),
-              out);
-  } else if (id == "S2") {
-    const std::int32_t idur = int_of(card, "IDUR");
-    warn_if(idur <= 0, card, "IDUR",
-            is("IDUR", std::to_string(idur)) + ": no rainfall reaches the flood hydrographs", out);
-    const float tstep = real_of(card, "TSTEP");
-    warn_if(!(tstep > 0.0f), card, "TSTEP",
-            is("TSTEP", shown(tstep)) + ": a rainfall step " +
-                (tstep == 0.0f ? "of zero (NRAIN = IDUR / TSTEP divides by zero)"
-                               : "of less than zero"),
-            out);
-    warn_if(
-        real_of(card, "RLOSS") < 0.0f, card, "RLOSS",
-        is("RLOSS", shown(real_of(card, "RLOSS"))) + ": a negative loss adds rain to every step",
-        out);
-    unused_field(card, out);
-  } else if (id == "S3") {
-    const std::int32_t n = int_of(card, "NRATIO");
-    warn_if(n <= 0, card, "NRATIO",
-            is("NRATIO", std::to_string(n)) +
-                ": no intensity ratio, so no rainfall; the next line is still taken for the ratios",
-            out);
-  } else if (id == "S4") {
-    for (const FieldRecord& f : card.fields)
-      if (f.status == FieldStatus::Ok && f.f < 0.0f)
-        out.at(Severity::Warning, f,
-               card.field_name(f) + " = " + shown(f.f) + ": a negative intensity ratio");
-  } else if (id == "N1") {
-    positive(card, "XL", "basin length", out);
-    positive(card, "AREA", "basin area", out);
-    warn_if(given(card, "DT") && real_of(card, "DT") == 0.0f, card, "DT",
-            "DT = 0: a unit-hydrograph step of zero (the flood hydrograph divides by it)", out);
-    fraction(card, "C", out);
-  } else if (id == "A1") {
-    warn_if(given(card, "DT") && real_of(card, "DT") == 0.0f, card, "DT",
-            "DT = 0: a unit-hydrograph step of zero (the time-area diagram divides by it)", out);
-    warn_if(real_of(card, "XL") < 0.0f, card, "XL",
-            is("XL", shown(real_of(card, "XL"))) + ": a negative basin length", out);
-    warn_if(real_of(card, "BET") < 0.0f, card, "BET",
-            is("BET", shown(real_of(card, "BET"))) + ": a negative concentration time", out);
-    fraction(card, "COFF", out);
-    unused_field(card, out);
-  } else if (id == "A2") {
-    positive(card, "ZAREA", "zone area", out);
-    positive(card, "ZLEN", "zone length", out);
-    positive(card, "ZFALL", "fall over the zone", out);
-  } else if (id == "K1") {
-    positive(card, "XL", "basin length", out);
-    positive(card, "AREA", "basin area", out);
-  } else if (id == "R1") {
-    const std::int32_t nr = int_of(card, "NR");
-    warn_if(given(card, "NR") && nr < 1, card, "NR",
-            is("NR", std::to_string(nr)) +
-                ": no reach, so no concentration time (the peak divides by it)",
-            out);
-    positive(card, "AREA", "basin area", out);
-    fraction(card, "C", out);
-    const std::int32_t kf = int_of(card, "KF");
-    const FieldRecord* f = card.field("KF");
-    if (f && f->status == FieldStatus::Ok && kf != 1 && kf != 2 && kf != 3)
-      out.at(Severity::Note, *f,
-             is("KF", std::to_string(kf)) + " is not 1, 2 or 3: the Rziha formula (1) is used");
-  } else if (id == "R2") {
-    positive(card, "DELL", "reach length", out);
-    positive(card, "DELH", "fall over the reach", out);
-    fall_within_length(card, out);
-  }
-}
-
 }  // namespace
 
 void check_card(const CardRecord& card, const std::vector<const LineRecord*>& lines,
@@ -442,8 +163,8 @@ void check_card(const CardRecord& card, const std::vector<const LineRecord*>& li
   check_columns(card, out);
   check_unread_text(card, lines, out);
   check_list_lines(card, out);
-  check_implied_decimals(card, out);
-  check_values(card, out);
+  // Then what the card's own routine finds in its values.
+  if (const CardChecks checks = card.card->checks()) checks(card, out);
 }
 
 }  // namespace df

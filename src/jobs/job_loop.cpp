@@ -7,6 +7,7 @@
 #include "peak/rational.h"
 #include "rain/design_storm.h"
 #include "recio/reader.h"
+#include "recio/value_checks.h"
 #include "recio/writer.h"
 #include "run/card_inputs.h"
 #include "run/method.h"
@@ -15,18 +16,85 @@
 
 namespace df {
 
+namespace {
+
+// The keys of the job-level cards' fields, in the order of their names.
+namespace j1 { enum Key : std::size_t { NJOB }; }
+namespace j2 { enum Key : std::size_t { NYEAR }; }
+namespace j3 { enum Key : std::size_t { IYEAR, RAIN }; }
+namespace j4 { enum Key : std::size_t { NBASIN, METHOD }; }
+
+void check_j1(const CardRecord& card, Findings& out) {
+  at_least_one(card, j1::NJOB, ": the deck is run as one job all the same", out);
+}
+
+void check_j2(const CardRecord& card, Findings& out) {
+  at_least_one(card, j2::NYEAR,
+               ": no return period, so no J3 card is read and the report has headings only", out);
+}
+
+void check_j3(const CardRecord& card, Findings& out) {
+  check_least(card, {{j3::RAIN, 10.0f}}, out);
+  const float rain = real_of(card, j3::RAIN);
+  warn_if(rain <= 0.0f, card, j3::RAIN,
+          is(card, j3::RAIN, shown(rain)) + " mm: a design daily rainfall of " +
+              (rain == 0.0f ? "zero" : "less than zero") +
+              (card.ordinal == 1 ? "; the storm of METHOD 1 and 2 is scaled from the "
+                                   "first return period's rainfall, which must not be 0"
+                                 : ""),
+          out);
+  const std::int32_t years = int_of(card, j3::IYEAR);
+  warn_if(years <= 0, card, j3::IYEAR,
+          is(card, j3::IYEAR, std::to_string(years)) + ": a return period of no years", out);
+}
+
+void check_j4(const CardRecord& card, Findings& out) {
+  at_least_one(card, j4::NBASIN, ": one basin is read and run all the same", out);
+  const std::int32_t m = int_of(card, j4::METHOD);
+  const FieldRecord* f = card.field(j4::METHOD);
+  if (f && (m < 1 || m > 4))
+    out.at(Severity::Note, *f,
+           is(card, j4::METHOD, std::to_string(m)) +
+               " is not 1 to 4: the job is run by the Nakayasu method (1), with storm cards");
+}
+
+bool looks_numeric(const std::string& title) {
+  bool digit = false;
+  for (char c : title) {
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (!(c == ' ' || c == '\t' || c == '.' || c == '-' || c == '+' || c == ','))
+      return false;
+  }
+  return digit;
+}
+
+void check_j5(const CardRecord& card, Findings& out) {
+  std::string title;
+  for (const FieldRecord& f : card.fields) title += f.text;
+  if (!card.fields.empty() && looks_numeric(title))
+    out.at(Severity::Warning, card.fields.front(),
+           "the title holds only numbers: a card may be missing, or one too many, "
+           "before it");
+}
+
+}  // namespace
+
 // Job-level cards.
-const DeckCard kJ1("J1", "number of jobs", "I5", {{"NJOB", "", "number of jobs in the deck"}});
+const DeckCard kJ1("J1", "number of jobs", "I5", {{"NJOB", "", "number of jobs in the deck"}},
+                   check_j1);
 const DeckCard kJ2("J2", "number of return periods", "I5",
-                   {{"NYEAR", "", "return periods of every job, given once"}});
+                   {{"NYEAR", "", "return periods of every job, given once"}}, check_j2);
 const DeckCard kJ3("J3", "return period", "I5,F10.2",
                    {{"IYEAR", "years", "return period"},
-                    {"RAIN", "mm", "design daily rainfall"}});
+                    {"RAIN", "mm", "design daily rainfall"}},
+                   check_j3);
 const DeckCard kJ4("J4", "basin count and method", "2I5",
                    {{"NBASIN", "", "number of basins of the job"},
                     {"METHOD", "",
-                     "1 Nakayasu, 2 area routing, 3 Kajiyama, 4 Rational; any other is 1"}});
-const DeckCard kJ5("J5", "title", "20A4", {{"TITLE", "", "the basin's name"}});
+                     "1 Nakayasu, 2 area routing, 3 Kajiyama, 4 Rational; any other is 1"}},
+                   check_j4);
+const DeckCard kJ5("J5", "title", "20A4", {{"TITLE", "", "the basin's name"}}, check_j5);
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "peak/kajiyama_formula.h"
 #include "recio/reader.h"
+#include "recio/value_checks.h"
 #include "recio/writer.h"
 #include "run/card_inputs.h"
 
@@ -11,8 +12,21 @@ const Layout kKajiyamaBasinSize(
     "'1',/,20X,'BASIN LENGTH =',F9.3,'(KM)',/,20X,'BASIN   AREA =',F9.3,"
     "'(SQ.KM)'");
 
+namespace {
+
+// The keys of K1's fields, in the order of its names.
+namespace k1 { enum Key : std::size_t { XL, AREA }; }
+
+void check_k1(const CardRecord& card, Findings& out) {
+  positive(card, k1::XL, "basin length", out);
+  positive(card, k1::AREA, "basin area", out);
+}
+
+}  // namespace
+
 const DeckCard kKajiyamaCard("K1", "Kajiyama basin card", "2F10.0",
-                             {{"XL", "km", "basin length"}, {"AREA", "km2", "basin area"}});
+                             {{"XL", "km", "basin length"}, {"AREA", "km2", "basin area"}},
+                             check_k1);
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "peak/rational_formula.h"
 #include "recio/reader.h"
+#include "recio/value_checks.h"
 #include "recio/writer.h"
 #include "run/card_inputs.h"
 
@@ -14,14 +15,61 @@ const Layout kRationalPeakHeading(
     "'1',/,/,/,15X,'PEAK BY RATIONAL',/,15X,'FORMULA (C=',F4.2,')',/,/,/,12X,"
     "'REYEAR',9X,'PEAK',/,/");
 
+namespace {
+
+// The keys of the Rational cards' fields, in the order of their names.
+namespace r1 { enum Key : std::size_t { NR, AREA, C, KF }; }
+namespace r2 { enum Key : std::size_t { DELL, DELH }; }
+
+void check_r1(const CardRecord& card, Findings& out) {
+  check_least(card, {{r1::AREA, 0.05f}, {r1::C, 0.1f}}, out);
+  const std::int32_t nr = int_of(card, r1::NR);
+  warn_if(given(card, r1::NR) && nr < 1, card, r1::NR,
+          is(card, r1::NR, std::to_string(nr)) +
+              ": no reach, so no concentration time (the peak divides by it)",
+          out);
+  positive(card, r1::AREA, "basin area", out);
+  fraction(card, r1::C, out);
+  const std::int32_t kf = int_of(card, r1::KF);
+  const FieldRecord* f = card.field(r1::KF);
+  if (f && f->status == FieldStatus::Ok && kf != 1 && kf != 2 && kf != 3)
+    out.at(Severity::Note, *f,
+           is(card, r1::KF, std::to_string(kf)) +
+               " is not 1, 2 or 3: the Rziha formula (1) is used");
+}
+
+// A reach that falls more than its length: lengths typed in km where the
+// card takes metres.
+void fall_within_length(const CardRecord& card, Findings& out) {
+  const FieldRecord* dell = card.field(r2::DELL);
+  const FieldRecord* delh = card.field(r2::DELH);
+  if (!dell || !delh || dell->status != FieldStatus::Ok || delh->status != FieldStatus::Ok) return;
+  if (!(dell->f > 0.0f) || !(delh->f > dell->f)) return;
+  out.at(Severity::Warning, *delh,
+         is(card, r2::DELH, shown(delh->f)) + " m is more than the reach's length " +
+             is(card, r2::DELL, shown(dell->f)) +
+             " m: the reaches are probably typed in km where m are meant, and the travel times "
+             "and peaks come out far off");
+}
+
+void check_r2(const CardRecord& card, Findings& out) {
+  positive(card, r2::DELL, "reach length", out);
+  positive(card, r2::DELH, "fall over the reach", out);
+  fall_within_length(card, out);
+}
+
+}  // namespace
+
 const DeckCard kRationalCard("R1", "Rational basin card", "I5,2F10.2,I5",
                              {{"NR", "", "number of reaches"},
                               {"AREA", "km2", "basin area"},
                               {"C", "", "runoff coefficient"},
-                              {"KF", "", "2 Kirpich, 3 slope power, any other value Rziha"}});
+                              {"KF", "", "2 Kirpich, 3 slope power, any other value Rziha"}},
+                             check_r1);
 const DeckCard kReachCard("R2", "reach card", "2F10.0",
                           {{"DELL", "m", "length of the reach"},
-                           {"DELH", "m", "fall over the reach"}});
+                           {"DELH", "m", "fall over the reach"}},
+                          check_r2);
 
 namespace {
 

@@ -3,9 +3,9 @@
 namespace df {
 
 DeckCard::DeckCard(std::string_view id, std::string_view what, std::string_view layout,
-                   std::initializer_list<FieldName> fields)
+                   std::initializer_list<FieldName> fields, CardChecks checks)
     : id_(id), what_(what), layout_(std::in_place, Layout::on_first_use, layout),
-      fields_(fields) {}
+      fields_(fields), checks_(checks) {}
 
 // Asked only when a card is explained or checked, so that a run parses the
 // card's layout no sooner than its first read.
@@ -18,8 +18,8 @@ bool DeckCard::repeats_last() const {
 }
 
 DeckCard::DeckCard(std::string_view id, std::string_view what,
-                   std::initializer_list<FieldName> fields)
-    : id_(id), what_(what), fields_(fields) {}
+                   std::initializer_list<FieldName> fields, CardChecks checks)
+    : id_(id), what_(what), fields_(fields), checks_(checks) {}
 
 const FieldName& DeckCard::field(std::size_t k) const {
   return k < fields_.size() ? fields_[k] : fields_.back();

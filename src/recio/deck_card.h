@@ -25,13 +25,22 @@ struct FieldName {
   std::string_view meaning;  // a few words
 };
 
+struct CardRecord;
+class Findings;
+
+// The plausibility checks of a card's values, defined with the card by the
+// routine that reads it (recio/card_checks.h): what a value that reads may
+// still mean for the run.  Only --check and --explain call them.
+using CardChecks = void (*)(const CardRecord& card, Findings& out);
+
 class DeckCard {
  public:
   // A card in fixed columns, read with `layout`.
   DeckCard(std::string_view id, std::string_view what, std::string_view layout,
-           std::initializer_list<FieldName> fields);
+           std::initializer_list<FieldName> fields, CardChecks checks = nullptr);
   // A card read as a free list.
-  DeckCard(std::string_view id, std::string_view what, std::initializer_list<FieldName> fields);
+  DeckCard(std::string_view id, std::string_view what, std::initializer_list<FieldName> fields,
+           CardChecks checks = nullptr);
 
   std::string_view id() const { return id_; }
   std::string_view what() const { return what_; }
@@ -44,12 +53,15 @@ class DeckCard {
   // Whether the last name stands for several fields of the layout (RATIO(I)
   // of the ratio cards, the words of TITLE).
   bool repeats_last() const;
+  // Null for a card with no checks of its own values.
+  CardChecks checks() const { return checks_; }
 
  private:
   std::string_view id_;
   std::string_view what_;
   std::optional<Layout> layout_;
   std::vector<FieldName> fields_;
+  CardChecks checks_ = nullptr;
 };
 
 // A field as the reader took it.

@@ -2,6 +2,7 @@
 
 #include "flood/flood_hydrograph.h"
 #include "recio/reader.h"
+#include "recio/value_checks.h"
 #include "recio/unit.h"
 #include "recio/writer.h"
 #include "run/card_inputs.h"
@@ -17,17 +18,48 @@ const Layout kAreaRoutingBasinData(
     "8X,'(COFF)',3X,'RUNOFF COEFFICIENT',13X,'=',F8.2,/,/,"
     "8X,'(BET )',3X,'INITIAL CONCENTRATION TIME',5X,'=',F8.2");
 
+namespace {
+
+// The keys of the area-routing cards' fields, in the order of their names.
+namespace a1 { enum Key : std::size_t { NA, DT, XL, COFF, UNUSED, BET }; }
+namespace a2 { enum Key : std::size_t { ZAREA, ZLEN, ZFALL }; }
+
+void check_a1(const CardRecord& card, Findings& out) {
+  check_least(card, {{a1::DT, 0.05f}, {a1::XL, 0.5f}, {a1::COFF, 0.1f}}, out);
+  warn_if(given(card, a1::DT) && real_of(card, a1::DT) == 0.0f, card, a1::DT,
+          is(card, a1::DT, "0") +
+              ": a unit-hydrograph step of zero (the time-area diagram divides by it)",
+          out);
+  warn_if(real_of(card, a1::XL) < 0.0f, card, a1::XL,
+          is(card, a1::XL, shown(real_of(card, a1::XL))) + ": a negative basin length", out);
+  warn_if(real_of(card, a1::BET) < 0.0f, card, a1::BET,
+          is(card, a1::BET, shown(real_of(card, a1::BET))) + ": a negative concentration time",
+          out);
+  fraction(card, a1::COFF, out);
+  unused_field(card, out);
+}
+
+void check_a2(const CardRecord& card, Findings& out) {
+  positive(card, a2::ZAREA, "zone area", out);
+  positive(card, a2::ZLEN, "zone length", out);
+  positive(card, a2::ZFALL, "fall over the zone", out);
+}
+
+}  // namespace
+
 const DeckCard kAreaRoutingCard("A1", "area-routing basin card", "I5,5F10.2",
                                 {{"NA", "", "number of zones"},
                                  {"DT", "h", "unit time and step of the unit hydrograph"},
                                  {"XL", "km", "basin length (printed only)"},
                                  {"COFF", "", "runoff coefficient"},
                                  {"-", "", "not used"},
-                                 {"BET", "h", "initial concentration time (printed only)"}});
+                                 {"BET", "h", "initial concentration time (printed only)"}},
+                                check_a1);
 const DeckCard kZoneCard("A2", "zone card", "3F10.0",
                          {{"ZAREA", "km2", "area of the zone"},
                           {"ZLEN", "km", "length of the zone along the flow path"},
-                          {"ZFALL", "m", "fall over the zone"}});
+                          {"ZFALL", "m", "fall over the zone"}},
+                         check_a2);
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "flood/flood_hydrograph.h"
 #include "recio/reader.h"
+#include "recio/value_checks.h"
 #include "recio/writer.h"
 #include "run/card_inputs.h"
 #include "unitgraph/deck_limits.h"
@@ -17,11 +18,30 @@ const Layout kNakayasuFloodTitle(
 const Layout kNakayasuBasinSize(
     "/,10X,'BASIN  AREA     =',F8.2,'SQ,KM',/,10X,'BASIN  LENTH   =',F8.2,'KM'");
 
+namespace {
+
+// The keys of N1's fields, in the order of its names.
+namespace n1 { enum Key : std::size_t { XL, AREA, DT, C }; }
+
+void check_n1(const CardRecord& card, Findings& out) {
+  check_least(card, {{n1::XL, 0.5f}, {n1::AREA, 0.5f}, {n1::DT, 0.05f}, {n1::C, 0.1f}}, out);
+  positive(card, n1::XL, "basin length", out);
+  positive(card, n1::AREA, "basin area", out);
+  warn_if(given(card, n1::DT) && real_of(card, n1::DT) == 0.0f, card, n1::DT,
+          is(card, n1::DT, "0") +
+              ": a unit-hydrograph step of zero (the flood hydrograph divides by it)",
+          out);
+  fraction(card, n1::C, out);
+}
+
+}  // namespace
+
 const DeckCard kNakayasuCard("N1", "Nakayasu basin card", "4F10.3",
                              {{"XL", "km", "length of the main channel"},
                               {"AREA", "km2", "basin area"},
                               {"DT", "h", "time step of the unit hydrograph"},
-                              {"C", "", "runoff coefficient"}});
+                              {"C", "", "runoff coefficient"}},
+                             check_n1);
 
 namespace {
 

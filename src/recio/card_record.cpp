@@ -1,5 +1,6 @@
-#include "check/deck_record.h"
+#include "recio/card_record.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace df {
@@ -28,6 +29,13 @@ std::string FieldRecord::digits() const {
 const FieldRecord* CardRecord::field(std::string_view name) const {
   for (const FieldRecord& f : fields)
     if (card->field(f.item).name == name) return &f;
+  return nullptr;
+}
+
+const FieldRecord* CardRecord::field(std::size_t key) const {
+  const std::size_t last = card->named_fields() - 1;
+  for (const FieldRecord& f : fields)
+    if (std::min(f.item, last) == key) return &f;
   return nullptr;
 }
 

@@ -34,7 +34,7 @@ const char* kind_name(df::FieldKind k) {
 
 std::vector<std::string> names_of(const df::Record& r) {
   std::vector<std::string> names;
-  for (const df::FieldSpec& f : r.fields()) names.emplace_back(f.name);
+  for (const df::ModelField& f : r.fields()) names.emplace_back(f.name);
   return names;
 }
 
@@ -42,7 +42,7 @@ std::vector<std::string> names_of(const df::Record& r) {
 // an int (not a bool) for an integer, an int or a float for a real, a str for
 // a text; anything else raises TypeError, an unknown name AttributeError.
 void set_value(df::Record& r, const std::string& name, const py::object& value) {
-  const df::FieldSpec* f = r.spec(name);
+  const df::ModelField* f = r.field_named(name);
   if (!f) {
     try {
       r.get(name);
@@ -100,9 +100,9 @@ void bind_list(py::class_<T>& c, const char* count, const char* item,
 void bind_deck_model(py::module_& m) {
   py::class_<df::Record>(m, "Record")
       .def("names", &names_of)
-      .def("has_field", [](const df::Record& r, const std::string& n) { return r.spec(n) != nullptr; })
+      .def("has_field", [](const df::Record& r, const std::string& n) { return r.field_named(n) != nullptr; })
       .def("get", [](const df::Record& r, const std::string& n) {
-        if (!r.spec(n)) {
+        if (!r.field_named(n)) {
           try {
             r.get(n);
           } catch (const df::DeckError& e) {

@@ -12,7 +12,7 @@ namespace {
 
 // The named fields of `card`, with their columns from its layout: every
 // field but "-" (read and never used), the twenty words of TITLE as one.
-void add_card_fields(const DeckCard& card, bool free_list_items, std::vector<FieldSpec>& out) {
+void add_card_fields(const DeckCard& card, bool free_list_items, std::vector<ModelField>& out) {
   if (card.free_list()) {
     for (std::size_t k = 0; k < card.named_fields(); ++k)
       out.push_back({card.field(k).name, k == 0 ? FieldKind::Int : FieldKind::Real, &card, k,
@@ -31,15 +31,15 @@ void add_card_fields(const DeckCard& card, bool free_list_items, std::vector<Fie
   }
 }
 
-std::vector<FieldSpec> build_fields(RecordKind kind) {
-  std::vector<FieldSpec> out;
+std::vector<ModelField> build_fields(RecordKind kind) {
+  std::vector<ModelField> out;
   for (const DeckCard* card : cards_of(kind)) add_card_fields(*card, true, out);
   return out;
 }
 
-const std::array<std::vector<FieldSpec>, 10>& all_fields() {
-  static const std::array<std::vector<FieldSpec>, 10> table = [] {
-    std::array<std::vector<FieldSpec>, 10> t;
+const std::array<std::vector<ModelField>, 10>& all_fields() {
+  static const std::array<std::vector<ModelField>, 10> table = [] {
+    std::array<std::vector<ModelField>, 10> t;
     for (std::size_t k = 0; k < t.size(); ++k) t[k] = build_fields(static_cast<RecordKind>(k));
     return t;
   }();
@@ -163,7 +163,13 @@ void fit_count(Record& r, std::string_view name, std::size_t size, std::size_t l
 
 }  // namespace
 
-std::span<const FieldSpec> record_fields(RecordKind kind) {
+ModelField ratio_field() {
+  const auto columns = card_columns(ratio_card());
+  return ModelField{"RATIO", FieldKind::Real, &ratio_card(), 0, 1, columns[0].width,
+                    columns[0].decimals, false};
+}
+
+std::span<const ModelField> record_fields(RecordKind kind) {
   return all_fields()[static_cast<std::size_t>(kind)];
 }
 
@@ -194,8 +200,8 @@ RecordKind basin_kind(std::int32_t METHOD) {
 
 Record::Record(RecordKind kind) : kind_(kind), values_(record_fields(kind).size()) {}
 
-const FieldSpec* Record::spec(std::string_view name) const {
-  for (const FieldSpec& f : fields())
+const ModelField* Record::field_named(std::string_view name) const {
+  for (const ModelField& f : fields())
     if (f.name == name) return &f;
   return nullptr;
 }
@@ -205,7 +211,7 @@ std::size_t Record::index_of(std::string_view name) const {
   for (std::size_t k = 0; k < f.size(); ++k)
     if (f[k].name == name) return k;
   std::vector<std::string_view> names;
-  for (const FieldSpec& s : f) names.push_back(s.name);
+  for (const ModelField& s : f) names.push_back(s.name);
   std::string m = "no field " + std::string(name) + " on the cards " +
                   std::string(record_cards(kind_));
   const std::string_view near = nearest_name(name, names);
@@ -237,7 +243,7 @@ const std::string& Record::text(std::string_view name) const {
 
 void Record::set(std::string_view name, FieldValue value) {
   const std::size_t k = index_of(name);
-  const FieldSpec& f = fields()[k];
+  const ModelField& f = fields()[k];
   if (std::holds_alternative<std::int32_t>(value) && f.kind == FieldKind::Real)
     value = static_cast<float>(std::get<std::int32_t>(value));
   const bool absent = std::holds_alternative<std::monostate>(value);

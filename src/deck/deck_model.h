@@ -36,7 +36,7 @@ enum class FieldKind : std::uint8_t { Int, Real, Text };
 
 // One field of a record: the card it is typed on and which of the card's
 // fields it is, with its columns.
-struct FieldSpec {
+struct ModelField {
   std::string_view name;
   FieldKind kind = FieldKind::Int;
   const DeckCard* card = nullptr;
@@ -50,7 +50,10 @@ struct FieldSpec {
 };
 
 // The fields of a record kind, in the order of the cards.
-std::span<const FieldSpec> record_fields(RecordKind kind);
+std::span<const ModelField> record_fields(RecordKind kind);
+// One ratio of the storm's list (RATIO(I), cards S3 and S4), in the columns
+// of the first ratio of a card.
+ModelField ratio_field();
 // The cards a record kind is typed on, in deck order ("J5", "N1", "P1").
 std::string_view record_cards(RecordKind kind);
 // The basin record of a METHOD (any value other than 2, 3, 4 is Nakayasu).
@@ -70,9 +73,9 @@ class Record {
   explicit Record(RecordKind kind);
 
   RecordKind kind() const { return kind_; }
-  std::span<const FieldSpec> fields() const { return record_fields(kind_); }
-  // The spec of a name; null when the record has no such field.
-  const FieldSpec* spec(std::string_view name) const;
+  std::span<const ModelField> fields() const { return record_fields(kind_); }
+  // The field of that name; null when the record has no such field.
+  const ModelField* field_named(std::string_view name) const;
 
   bool has(std::string_view name) const;
   // The value (monostate when absent).  An unknown name throws DeckError.

@@ -43,7 +43,7 @@ std::string unit_text(std::string_view unit) {
   return std::string(unit);
 }
 
-std::string where(const FieldSpec& f) {
+std::string where(const ModelField& f) {
   std::string t = "card " + std::string(f.card->id());
   if (f.card->free_list()) return t + ", a free-list item";
   t += f.width > 1 ? ", columns " + std::to_string(f.column) + "-" +
@@ -62,7 +62,7 @@ std::int64_t widest(std::size_t width, bool negative) {
   return n - 1;
 }
 
-Json field_schema(const FieldSpec& f) {
+Json field_schema(const ModelField& f) {
   const FieldName& name = f.card->field(f.item);
   std::string d(name.meaning);
   if (!name.unit.empty()) d += ", in " + unit_text(name.unit);
@@ -120,7 +120,7 @@ Json record_schema(RecordKind kind, std::string description, const std::vector<s
   s["type"] = "object";
   Json properties = Json::object();
   Json required = Json::array();
-  for (const FieldSpec& f : record_fields(kind)) {
+  for (const ModelField& f : record_fields(kind)) {
     properties[std::string(f.name)] = field_schema(f);
     const bool may = f.may_be_absent ||
                      std::find(optional.begin(), optional.end(), f.name) != optional.end();
@@ -135,10 +135,7 @@ Json record_schema(RecordKind kind, std::string description, const std::vector<s
 Json storm_schema() {
   Json s = record_schema(RecordKind::Storm, "the storm cards S1 to S4 of a job of METHOD 1 or 2",
                          {"NRATIO"});
-  const auto columns = card_columns(ratio_card());
-  const FieldSpec ratio{"RATIO", FieldKind::Real, &ratio_card(), 0, 1, columns[0].width,
-                        columns[0].decimals, false};
-  Json item = field_schema(ratio);
+  Json item = field_schema(ratio_field());
   s["properties"]["S1_LINES"] = Json{
       {"description",
        "the deck lines the free list S1 takes: blank lines passed over before its values, or a "

@@ -145,7 +145,7 @@ enum class Level { Top, Jobs, Job, Periods, Period, Storm, Ratios, Basins, Basin
 
 std::vector<std::string_view> names_of(RecordKind kind) {
   std::vector<std::string_view> names;
-  for (const FieldSpec& f : record_fields(kind)) names.push_back(f.name);
+  for (const ModelField& f : record_fields(kind)) names.push_back(f.name);
   return names;
 }
 
@@ -527,7 +527,7 @@ class ModelBuilder {
 
   // The value of field f; its path (for an error) is the parent's and the
   // field's name, with the index of a list's entry when `index` is given.
-  FieldValue value(const FieldSpec& f, const RawValue& v, const std::string& parent,
+  FieldValue value(const ModelField& f, const RawValue& v, const std::string& parent,
                    long index = -1) const;
   void fill(Record& r, const RawObject& o, const std::string& path,
             const std::vector<std::string_view>& counts);
@@ -543,12 +543,12 @@ class ModelBuilder {
   const LineStarts& lines_;
 };
 
-std::string columns_of(const FieldSpec& f) {
+std::string columns_of(const ModelField& f) {
   return "the " + std::to_string(f.width) + " columns of " + std::string(f.name) + " on card " +
          std::string(f.card->id());
 }
 
-FieldValue ModelBuilder::value(const FieldSpec& f, const RawValue& v, const std::string& parent,
+FieldValue ModelBuilder::value(const ModelField& f, const RawValue& v, const std::string& parent,
                                long index) const {
   const std::string name(f.name);
   const auto fail = [&](Span at, std::string message) {
@@ -594,7 +594,7 @@ void ModelBuilder::fill(Record& r, const RawObject& o, const std::string& path,
   place(path, o.at);
   const auto fields = r.fields();
   for (std::size_t k = 0; k < fields.size(); ++k) {
-    const FieldSpec& f = fields[k];
+    const ModelField& f = fields[k];
     const RawValue* v = o.find(f.name);
     if (!v) {
       const bool may = f.may_be_absent ||
@@ -640,20 +640,16 @@ DeckStorm ModelBuilder::storm(const RawStorm& raw, const std::string& path) {
   DeckStorm s;
   fill(s.fields, raw.o, path, {"NRATIO"});
   if (const RawValue* lines = raw.o.find("S1_LINES")) {
-    const FieldSpec f{"S1_LINES", FieldKind::Int, &ratio_card(), 0, 1, 0, 0, false};
+    const ModelField f{"S1_LINES", FieldKind::Int, &ratio_card(), 0, 1, 0, 0, false};
     s.S1_LINES = std::get<std::int32_t>(value(f, *lines, path));
     if (s.S1_LINES < 1 || s.S1_LINES > 100)
       fail(lines->at, join(path, "S1_LINES"), "S1 takes 1 to 100 lines");
   }
   if (!raw.ratio_list.given) fail(raw.o.at, join(path, "RATIO"), "RATIO is missing (card S4)");
   const std::string rp = join(path, "RATIO");
-  const FieldSpec spec = [] {
-    const auto columns = card_columns(ratio_card());
-    return FieldSpec{"RATIO", FieldKind::Real, &ratio_card(), 0, 1, columns[0].width,
-                     columns[0].decimals, false};
-  }();
+  const ModelField ratio = ratio_field();
   for (std::size_t k = 0; k < raw.ratios.size(); ++k) {
-    s.RATIO.push_back(std::get<float>(value(spec, raw.ratios[k], path, static_cast<long>(k))));
+    s.RATIO.push_back(std::get<float>(value(ratio, raw.ratios[k], path, static_cast<long>(k))));
     if (places_) place(item(rp, k), raw.ratios[k].at);
   }
   count(s.fields, raw.o, "NRATIO", s.RATIO.size(), 0, path, "RATIO");
@@ -680,7 +676,7 @@ DeckBasin ModelBuilder::basin(const RawBasin& raw, std::int32_t METHOD, const st
   const std::string cards(record_cards(kind));
   const std::string method = "METHOD " + std::to_string(METHOD) + " (" + method_name(kind) + ")";
   for (const auto& [key, v] : raw.o.values)
-    if (!b.fields.spec(key))
+    if (!b.fields.field_named(key))
       fail(v.key, join(path, key),
            method + " takes the basin cards " + cards + ", which have no " + key);
   if (raw.zones_list.given && kind != RecordKind::AreaRouting)

@@ -30,7 +30,7 @@ std::string value_text(const FieldValue& v) {
 
 // The text of one fixed-column field, in its columns; the field's path
 // (`path` of its record, the index of a list's entry) names a refusal.
-std::string fixed_field(const FieldSpec& f, const FieldValue& v, const std::string& path,
+std::string fixed_field(const ModelField& f, const FieldValue& v, const std::string& path,
                         long index = -1) {
   const auto refused = [&](const std::string& why) {
     const std::string columns = "the " + std::to_string(f.width) + " columns of " +
@@ -63,7 +63,7 @@ class CardWriter {
     const auto fields = r.fields();
     std::string line;
     for (std::size_t k = 0; k < fields.size(); ++k) {
-      const FieldSpec& f = fields[k];
+      const ModelField& f = fields[k];
       if (f.card != &card) continue;
       const std::string t = fixed_field(f, r.at(k), path);
       if (line.size() < f.column - 1) line.resize(f.column - 1, ' ');
@@ -111,7 +111,7 @@ class CardWriter {
     const std::string p = joined(path, "RATIO");
     for (std::size_t k = 0; k < s.RATIO.size(); ++k) {
       const CardColumns& c = columns[k % per_line];
-      const FieldSpec f{"RATIO", FieldKind::Real, &card, 0, c.column, c.width, c.decimals, false};
+      const ModelField f{"RATIO", FieldKind::Real, &card, 0, c.column, c.width, c.decimals, false};
       line += fixed_field(f, s.RATIO[k], path, static_cast<long>(k));
       if (where_) note(c.column, c.column + c.width - 1, p + "[" + std::to_string(k) + "]");
       if ((k + 1) % per_line == 0 || k + 1 == s.RATIO.size()) {

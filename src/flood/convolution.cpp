@@ -1,34 +1,27 @@
 #include "flood/convolution.h"
 
-#include <array>
-#include <cstddef>
-
 namespace df {
 namespace {
 
 constexpr std::int32_t kRows = kUnitOrdinates;  // ordinates of every flood hydrograph
 
-// The totals of the fifty rows, each the row of QBLK added in
-// rainfall-step order and rounded after each addition.  The steps are taken
-// one after another across all the rows, so that the rows' additions, each
-// waiting only for the one before it in its own row, run side by side; a
-// row's sum is the same as added along the row.  Every value is a sum of
-// finite stored values, so only an overflow can arise (the invalid that an
-// infinite total would raise later is outranked by it), and the flags are
-// left to the one read after the sums.  A row's cells lie side by side: the
-// last step's cell of row 1 is reached checked, and the cells of the other
-// steps and rows lie within the table.
-std::array<real, kRows> row_totals(const Run& run) {
-  std::array<real, kRows> total{};
-  const std::int32_t NRAIN = run.STORM.NRAIN;
-  if (NRAIN < 1) return total;
-  static_cast<void>(run.QBLK(1, NRAIN));
-  const real* cells = &run.QBLK(1, 1);
-  constexpr std::size_t kStride = decltype(Run::QBLK)::columns();
-  for (std::int32_t J = 0; J < NRAIN; ++J)
-    for (std::size_t K = 0; K < kRows; ++K)
-      total[K].store_unchecked(total[K] + cells[K * kStride + static_cast<std::size_t>(J)]);
-  return total;
+// Row K: its time TUH(K) = DT x K, its total QSUM(K), the row of QBLK
+// added in rainfall-step order and rounded after each addition, and
+// QFL(K) = C x QSUM(K).  Every value is a sum or a product of finite stored
+// values, so only an overflow can arise in the row (the invalid that 0 x an
+// infinite total or an infinite difference would raise after it is
+// outranked by it), and its flags are left to the one read after the last
+// row.  A row's cells lie side by side: its last cell is reached checked,
+// and the others lie before it.
+void sum_row(Run& run, std::int32_t K, std::int32_t NRAIN, const real& C, const real& DT) {
+  run.TUH(K).store_unchecked(DT * X(K));
+  real total = 0.0f;
+  if (NRAIN >= 1) {
+    const real* row = &run.QBLK(K, NRAIN) - (NRAIN - 1);
+    for (std::int32_t J = 0; J < NRAIN; ++J) total.store_unchecked(total + row[J]);
+  }
+  run.QSUM(K) = total;
+  run.QFL(K).store_unchecked(C * total);
 }
 
 }  // namespace
@@ -77,12 +70,7 @@ void convolve_rain_steps(Run& run, const std::int32_t& IYR, const std::int32_t& 
 // it again, to the same value).
 void sum_responses(Run& run, const real& C, const real& DT) {
   run.TUH(1) = DT * X(1);
-  const std::array<real, kRows> total = row_totals(run);
-  for (std::int32_t K = 1; K <= kRows; ++K) {
-    run.TUH(K).store_unchecked(DT * X(K));
-    run.QSUM(K) = total[static_cast<std::size_t>(K - 1)];
-    run.QFL(K).store_unchecked(C * total[static_cast<std::size_t>(K - 1)]);
-  }
+  for (std::int32_t K = 1; K <= kRows; ++K) sum_row(run, K, run.STORM.NRAIN, C, DT);
   check_fp_after_stores();
 }
 

@@ -68,10 +68,30 @@ void RecordShape::add_record(const char* text, std::size_t length) {
         if (gap[g] != ' ') give_up();
     }
   }
+  const std::size_t copied = copied_length(length);
   records_.push_back({static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(length),
-                      static_cast<std::uint32_t>(fields_.size())});
+                      static_cast<std::uint32_t>(fields_.size()),
+                      static_cast<std::uint32_t>(in_blocks(copied))});
   text_.append(text, length);
   text_.append(in_blocks(length) * kBlock - length, ' ');
+}
+
+// How much of the record's text must be copied for each call: up to the
+// fields at its end that cover it to the end without a column between
+// them (a chart line: its lead; a row of a table: nearly all of it).  The
+// walk places fields from left to right, or makes no shape.
+std::size_t RecordShape::copied_length(std::size_t length) const {
+  std::size_t copied = length;
+  for (auto f = fields_.rbegin(); f != fields_.rend() && f->record == records_.size(); ++f) {
+    const std::size_t step = f->width + f->gap;
+    const bool whole = f->fill == Fill::Chars || f->reals != nullptr || f->gap == 0;
+    const std::size_t end =
+        f->fill == Fill::Chars ? f->at + f->count : f->at + f->count * step - f->gap;
+    if (end != copied) break;
+    if (!whole) return f->at + (f->count - 1) * step;  // its gaps are the text's
+    copied = f->at;
+  }
+  return copied;
 }
 
 bool RecordShape::fits(Items items) const {
@@ -135,7 +155,7 @@ void RecordShape::write_known(Unit& unit, Items items) const {
     char own[in_blocks(kLongestRecord) * kBlock];
     char* const room = unit.lend_room(blocks * kBlock);
     char* const record = room != nullptr ? room : own;
-    copy_blocks(record, text_.data() + r.text_begin, blocks);
+    copy_blocks(record, text_.data() + r.text_begin, r.copied_blocks);
     for (const Fields* end = fields_.data() + r.fields_end; field != end; ++field)
       fill_in(record, *field, items.data());
     if (room != nullptr) unit.put_lent_record(r.length);

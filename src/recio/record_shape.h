@@ -63,12 +63,14 @@ class RecordShape {
   };
 
   bool fits(Items items) const;
+  std::size_t copied_length(std::size_t length) const;
   static void fill_in(char* record, const Fields& fields, const Item* items);
 
   struct Record {
     std::uint32_t text_begin;  // in text_
     std::uint32_t length;
     std::uint32_t fields_end;  // in fields_
+    std::uint32_t copied_blocks;
   };
 
   std::string text_;             // the records, one after another

@@ -164,19 +164,21 @@ namespace {
 
 // An existing file by its place as well, in a folder that folds case: some
 // such file systems (FAT through FUSE) give each spelling of a name an inode
-// number of its own.
+// number of its own.  The file's own name is in the folder, which settles a
+// folder that keeps case at once.
 std::optional<FileIdentity> folded_place(const std::string& name) {
   const std::size_t slash = name.rfind('/');
   const std::string folder = slash == std::string::npos ? "."
                              : slash == 0               ? "/"
                                                         : name.substr(0, slash);
+  std::string leaf = slash == std::string::npos ? name : name.substr(slash + 1);
   struct stat st {};
-  if (!folds_case(folder) || ::stat(folder.c_str(), &st) != 0) return std::nullopt;
+  if (!folds_case(folder, leaf) || ::stat(folder.c_str(), &st) != 0) return std::nullopt;
   FileIdentity id;
   id.kind = Kind::Entry;
   id.dev = st.st_dev;
   id.ino = st.st_ino;
-  id.leaf = folded(slash == std::string::npos ? name : name.substr(slash + 1));
+  id.leaf = folded(std::move(leaf));
   return id;
 }
 

@@ -53,7 +53,9 @@ X pow(X base, X exponent) {
   const long double e = exponent.v;
   if (b < 0.0L && std::trunc(e) != e) raise_math("pow", MathKind::Domain);
   if (b == 0.0L && e < 0.0L) raise_math("pow", MathKind::Singularity);
-  const long double r = std::pow(b, e);
+  // A power of 1 is 1 whatever the exponent, the library's result too: the
+  // ordinate at the peak time of a unit hydrograph asks for it.
+  const long double r = b == 1.0L ? 1.0L : std::pow(b, e);
   if (std::isinf(r) || std::fabs(r) > std::numeric_limits<double>::max()) {
     clear_fp();
     raise_math("pow", MathKind::Overflow);

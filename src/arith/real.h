@@ -201,6 +201,14 @@ class real {
 inline bool stored_at_least(const real& a, const real& b) { return a.v >= b.v; }
 inline bool stored_above(const real& a, const real& b) { return a.v > b.v; }
 
+// |a - b| < bound for stored values, the difference in extended precision:
+// the difference of two finite values cannot overflow there, nor be
+// invalid, so no flag is read either.
+inline bool stored_within(const real& a, const real& b, float bound) {
+  const long double d = static_cast<long double>(a.v) - static_cast<long double>(b.v);
+  return (d < 0.0L ? -d : d) < static_cast<long double>(bound);
+}
+
 // Arithmetic on stored values is extended: real op real is X op X.
 inline X operator+(real a, real b) { return X(a) + X(b); }
 inline X operator-(real a, real b) { return X(a) - X(b); }

@@ -32,9 +32,7 @@ void FLOOD_HYDROGRAPH(Run& run, const std::int32_t& NYEAR, const Rains& /*RAIN*/
   run.results().unit_hydrograph(run.UH, run.TUH);
 
   for (std::int32_t IYR = 1; IYR <= NYEAR; ++IYR) {
-    run.computing(
-        "the flood hydrograph of the " + std::to_string(IYEAR(IYR)) + "-year return period",
-        basin_card);
+    run.computing("the flood hydrograph", IYEAR(IYR), basin_card);
     // DT = 0 ends the run here with the division by zero.
     const std::int32_t NS = steps_per_rain_step(DT, run.STORM.TSTEP);
     if (IYR == 1) run.trace().flood_steps(run, C, DT, NS, full_report);
@@ -48,9 +46,7 @@ void FLOOD_HYDROGRAPH(Run& run, const std::int32_t& NYEAR, const Rains& /*RAIN*/
   write_summary_table(run, NYEAR, IYEAR, full_report);
   if (full_report)
     for (std::int32_t IYR = 1; IYR <= NYEAR; ++IYR) {
-      run.computing(
-          "the hydrograph plot of the " + std::to_string(IYEAR(IYR)) + "-year return period",
-          basin_card);
+      run.computing("the hydrograph plot", IYEAR(IYR), basin_card);
       HYDROGRAPH_PLOT(run, IYR, DT, C, IYEAR);
     }
 }

@@ -1,5 +1,7 @@
 #include "flood/hydrograph_plot.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "flood/plot_scale.h"
@@ -30,28 +32,57 @@ constexpr std::int32_t kZeroLine = 126;
 constexpr std::int32_t kFullScaleLine = 26;
 constexpr std::int32_t kPoints = 100;
 
-// Row by row: blanks between the side frames, the top and bottom lines
-// dashes; a row's cells lie side by side in the grid.
-void draw_frame(Run& run) {
-  for (std::int32_t I = 1; I <= kLines; ++I) {
-    const CharRun cells = row_cells(run.PLOTGRID, I, kColumns);
-    char* row = &run.PLOTGRID(I, 1);
-    const char inside = (I == 1 || I == kLines) ? '-' : ' ';
-    row[0] = 'I';
-    std::memset(row + 1, inside, cells.length - 2);
-    row[cells.length - 1] = 'I';
+// The points by chart line: the first point on each line, and after each
+// point the next on the same line.  A line is drawn with its own points
+// just before it is written, into one line's cells: nothing of the chart
+// is kept but the line at hand, which stays in the cache with the record.
+class PointLines {
+ public:
+  void add(std::int32_t line, std::int32_t L) {
+    next_[L] = first_[line];
+    first_[line] = L;
   }
-}
+  std::int32_t first(std::int32_t line) const { return first_[line]; }
+  std::int32_t next(std::int32_t L) const { return next_[L]; }
+
+ private:
+  std::array<std::int32_t, kLines + 1> first_{};  // 0: no point on the line
+  std::array<std::int32_t, kPoints + 1> next_{};
+};
 
 // A negative discharge would lie below the bottom line, off the chart: it
-// is left out rather than drawn outside the grid.
-void draw_points(Run& run, const std::int32_t& IYR, const real& DQ) {
+// is left out rather than drawn outside the grid.  Every height is worked
+// out before the plot's first record, so that a height that fails ends the
+// run before any of it is written.
+PointLines place_points(const Run& run, const std::int32_t& IYR, const real& DQ) {
+  PointLines points;
   for (std::int32_t L = 1; L <= kPoints; ++L) {
     const std::int32_t NPOS = point_height(run.QHYD(L, IYR), DQ);
     if (NPOS < 0) continue;
-    run.PLOTGRID(kZeroLine - NPOS, L + 3) = '*';
+    const std::int32_t line = kZeroLine - NPOS;
+    if (line < 1) raise_index(static_cast<std::size_t>(line), kLines);
+    points.add(line, L);
   }
+  return points;
 }
+
+// Line I of the chart: the side frames, blanks between them or, on the top
+// and bottom lines, dashes; then a star at column 3 + L for each point L on
+// the line.
+class ChartLine {
+ public:
+  CharRun draw(std::int32_t I, const PointLines& points) {
+    const char inside = (I == 1 || I == kLines) ? '-' : ' ';
+    cells_[0] = 'I';
+    std::memset(cells_ + 1, inside, kColumns - 2);
+    cells_[kColumns - 1] = 'I';
+    for (std::int32_t L = points.first(I); L != 0; L = points.next(L)) cells_[L + 2] = '*';
+    return {cells_, kColumns};
+  }
+
+ private:
+  char cells_[kColumns];
+};
 
 const Layout& caption_layout(std::int32_t I) {
   switch (I) {
@@ -62,21 +93,23 @@ const Layout& caption_layout(std::int32_t I) {
   }
 }
 
-void write_line(Run& run, std::int32_t I, const Layout& layout, const real* label) {
-  ItemList<2> cells;
-  if (label) cells.push(*label);
-  cells.push(row_cells(run.PLOTGRID, I, kColumns));
-  LAYOUT_WRITE(run.out(), layout, cells);
+void write_line(Run& run, const Layout& layout, const real* label, CharRun cells) {
+  ItemList<2> items;
+  if (label) items.push(*label);
+  items.push(cells);
+  LAYOUT_WRITE(run.out(), layout, items);
 }
 
 // Labels every ten lines from the full scale down to zero, counted down by
 // DQ one line at a time.
-void write_grid(Run& run, const real& TOP, const real& DQ) {
+void write_grid(Run& run, const real& TOP, const real& DQ, const PointLines& points) {
+  ChartLine line;
   std::int32_t N10 = 0;
   real YLAB = TOP;
   for (std::int32_t I = 1; I <= kLines; ++I) {
+    const CharRun cells = line.draw(I, points);
     if (I == kFullScaleLine) {
-      write_line(run, I, kLabelledLine, &TOP);
+      write_line(run, kLabelledLine, &TOP, cells);
       continue;
     }
     if (I > kFullScaleLine) {
@@ -85,11 +118,11 @@ void write_grid(Run& run, const real& TOP, const real& DQ) {
       YLAB.store_unchecked(YLAB - DQ);
       if (N10 == 10) {
         N10 = 0;
-        write_line(run, I, kLabelledLine, &YLAB);
+        write_line(run, kLabelledLine, &YLAB, cells);
         continue;
       }
     }
-    write_line(run, I, caption_layout(I), nullptr);
+    write_line(run, caption_layout(I), nullptr, cells);
   }
 }
 
@@ -120,10 +153,9 @@ void HYDROGRAPH_PLOT(Run& run, const std::int32_t& IYR, const real& DT, const re
   if (stored_above(QMAX, real(kLargestPlottedPeak))) return;
   const real TOP = full_scale(QMAX);
   const real DQ(TOP / 100.0f);
-  draw_frame(run);
-  draw_points(run, IYR, DQ);
+  const PointLines points = place_points(run, IYR, DQ);
   LAYOUT_WRITE(run.out(), kFloodPlotTitle, {C});
-  write_grid(run, TOP, DQ);
+  write_grid(run, TOP, DQ, points);
   write_time_axis(run, DT);
   LAYOUT_WRITE(run.out(), kPeakLine, {IYEAR(IYR), QMAX});
 }

@@ -47,8 +47,11 @@ void kajiyama_peaks(std::int32_t NYEAR, const Rains& RAIN, real XL, real AREA,
   KajiyamaTable QK;
   kajiyama_base_peaks(NYEAR, RAIN, FK, QK);
   const AreaExponent a = kajiyama_area_exponent(AREA);
+  if (NYEAR < 1) return;
+  // The area's power is the same for every return period: it is raised
+  // once, where the first period would raise it.
+  const real APOW(pow(AREA, a.EK));
   for (std::int32_t I = 1; I <= NYEAR; ++I) {
-    const real APOW(pow(AREA, a.EK));
     for (std::int32_t J = 1; J <= NCK; ++J) {
       if (a.factored)
         QPK(I, J) = APOW * QK(I, J) * a.GK;

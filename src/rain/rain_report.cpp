@@ -1,7 +1,6 @@
 #include "rain/rain_report.h"
 
 #include <cstring>
-#include <string>
 
 #include "rain/storm_formula.h"
 #include "recio/writer.h"
@@ -148,9 +147,7 @@ bool labels_name_the_hours(real TSTEP) {
 
 void plan_chart(Run& run, const std::int32_t& J, Chart& chart) {
   run.trace().rainfall_chart(J);
-  run.computing("the rainfall chart of the " + std::to_string(run.job.IYEAR(J)) +
-                    "-year return period",
-                run.computed_from());
+  run.computing("the rainfall chart", run.job.IYEAR(J), run.computed_from());
   size_chart(run, J, chart);
   size_bars(run, J, chart);
   label_time_axis(run, chart);

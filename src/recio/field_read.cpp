@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <system_error>
 
 #include "arith/kept_flags.h"
+#include "recio/short_decimal.h"
 
 namespace df {
 namespace {
@@ -41,13 +43,17 @@ class Cursor {
 // The significant digits of a real's text (leading zeros dropped) and the
 // power of ten of the last one.  A float's halfway points need a little over
 // a hundred significant digits to be told apart, so digits beyond kKept only
-// matter as "something non-zero follows", kept as one extra digit 1.
+// matter as "something non-zero follows", kept as one extra digit 1.  The
+// first kShort digits are also kept as an integer: a field of no more is
+// converted from it in integer arithmetic, as nearly every field is.
 class Decimal {
  public:
   static constexpr std::size_t kKept = 200;
+  static constexpr std::size_t kShort = 19;  // 10^19 - 1 is below 2^64
 
   void add(char digit) {
     if (count_ == 0 && digit == '0') return;
+    if (count_ < kShort) short_ = short_ * 10 + static_cast<std::uint64_t>(digit - '0');
     if (count_ < kKept) {
       digits_[count_++] = digit;
       return;
@@ -59,6 +65,8 @@ class Decimal {
 
   // Converts digits * 10^scale to the nearest float.
   FieldStatus to_float(bool minus, long long scale, float& value) {
+    if (count_ <= kShort && short_decimal_to_float(short_, scale, minus, value))
+      return FieldStatus::Ok;
     long long exponent = scale + dropped_;
     if (sticky_) {
       digits_[count_++] = '1';
@@ -100,6 +108,7 @@ class Decimal {
  private:
   char digits_[kKept + 1];  // only the first count_ are ever read
   std::size_t count_ = 0;
+  std::uint64_t short_ = 0;
   long long dropped_ = 0;
   bool sticky_ = false;
 };

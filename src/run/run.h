@@ -3,6 +3,8 @@
 // fresh one.
 #pragma once
 
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -84,6 +86,18 @@ struct Run {
   // reader begins another card.
   void computing(std::string_view what, const CardPlace& from) {
     computing_ = what;
+    computing_from_ = from;
+    computing_mark_ = in().last_card().serial;
+  }
+  // The same for a result of one return period: "WHAT of the N-year return
+  // period".  It is told for every period of every basin, so the text is
+  // made in the run's own string, with no string made for the call.
+  void computing(std::string_view what, std::int32_t years, const CardPlace& from) {
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, years).ptr;
+    computing_.assign(what);
+    computing_.append(" of the ").append(digits, static_cast<std::size_t>(end - digits));
+    computing_.append("-year return period");
     computing_from_ = from;
     computing_mark_ = in().last_card().serial;
   }

@@ -1,17 +1,14 @@
 #include "unitgraph/area_routing_formula.h"
 
-#include <cmath>
-
 namespace df {
 namespace {
 
-X magnitude(X x) { return X(std::fabs(x.v)); }
-
 // The first zone whose upper end is reached no sooner than time t; 0 when the
-// zones are all crossed before it.
+// zones are all crossed before it.  The times are stored values, checked
+// when stored: their comparisons read no flags.
 std::int32_t zone_reaching(const Zones& zones, real t) {
   for (std::int32_t K = 1; K <= zones.NA; ++K)
-    if (zones.ZCUMT(K) >= t) return K;
+    if (stored_at_least(zones.ZCUMT(K), t)) return K;
   return 0;
 }
 
@@ -19,11 +16,12 @@ std::int32_t zone_reaching(const Zones& zones, real t) {
 // zone lengths with a single-precision running sum; 0 when none does.  LSUM
 // is that sum at the zone's upper end.  The 1 m tolerance keeps the running
 // sum's rounding from pushing a point at a zone's upper end into the next.
+// Each sum is stored checked; its comparisons with L then read no flags.
 std::int32_t zone_holding(const Zones& zones, real L, real& LSUM) {
   LSUM = 0.0f;
   for (std::int32_t I = 1; I <= zones.NA; ++I) {
     LSUM = LSUM + zones.ZLEN(I);
-    if (LSUM > L || magnitude(LSUM - L) < 0.001f) return I;
+    if (stored_above(LSUM, L) || stored_within(LSUM, L, 0.001f)) return I;
   }
   return 0;
 }

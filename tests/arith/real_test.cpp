@@ -132,6 +132,8 @@ TEST_F(Arithmetic, ErrorsEndTheRunWithTheirReports) {
 TEST_F(Arithmetic, PowAndLog10InTheirDomains) {
   EXPECT_EQ(real(pow(X(4.0f), X(0.5f))).v, 2.0f);
   EXPECT_EQ(real(pow(X(-2.0f), X(2.0f))).v, 4.0f);  // a whole exponent takes a negative base
+  for (const float e : {2.4f, -0.6f, 1e30f, -1e30f, 0.0f})
+    EXPECT_EQ(pow(X(1.0f), X(e)).v, 1.0L) << e;  // 1 to any power is 1
   EXPECT_EQ(real(log10(X(1000.0f))).v, 3.0f);
 }
 

@@ -34,10 +34,12 @@ constexpr std::int32_t kColumnsBesideBars = 4;
 // One grid row stands for 2 mm; a value is rounded to its level, halves up.
 std::int32_t level_of(real value) { return to_int(value / 2.0f + 0.5f); }
 
+// The steps' depths were checked when they were stored: their comparisons
+// read no flags.
 real largest_step(const RainfallTable& REFF, std::int32_t J, std::int32_t NRAIN) {
   real EMAX = REFF(1, J);
   for (std::int32_t I = 2; I <= NRAIN; ++I)
-    if (REFF(I, J) >= EMAX) EMAX = REFF(I, J);
+    if (stored_at_least(REFF(I, J), EMAX)) EMAX = REFF(I, J);
   return EMAX;
 }
 

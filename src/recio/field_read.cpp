@@ -128,6 +128,48 @@ bool read_exponent_digits(Cursor& c, long long& exponent) {
   return count > 0;
 }
 
+// The common field in one pass: an optional sign, digits and at most one
+// point, blanks anywhere, no exponent, at most 19 significant digits.  Sets
+// `value` and returns true for such a field; returns false, having set
+// nothing, for any other (an empty field too), which the general reading
+// takes from the start.
+bool read_plain_real(std::string_view field, int implied_decimals, float& value) {
+  std::uint64_t digits = 0;
+  int significant = 0;
+  int decimals = 0;
+  bool any_digit = false;
+  bool point = false;
+  bool sign_allowed = true;
+  bool minus = false;
+  for (const char ch : field) {
+    if (ch == ' ' || ch == '\t') continue;
+    const unsigned d = static_cast<unsigned char>(ch) - static_cast<unsigned>('0');
+    if (d <= 9) {
+      if (digits != 0 || d != 0) {
+        if (++significant > 19) return false;
+        digits = digits * 10 + d;
+      }
+      if (point) ++decimals;
+      any_digit = true;
+      sign_allowed = false;
+    } else if (ch == '.' && !point) {
+      point = true;
+      sign_allowed = false;
+    } else if (is_sign(ch) && sign_allowed) {
+      minus = ch == '-';
+      sign_allowed = false;
+    } else {
+      return false;  // an exponent, or not a number
+    }
+  }
+  if (!any_digit) return false;
+  if (digits == 0) {
+    value = minus ? -0.0f : 0.0f;
+    return true;
+  }
+  return short_decimal_to_float(digits, -(point ? decimals : implied_decimals), minus, value);
+}
+
 }  // namespace
 
 FieldStatus read_integer(std::string_view field, std::int32_t& value) {
@@ -153,6 +195,7 @@ FieldStatus read_integer(std::string_view field, std::int32_t& value) {
 }
 
 FieldStatus read_real(std::string_view field, int implied_decimals, float& value) {
+  if (read_plain_real(field, implied_decimals, value)) return FieldStatus::Ok;
   Cursor c(field);
   if (c.at_end()) {
     value = 0.0f;

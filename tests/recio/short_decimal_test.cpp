@@ -3,6 +3,7 @@
 #include <bit>
 #include <cfenv>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -149,6 +150,46 @@ TEST(ShortDecimal, FieldsOnEitherSideOfNineteenDigitsReadTheSame) {
     ASSERT_EQ(read_real(c.text, c.decimals, f), FieldStatus::Ok) << c.text;
     EXPECT_EQ(f, c.expected) << c.text;
   }
+}
+
+// The one-pass reading of a plain field keeps every rule of the field:
+// blanks anywhere, a sign only before the digits, one point, implied
+// decimals only without one; anything else is left to the full reading,
+// which reads or refuses it as before.
+TEST(ShortDecimal, PlainFieldsKeepTheRulesOfTheField) {
+  struct Case {
+    const char* text;
+    int decimals;
+    FieldStatus status;
+    float expected;
+  };
+  const Case cases[] = {
+      {" - 0 0 1 2 3 4 5", 3, FieldStatus::Ok, -12.345f},
+      {"+.5", 3, FieldStatus::Ok, 0.5f},
+      {"007", 2, FieldStatus::Ok, 0.07f},
+      {"1 2 3", 0, FieldStatus::Ok, 123.0f},
+      {"12.", 3, FieldStatus::Ok, 12.0f},        // a point: no implied decimals
+      {"\t4\t", 1, FieldStatus::Ok, 0.4f},
+      {"1.5+2", 0, FieldStatus::Ok, 150.0f},     // a sign after the digits: an exponent
+      {"1.5D-1", 0, FieldStatus::Ok, 0.15f},
+      {"    ", 3, FieldStatus::Ok, 0.0f},
+      {"-", 0, FieldStatus::Invalid, 0.0f},
+      {".", 0, FieldStatus::Invalid, 0.0f},
+      {"+-1", 0, FieldStatus::Invalid, 0.0f},
+      {"1.2.3", 0, FieldStatus::Invalid, 0.0f},
+      {"1-", 0, FieldStatus::Invalid, 0.0f},     // an exponent without digits
+      {"12A", 0, FieldStatus::Invalid, 0.0f},
+  };
+  for (const Case& c : cases) {
+    float f = -99.0f;
+    ASSERT_EQ(read_real(c.text, c.decimals, f), c.status) << c.text;
+    if (c.status == FieldStatus::Ok) {
+      EXPECT_EQ(f, c.expected) << c.text;
+    }
+  }
+  float zero = 1.0f;
+  ASSERT_EQ(read_real(" -0.00", 0, zero), FieldStatus::Ok);
+  EXPECT_TRUE(std::signbit(zero) && zero == 0.0f);
 }
 
 }  // namespace

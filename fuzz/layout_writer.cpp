@@ -51,10 +51,33 @@ class CheckedUnit : public df::Unit {
     if (record.size() > kRecordCapacity) std::abort();
     longest = std::max(longest, record.size());
     last.assign(record);
+    all.append(record);
+    all += '\n';
   }
   std::size_t longest = 0;
   std::string last;
+  std::string all;
 };
+
+// The records of a call and the report it ended with, if any.
+struct Written {
+  std::string records;
+  std::string report;
+  bool operator==(const Written&) const = default;
+};
+
+template <class Write>
+Written written_by(const Write& write) {
+  CheckedUnit unit;
+  Written w;
+  try {
+    write(unit);
+  } catch (const df::RunError& error) {
+    w.report = error.text;
+  }
+  w.records = unit.all;
+  return w;
+}
 
 df::Item item_of_kind(char kind, df::fuzz::Bytes& in) {
   switch (kind) {
@@ -97,6 +120,15 @@ void write_items(const Layout& layout, df::fuzz::Bytes& in, bool of_the_report) 
     if (error.status != 1 || error.text.rfind("\r\nrun-time error F", 0) != 0) std::abort();
   }
   if (as_the_program_does && unit.longest > kPrinterColumns) std::abort();
+  if (groups) return;
+  // The layout's kept shape and the walk give the same records and the same
+  // report: a group count of -1 keeps the group's own, and the writer walks
+  // every call that gives group counts.
+  static const int kOwnCount[] = {-1};
+  const Written shaped = written_by([&](df::Unit& u) { df::LAYOUT_WRITE(u, layout, items); });
+  const Written walked = written_by(
+      [&](df::Unit& u) { df::LAYOUT_WRITE_GROUPS(u, layout, items, std::span<const int>(kOwnCount)); });
+  if (!(shaped == walked)) std::abort();
 }
 
 // Iw: the decimal digits, right-justified, or w asterisks.

@@ -19,7 +19,9 @@ std::string_view statement_name(Statement s) {
 
 std::string RunError::code() const {
   if (number == 0) return "";
-  return (math() ? "M" : "F") + std::to_string(number);
+  std::string text(1, math() ? 'M' : 'F');
+  text += std::to_string(number);
+  return text;
 }
 
 namespace {

@@ -210,6 +210,14 @@ void Exports::put_record(std::string_view record) {
   else impl_->report->put_record(record);
 }
 
+// Without a PDF to draw the record on, the report lends its own room.
+char* Exports::lend_room(std::size_t most) {
+  if (!impl_->opened) impl_->open();
+  return impl_->pdf ? nullptr : impl_->report->lend_room(most);
+}
+
+void Exports::put_lent_record(std::size_t length) { impl_->report->put_lent_record(length); }
+
 int Exports::end(int status) {
   Impl& x = *impl_;
   bool written = true;

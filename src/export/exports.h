@@ -35,6 +35,8 @@ class Exports final : public RunCompanion, public Unit {
 
   void begin(Run& run) override;
   void put_record(std::string_view record) override;
+  char* lend_room(std::size_t most) override;
+  void put_lent_record(std::size_t length) override;
   int end(int status) override;
 
  private:

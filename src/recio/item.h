@@ -69,6 +69,8 @@ class ItemList {
   Items items() const { return {reinterpret_cast<const Item*>(store_), size_}; }
   std::size_t size() const { return size_; }
   operator Items() const { return items(); }
+  // The k-th item, already pushed, given another value of its kind.
+  void set_real(std::size_t k, float value) { reinterpret_cast<Item*>(store_)[k].f = value; }
 
  private:
   alignas(Item) unsigned char store_[N * sizeof(Item)];

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "recio/record_shape.h"
+
 namespace df {
 
 namespace {
@@ -197,6 +199,15 @@ const Layout::Form& Layout::prepare() const {
   return *ready;
 }
 
+const RecordShape& Layout::make_shape(ShapeMaker make) const {
+  prepared();  // outside the lock, which its first use takes
+  const std::lock_guard<std::mutex> hold(lock_);
+  if (const RecordShape* ready = shape_.load(std::memory_order_relaxed)) return *ready;
+  const RecordShape* ready = make(*this).release();
+  shape_.store(ready, std::memory_order_release);
+  return *ready;
+}
+
 Layout::Layout(std::string_view text) {
   auto form = std::make_unique<Form>();
   form->own_text = text;
@@ -221,7 +232,10 @@ void Layout::parse_into(Form& form, std::string_view text) {
   prepare_write_ops(form.ops, form.reuse, form.write_ops, form.write_reuse);
 }
 
-Layout::~Layout() { delete form_.load(std::memory_order_relaxed); }
+Layout::~Layout() {
+  delete form_.load(std::memory_order_relaxed);
+  delete shape_.load(std::memory_order_relaxed);
+}
 
 namespace {
 

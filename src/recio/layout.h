@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <stdexcept>
@@ -21,6 +22,8 @@
 #include "recio/number_format.h"
 
 namespace df {
+
+class RecordShape;
 
 struct Op {
   enum class Code : std::uint8_t {
@@ -106,6 +109,15 @@ class Layout {
   // while running).
   bool is_prepared() const { return form_.load(std::memory_order_acquire) != nullptr; }
 
+  // The shape of the records that one whole pass of the layout writes,
+  // made by `make` (the writer's) at the first write and kept with the
+  // layout as its list is, under the same lock.
+  using ShapeMaker = std::unique_ptr<const RecordShape> (*)(const Layout&);
+  const RecordShape& write_shape(ShapeMaker make) const {
+    const RecordShape* shape = shape_.load(std::memory_order_acquire);
+    return shape != nullptr ? *shape : make_shape(make);
+  }
+
  private:
   struct Form {
     std::vector<Op> ops;
@@ -126,11 +138,13 @@ class Layout {
     return form != nullptr ? *form : prepare();
   }
   const Form& prepare() const;
+  const RecordShape& make_shape(ShapeMaker make) const;
   static void parse_into(Form& form, std::string_view text);
 
   std::string_view text_;
   mutable std::mutex lock_;
   mutable std::atomic<const Form*> form_{nullptr};
+  mutable std::atomic<const RecordShape*> shape_{nullptr};
 };
 
 }  // namespace df

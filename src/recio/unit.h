@@ -7,6 +7,7 @@
 // CardSource for the next card.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,20 @@ class Unit {
   virtual ~Unit() = default;
   // One finished record, exactly as built (no line end).
   virtual void put_record(std::string_view record) = 0;
+
+  // A unit that sends records as their characters and a line end may lend
+  // the writer room in its own buffer for the next record, `most`
+  // characters, so that the record is built where it is sent from and not
+  // copied again.  Null when it lends none: the writer builds the record
+  // elsewhere and hands it to put_record.  What is built there becomes a
+  // record only with put_lent_record(length), the length at most `most`;
+  // a record left unfinished (a run that stops while building it) is not
+  // sent, and the next record is lent the same room.
+  virtual char* lend_room(std::size_t most) {
+    static_cast<void>(most);
+    return nullptr;
+  }
+  virtual void put_lent_record(std::size_t length) { static_cast<void>(length); }
 };
 
 // A card of the deck as the reader began it: its name ("N1"), the line it

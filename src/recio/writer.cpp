@@ -3,10 +3,13 @@
 #include "recio/writer.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "errors/error.h"
 #include "recio/number_format.h"
+#include "recio/record_shape.h"
 
 namespace df {
 namespace {
@@ -49,61 +52,14 @@ std::string descriptor_name(const Op& op) {
   return s;
 }
 
-// The shape of the rows of a table, taken from the walk of its first row.
-// Every item of a row is a real and every Fw.d field is exactly w wide, so
-// the walk of each row places the same literals, blanks and fields at the
-// same columns of the same records: only the figures differ.  The shape
-// keeps the records of the first row and where each field lies in them,
-// and the rows after it are those records with their own figures written
-// over the first row's.  A walk that places anything over what it placed
-// before (a Tn back) is not taken as a shape.
-struct RowShape {
-  static constexpr std::size_t kMostRecords = 4;
-  struct Field {
-    std::uint16_t record;  // of the row, from 0
-    std::uint16_t at;      // first column, from 0
-    std::uint16_t column;  // the item of the row
-    std::uint8_t width;
-    std::uint8_t digits;
-    RealFieldWriter write;  // null: put_real
-  };
-  Field fields[kMostColumns];
-  std::size_t field_count = 0;
-  char records[kMostRecords][kRecordCapacity];
-  std::size_t lengths[kMostRecords] = {};
-  std::size_t record_count = 0;
-  bool usable = true;
-
-  void add_field(std::size_t at, std::size_t column, const Op& op) {
-    if (field_count == kMostColumns || record_count == kMostRecords) {
-      usable = false;
-      return;
-    }
-    fields[field_count++] = {static_cast<std::uint16_t>(record_count),
-                             static_cast<std::uint16_t>(at),
-                             static_cast<std::uint16_t>(column),
-                             static_cast<std::uint8_t>(op.width),
-                             op.digits,
-                             fixed_real_field(op.width, op.digits)};
-  }
-
-  void add_record(const char* text, std::size_t length) {
-    if (record_count == kMostRecords) {
-      usable = false;
-      return;
-    }
-    std::memcpy(records[record_count], text, length);
-    lengths[record_count++] = length;
-  }
-};
-
-// The record under construction.  `col_` is where the next character goes
-// (0 for column 1); columns between the record's length and `col_` are the
-// pending blanks, placed only when a character follows them, so a record
-// never ends in blanks that only a position descriptor made.
+// The record under construction, built in the room its unit lends (or in
+// a buffer of its own when the unit lends none).  `col_` is where the next
+// character goes (0 for column 1); columns between the record's length and
+// `col_` are the pending blanks, placed only when a character follows them,
+// so a record never ends in blanks that only a position descriptor made.
 class Record {
  public:
-  Record(Unit& unit, const Layout& layout, RowShape* shape)
+  Record(Unit& unit, const Layout& layout, RecordShape* shape)
       : unit_(unit), layout_(layout), shape_(shape) {}
 
   // Room for n characters at the current column, after the pending blanks.
@@ -114,11 +70,12 @@ class Record {
     if (at + n > kRecordCapacity)
       raise_writer_fault(layout_, "a record longer than " + std::to_string(kRecordCapacity) +
                                       " characters");
-    if (at > len_) blank_from_length_to(at);
-    if (shape_ != nullptr && at < len_) shape_->usable = false;
+    char* const buf = text();
+    if (at > len_) blank_from_length_to(buf, at);
+    if (shape_ != nullptr && at < len_) shape_->give_up();
     col_ = at + n;
     if (col_ > len_) len_ = col_;
-    return buf_ + at;
+    return buf + at;
   }
 
   // Beyond the buffer a column is as good as any other: nothing can be
@@ -127,11 +84,14 @@ class Record {
   void tab(std::size_t column) { col_ = column - 1; }
 
   // Where a place of the record is, from its first column.
-  std::size_t offset(const char* p) const { return static_cast<std::size_t>(p - buf_); }
+  std::size_t offset(const char* p) const { return static_cast<std::size_t>(p - at_); }
 
   void end() {
-    if (shape_ != nullptr) shape_->add_record(buf_, len_);
-    unit_.put_record(std::string_view(buf_, len_));
+    char* const buf = text();
+    if (shape_ != nullptr) shape_->add_record(buf, len_);
+    if (lent_) unit_.put_lent_record(len_);
+    else unit_.put_record(std::string_view(buf, len_));
+    at_ = nullptr;
     len_ = 0;
     col_ = 0;
   }
@@ -139,21 +99,35 @@ class Record {
  private:
   static constexpr std::size_t kStore = 8;
 
+  // The room is taken when the record's first character is placed (or when
+  // an empty record ends), not before: the unit is asked for nothing that
+  // the walk does not send.
+  char* text() {
+    if (at_ == nullptr) {
+      at_ = unit_.lend_room(kRecordCapacity + kStore);
+      lent_ = at_ != nullptr;
+      if (!lent_) at_ = own_;
+    }
+    return at_;
+  }
+
   // Nothing from the record's length on is part of the record yet, so the
   // pending blanks go in whole 8-byte stores; the last may reach past `at`,
   // into columns that what is placed next overwrites or that lie beyond the
   // length.
-  void blank_from_length_to(std::size_t at) {
+  void blank_from_length_to(char* buf, std::size_t at) {
     static constexpr char kBlanks[kStore] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    for (std::size_t k = len_; k < at; k += kStore) std::memcpy(buf_ + k, kBlanks, kStore);
+    for (std::size_t k = len_; k < at; k += kStore) std::memcpy(buf + k, kBlanks, kStore);
   }
 
   Unit& unit_;
   const Layout& layout_;
-  RowShape* const shape_;  // taken from this walk, when not null
+  RecordShape* const shape_;  // taken from this walk, when not null
+  char* at_ = nullptr;     // the record's first column, once it has room
+  bool lent_ = false;
   std::size_t len_ = 0;
   std::size_t col_ = 0;
-  char buf_[kRecordCapacity + kStore];
+  char own_[kRecordCapacity + kStore];
 };
 
 // The walk of one call, over the writer's form of the layout (where an nX
@@ -161,7 +135,7 @@ class Record {
 class Walker {
  public:
   Walker(Unit& unit, const Layout& layout, Items items, std::span<const int> group_counts,
-         RowShape* shape = nullptr)
+         RecordShape* shape = nullptr)
       : layout_(layout),
         ops_(layout.write_ops().data()),
         end_(layout.write_ops().size()),
@@ -184,7 +158,8 @@ class Walker {
                     bool gap_first);
   void pass_empty_runs();
   std::size_t items_left() const;
-  static char* write_text(char* p, std::size_t width, const Item& item);
+  void record_fields(const Op& op, const Item* item, std::size_t n, std::size_t gap,
+                     const char* p);
   std::size_t resume_for_reuse();
   [[noreturn]] void raise_mismatch(const Op& op, const Item& item, std::size_t k) const;
   [[noreturn]] void raise_first_mismatch(const Op& op, const Item* items, std::size_t n) const;
@@ -194,7 +169,7 @@ class Walker {
   const std::size_t end_;
   Items items_;
   std::span<const int> group_counts_;
-  RowShape* const shape_;
+  RecordShape* const shape_;
   Record record_;
   std::size_t next_item_ = 0;
   std::size_t run_at_ = 0;  // characters of the run at next_item_ already taken
@@ -369,10 +344,19 @@ void Walker::write_run(const Op& op, std::size_t n, std::size_t gap, bool gap_fi
   const char* c = items_[next_item_].run + run_at_;
   if (op.code != Op::Code::Text) raise_mismatch(op, Item(c[0]), 0);
   if (op.width == 1 && gap == 0) {
-    std::memcpy(record_.place(n), c, n);
+    char* const p = record_.place(n);
+    std::memcpy(p, c, n);
+    if (shape_ != nullptr) {
+      // A shape keeps a run that one stretch of fields takes whole.
+      if (run_at_ == 0 && n == items_[next_item_].length)
+        shape_->add_fields(RecordShape::Fill::Chars, record_.offset(p), next_item_, n, op, 0);
+      else
+        shape_->give_up();
+    }
     taken_ += n;
     return;
   }
+  if (shape_ != nullptr) shape_->give_up();
   for (std::size_t k = 0; k < n; ++k) {
     const Item one(c[k]);
     write_fields(op, &one, 1, gap, gap_first || k != 0);
@@ -402,6 +386,7 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
     return at + gap;
   };
   if (gap_first) p = blanks(p);
+  if (shape_ != nullptr) record_fields(op, item, n, gap, p);
   switch (op.code) {
     // The kinds of Iw and Fw.d items were checked by single_items.
     case Op::Code::Int:
@@ -411,11 +396,6 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
       }
       break;
     case Op::Code::Real:
-      if (shape_ != nullptr) {
-        const auto first = static_cast<std::size_t>(item - items_.data());
-        for (std::size_t k = 0; k < n; ++k)
-          shape_->add_field(record_.offset(p) + k * (gap + op.width), first + k, op);
-      }
       // The common shapes have a writer of their own, chosen when the
       // layout was prepared.
       if (op.reals != nullptr) {
@@ -445,7 +425,7 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
         for (std::size_t k = 0; k < n; ++k) {
           if (!is_text(item[k])) raise_mismatch(op, item[k], k);
           if (k != 0) p = blanks(p);
-          p = write_text(p, static_cast<std::size_t>(width), item[k]);
+          p = put_text(p, static_cast<std::size_t>(width), item[k]);
         }
       }
       break;
@@ -454,17 +434,15 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
   }
 }
 
-// A4 places a text word, A1 a character; a wider field would begin with
-// blanks and a narrower one take the first characters.
-char* Walker::write_text(char* p, std::size_t width, const Item& item) {
-  const std::size_t len = item.kind == Item::Kind::Text ? 4 : 1;
-  if (width > len) {
-    std::memset(p, ' ', width - len);
-    std::memcpy(p + (width - len), item.w, len);
-  } else {
-    std::memcpy(p, item.w, width);
-  }
-  return p + width;
+// Where the fields about to be placed at `p` lie, for the shape of this
+// walk.
+void Walker::record_fields(const Op& op, const Item* item, std::size_t n, std::size_t gap,
+                           const char* p) {
+  const RecordShape::Fill fill = op.code == Op::Code::Int    ? RecordShape::Fill::Int
+                                 : op.code == Op::Code::Real ? RecordShape::Fill::Real
+                                                             : RecordShape::Fill::Text;
+  shape_->add_fields(fill, record_.offset(p), static_cast<std::size_t>(item - items_.data()), n,
+                     op, gap);
 }
 
 // Items remain at the end of the layout: a new record, and the walk goes on
@@ -494,31 +472,69 @@ void Walker::raise_mismatch(const Op& op, const Item& item, std::size_t k) const
                                   " cannot write");
 }
 
-// A line of a chart: a layout of one stretch of A1 fields after its lead,
-// "17X,106A1", given one run of as many characters, the row of the grid.
-// The walk would place the lead's blanks and the characters and nothing
-// else, so the record is made without it.  Most lines of the report's plots
-// are such lines.
-bool write_chart_line(Unit& unit, const Layout& layout, Items items,
-                      std::span<const int> group_counts) {
-  if (items.size() != 1 || !group_counts.empty()) return false;
+// A unit that keeps nothing: the walk that makes a layout's shape sends
+// its records nowhere.
+struct NoUnit : Unit {
+  void put_record(std::string_view) override {}
+};
+
+// A pass of more items than this (only a layout of a test's, with groups
+// of many runs inside groups) is not worth a shape.
+constexpr std::size_t kMostPassItems = 1024;
+
+// The items of one whole pass of the layout, in the order its fields take
+// them, each of its field's kind: a stretch of A1 fields side by side
+// given one run of as many characters, as a chart's line is.  False when
+// there would be too many.
+bool add_pass_items(std::span<const Op> ops, std::size_t begin, std::size_t end,
+                    const std::string& blanks, std::vector<Item>& items) {
+  for (std::size_t pc = begin; pc < end; ++pc) {
+    if (items.size() > kMostPassItems) return false;
+    const Op& op = ops[pc];
+    if (op.code == Op::Code::GroupBegin) {
+      for (std::size_t k = 0; k < op.count; ++k)
+        if (!add_pass_items(ops, pc + 1, op.match, blanks, items)) return false;
+      pc = op.match;
+      continue;
+    }
+    if (!op.is_data()) continue;
+    if (op.code == Op::Code::Text && op.width == 1 && op.count > 1 && !op.each) {
+      items.emplace_back(CharRun{blanks.data(), op.count});
+      continue;
+    }
+    const Item item = op.code == Op::Code::Int    ? Item(std::int32_t{0})
+                      : op.code == Op::Code::Real ? Item(0.0f)
+                                                  : Item(' ');
+    items.insert(items.end(), op.count, item);
+  }
+  return items.size() <= kMostPassItems;
+}
+
+// The shape of one whole pass, from a walk with items of every field's kind.
+// A layout that the walk refuses (a record too long) has no shape: its
+// calls are walked, and refused there.
+std::unique_ptr<const RecordShape> shape_of_pass(const Layout& layout) {
+  auto shape = std::make_unique<RecordShape>();
   const std::span<const Op> ops = layout.write_ops();
-  if (ops.size() != 1) return false;
-  const Op& op = ops[0];
-  const Item& item = items[0];
-  if (op.code != Op::Code::Text || op.width != 1 || op.group >= 0 ||
-      item.kind != Item::Kind::Chars || item.length != op.count ||
-      op.lead + op.count > kRecordCapacity)
-    return false;
-  char buf[kRecordCapacity];
-  std::memset(buf, ' ', op.lead);
-  std::memcpy(buf + op.lead, item.run, op.count);
-  unit.put_record(std::string_view(buf, op.lead + op.count));
-  return true;
+  std::size_t widest = 0;
+  for (const Op& op : ops) widest = op.count > widest ? op.count : widest;
+  const std::string blanks(widest, ' ');
+  std::vector<Item> items;
+  if (!add_pass_items(ops, 0, ops.size(), blanks, items)) {
+    shape->give_up();
+    return shape;
+  }
+  NoUnit nowhere;
+  try {
+    Walker(nowhere, layout, Items(items.data(), items.size()), {}, shape.get()).run();
+  } catch (const RunError&) {
+    shape->give_up();
+  }
+  return shape;
 }
 
 void write_now(Unit& unit, const Layout& layout, Items items, std::span<const int> group_counts) {
-  if (write_chart_line(unit, layout, items, group_counts)) return;
+  if (group_counts.empty() && layout.write_shape(shape_of_pass).write(unit, items)) return;
   Walker(unit, layout, items, group_counts).run();
 }
 
@@ -529,35 +545,23 @@ ItemList<kMostColumns> row_items(std::span<const RealColumn> columns, std::size_
   return items;
 }
 
-// A row after the first: the first row's records with this row's figures.
-void write_in_shape(Unit& unit, const RowShape& shape, std::span<const RealColumn> columns,
-                    std::size_t row) {
-  char buf[kRecordCapacity];
-  std::size_t f = 0;
-  for (std::size_t r = 0; r < shape.record_count; ++r) {
-    std::memcpy(buf, shape.records[r], shape.lengths[r]);
-    for (; f < shape.field_count && shape.fields[f].record == r; ++f) {
-      const RowShape::Field& field = shape.fields[f];
-      const float value = columns[field.column].at(row).v;
-      if (field.write != nullptr) field.write(buf + field.at, value);
-      else put_real(buf + field.at, value, field.width, field.digits);
-    }
-    unit.put_record(std::string_view(buf, shape.lengths[r]));
-  }
-}
-
 }  // namespace
 
+// The rows after the first are the first row's records with their own
+// figures.
 void LAYOUT_WRITE_ROWS(Unit& unit, const Layout& layout, std::span<const RealColumn> columns,
                        std::size_t rows, std::span<const int> group_counts) {
   if (columns.size() > kMostColumns)
     raise_writer_fault(layout, std::to_string(columns.size()) + " columns in a row of a table");
   if (rows == 0) return;
-  RowShape shape;
-  Walker(unit, layout, row_items(columns, 0), group_counts, &shape).run();
+  ItemList<kMostColumns> items = row_items(columns, 0);
+  RecordShape shape;
+  Walker(unit, layout, items, group_counts, &shape).run();
+  const bool shaped = shape.write_fits(items);
   for (std::size_t row = 1; row < rows; ++row) {
-    if (shape.usable) write_in_shape(unit, shape, columns, row);
-    else write_now(unit, layout, row_items(columns, row), group_counts);
+    for (std::size_t k = 0; k < columns.size(); ++k) items.set_real(k, columns[k].at(row).v);
+    if (shaped) shape.write_known(unit, items);
+    else Walker(unit, layout, items, group_counts).run();
   }
 }
 

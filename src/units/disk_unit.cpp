@@ -64,6 +64,15 @@ void DiskUnit::put_record_at_buffer_end(std::string_view record) {
   pending_.complete.store(used_, std::memory_order_release);  // as above
 }
 
+// The first record (which cuts off an older file first) and a record that
+// might not fit the rest of the buffer.
+char* DiskUnit::lend_room_at_buffer_end(std::size_t most) {
+  if (!started_) cut_off_old_contents();
+  if (most + 2 > capacity_) return nullptr;
+  if (used_ + most + 2 > capacity_) write_out();
+  return buffer_.get() + used_;
+}
+
 void DiskUnit::cut_off_old_contents() {
   started_ = true;
   if (const int err = cut_off_regular_file(fd_.get())) {

@@ -29,11 +29,26 @@ class DiskUnit : public OutputUnit {
   DiskUnit& operator=(const DiskUnit&) = delete;
 
   void put_record(std::string_view record) override;
+  // The room after the buffer's last record, written out first when the
+  // room would not fit; none when a record of `most` characters could not
+  // fit even an empty buffer.
+  char* lend_room(std::size_t most) override {
+    if (started_ && used_ + most + 2 <= capacity_) return buffer_.get() + used_;
+    return lend_room_at_buffer_end(most);
+  }
+  void put_lent_record(std::size_t length) override {
+    char* const end = buffer_.get() + used_ + length;
+    end[0] = '\r';
+    end[1] = '\n';
+    used_ += length + 2;
+    pending_.complete.store(used_, std::memory_order_release);  // as in put_record
+  }
   void write_out() override;
   void close() override;
 
  private:
   void put_record_at_buffer_end(std::string_view record);
+  char* lend_room_at_buffer_end(std::size_t most);
   void append(std::string_view bytes);
   void cut_off_old_contents();
   std::size_t records_end(std::size_t start, std::size_t count) const;

@@ -36,6 +36,10 @@ struct Units::Impl {
     void put_record(std::string_view record) override {
       impl.report_unit().put_record(record);
     }
+    char* lend_room(std::size_t most) override { return impl.report_unit().lend_room(most); }
+    void put_lent_record(std::size_t length) override {
+      impl.report_unit().put_lent_record(length);
+    }
     Impl& impl;
   };
 
@@ -165,7 +169,11 @@ Units::~Units() {
 }
 
 CardSource& Units::deck() { return impl_->deck; }
-Unit& Units::report() { return impl_->first_use_report; }
+// Once connected, the report itself, so that a record takes no detour.
+Unit& Units::report() {
+  if (impl_->report) return *impl_->report;
+  return impl_->first_use_report;
+}
 Unit& Units::screen() { return impl_->screen; }
 OutputFiles& Units::outputs() {
   impl_->claim_command_line();

@@ -158,6 +158,26 @@ TEST(LayoutWrite, RecordsByTheRules) {
     EXPECT_EQ(write(c.layout, c.items), c.records) << c.layout << ": " << c.why;
 }
 
+// A layout keeps the shape of its records from its first write: every
+// later call, with other items or as many, gives its own records still.
+TEST(LayoutWrite, ALayoutKeptAcrossCallsGivesEachCallItsOwnRecords) {
+  const std::vector<WriteCase> cases = plain_cases();
+  for (const WriteCase& first : cases) {
+    const Layout layout(first.layout);
+    std::vector<const WriteCase*> same;
+    for (const WriteCase& c : cases)
+      if (c.layout == first.layout) same.push_back(&c);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t k = 0; k < same.size(); ++k) {
+        const WriteCase& c = *same[pass == 0 ? k : same.size() - 1 - k];
+        RecordLog log;
+        LAYOUT_WRITE(log, layout, Items(c.items.data(), c.items.size()));
+        EXPECT_EQ(log.records, c.records) << c.layout << ": " << c.why << " (pass " << pass << ")";
+      }
+    }
+  }
+}
+
 TEST(LayoutWrite, EveryCallBeginsANewRecord) {
   const Layout layout("I3");
   RecordLog log;

@@ -12,6 +12,7 @@
 
 #include "units/disk_unit.h"
 #include "errors/error.h"
+#include "recio/writer.h"
 #include "file_limit.h"
 #include "temp_file.h"
 
@@ -90,6 +91,48 @@ TEST(DiskUnit, AReportLargerThanTheBufferIsWrittenWhole) {
   }
   EXPECT_GT(expected.size(), DiskUnit::kBufferSize);
   EXPECT_EQ(read_all(file.path), expected);
+}
+
+// The writer builds each record in the unit's buffer; a buffer too small
+// for a record lends no room and the record is handed over whole.  The
+// file is the same bytes whatever the buffer.
+TEST(DiskUnit, RecordsBuiltInItsBufferAreTheRecordsOfTheReport) {
+  const Layout line("17X,106A1");
+  const Layout labelled("9X,F7.1,'-',106A1");
+  const Layout row("1X,F5.1,3(1X,F7.2)");
+  const std::string cells = "I" + std::string(104, '*') + "I";
+  const CharRun grid{cells.data(), static_cast<std::uint32_t>(cells.size())};
+  std::string expected;
+  for (int k = 0; k < 40; ++k) {
+    expected += std::string(17, ' ') + cells + "\r\n";
+    expected += std::string(9, ' ') + "  150.0-" + cells + "\r\n";
+    expected += "   2.5    1.25     .00  100.00\r\n";
+  }
+  for (const std::size_t buffer : {std::size_t{16}, std::size_t{200}, std::size_t{1100},
+                                   std::size_t{4096}, DiskUnit::kBufferSize}) {
+    TempFile file;
+    DiskUnit unit(file.open_for_report(), file.path, buffer);
+    for (int k = 0; k < 40; ++k) {
+      LAYOUT_WRITE(unit, line, {grid});
+      LAYOUT_WRITE(unit, labelled, {150.0f, grid});
+      LAYOUT_WRITE(unit, row, {2.5f, 1.25f, 0.0f, 100.0f});
+    }
+    unit.close();
+    EXPECT_EQ(read_all(file.path), expected) << "a buffer of " << buffer << " bytes";
+  }
+}
+
+// A record that the writer gives up while building it (a fault of the
+// program's own layout) is not sent: the report holds the records before
+// it and goes on with the next.
+TEST(DiskUnit, ARecordLeftUnfinishedIsNotSent) {
+  TempFile file;
+  DiskUnit unit(file.open_for_report(), file.path);
+  const Layout two_records("I3,/,I3,'-IS-A-LONG-TEXT'");
+  EXPECT_THROW(LAYOUT_WRITE(unit, two_records, {1, 2.5f}), RunError);
+  LAYOUT_WRITE(unit, two_records, {7});  // and an empty record: no item for the second I3
+  unit.close();
+  EXPECT_EQ(read_all(file.path), "  1\r\n  7\r\n\r\n");
 }
 
 TEST(DiskUnit, AFailingWriteWhenTheBufferIsFullIsAWriteReport) {

@@ -18,11 +18,12 @@ std::size_t store_record(char* at, std::string_view record) {
 
 }  // namespace
 
-DiskUnit::DiskUnit(Fd fd, std::string name, std::size_t buffer_size)
+DiskUnit::DiskUnit(Fd fd, std::string name, std::size_t block)
     : fd_(std::move(fd)),
       name_(std::move(name)),
-      buffer_(new char[std::max<std::size_t>(buffer_size, 1)]),
-      capacity_(std::max<std::size_t>(buffer_size, 1)) {
+      block_(std::max<std::size_t>(block, 1)),
+      capacity_(block_ + kLongestRecord),
+      buffer_(new char[capacity_]) {
   pending_.fd = fd_.get();
   pending_.bytes = buffer_.get();
   register_report(&pending_);
@@ -31,46 +32,36 @@ DiskUnit::DiskUnit(Fd fd, std::string name, std::size_t buffer_size)
 DiskUnit::~DiskUnit() { unregister_report(&pending_); }
 
 void DiskUnit::put_record(std::string_view record) {
-  // The common case: the file was cut off already and the record leaves
-  // room in the buffer after it, so nothing is written out, here or after.
-  // Only the copy is a call, which keeps the path short.
-  if (started_ && used_ + record.size() + 2 < capacity_) {
-    used_ += store_record(buffer_.get() + used_, record);
-    // Release: the bytes are in the buffer before the signal handler can
-    // see them counted (the handler runs on this thread, so no fence is
-    // needed).
-    pending_.complete.store(used_, std::memory_order_release);
+  // The common case: the file was cut off already and the record fits the
+  // room after the buffer's records.  Only the copy is a call, which keeps
+  // the path short.
+  if (started_ && used_ + record.size() + 2 <= capacity_) {
+    store_record(buffer_.get() + used_, record);
+    record_stored(record.size() + 2);
     return;
   }
   put_record_at_buffer_end(record);
 }
 
-// The first record (which cuts off an older file first) and those that fill
-// the buffer or do not fit it.
+// The first record (which cuts off an older file first) and one longer
+// than the buffer's room, which goes in pieces.
 void DiskUnit::put_record_at_buffer_end(std::string_view record) {
   if (!started_) cut_off_old_contents();
-  // A record that does not fit the rest of the buffer starts a new buffer,
-  // so that what the file holds always ends at a record boundary (a record
-  // longer than the whole buffer is still split).
-  const std::size_t size = record.size() + 2;
-  if (used_ > 0 && used_ + size > capacity_) write_out();
-  if (used_ + size <= capacity_) {
-    used_ += store_record(buffer_.get() + used_, record);
-    if (used_ == capacity_) write_out();
-  } else {
-    append(record);
-    append("\r\n");
+  if (used_ + record.size() + 2 <= capacity_) {
+    store_record(buffer_.get() + used_, record);
+    record_stored(record.size() + 2);
+    return;
   }
-  pending_.complete.store(used_, std::memory_order_release);  // as above
+  append(record);
+  append("\r\n");
+  pending_.complete.store(used_, std::memory_order_release);  // as in record_stored
 }
 
-// The first record (which cuts off an older file first) and a record that
-// might not fit the rest of the buffer.
+// The first record's room (which cuts off an older file first), and a room
+// wider than the buffer's, which there is not.
 char* DiskUnit::lend_room_at_buffer_end(std::size_t most) {
   if (!started_) cut_off_old_contents();
-  if (most + 2 > capacity_) return nullptr;
-  if (used_ + most + 2 > capacity_) write_out();
-  return buffer_.get() + used_;
+  return used_ + most + 2 <= capacity_ ? buffer_.get() + used_ : nullptr;
 }
 
 void DiskUnit::cut_off_old_contents() {
@@ -89,14 +80,24 @@ void DiskUnit::append(std::string_view bytes) {
     std::copy_n(bytes.data(), n, buffer_.get() + used_);
     used_ += n;
     bytes.remove_prefix(n);
-    if (used_ == capacity_) write_out();
+    if (used_ >= block_) write_blocks();
   }
 }
 
-void DiskUnit::write_out() {
-  if (closed_ || used_ == 0) return;
+// The file is written in whole blocks, each beginning where the last ended,
+// so that every write fills whole pages of the file: a write that ends
+// inside a page makes the next begin inside it, and costs the system a good
+// third more.  The bytes after the last whole block stay in the buffer; a
+// record may so be split between the file and the buffer, which the next
+// write completes.
+void DiskUnit::write_blocks() { write_front(used_ - used_ % block_); }
+
+// Everything, at the end of the run or when asked.
+void DiskUnit::write_out() { write_front(used_); }
+
+void DiskUnit::write_front(std::size_t size) {
+  if (closed_ || size == 0) return;
   const SignalsHeld held;
-  const std::size_t size = std::exchange(used_, 0);
   const std::size_t start = std::exchange(written_, written_ + size);
   pending_.complete.store(0);
   std::size_t done = 0;
@@ -105,12 +106,18 @@ void DiskUnit::write_out() {
     // the same write again.  What reached the file is cut back to its last
     // complete record, so that the report still ends on a record boundary.
     closed_ = true;
+    used_ = 0;
     unregister_report(&pending_);
     const int cut_err = cut_back_regular_file(fd_.get(), records_end(start, done));
     fd_.reset();
     raise_write_failed(name_, err, cut_err);
   }
   records_end_ = records_end(start, size);
+  used_ -= size;
+  std::memmove(buffer_.get(), buffer_.get() + size, used_);
+  // What is left ends on a record, unless a record longer than the buffer
+  // is still going in.
+  pending_.complete.store(whole_lines(buffer_.get(), used_), std::memory_order_release);
 }
 
 // The end of the last complete record in the file once the first `count`

@@ -26,6 +26,12 @@ std::string read_all(const std::string& path) {
   return s.str();
 }
 
+std::string times(const std::string& s, int n) {
+  std::string all;
+  for (int k = 0; k < n; ++k) all += s;
+  return all;
+}
+
 // The report's file, opened as the report is.
 struct TempFile : test::TempFile {
   using test::TempFile::TempFile;
@@ -66,6 +72,21 @@ TEST(DiskUnit, KeepsTheBytesInItsBufferUntilFullOrWrittenOut) {
   unit.put_record("K");
   unit.close();
   EXPECT_EQ(read_all(file.path), "ABCDEFGHIJ\r\nK\r\n");
+}
+
+// Every write but the last fills whole blocks of the file, each where the
+// last ended, though a record may be split between two writes.
+TEST(DiskUnit, WritesTheFileInWholeBlocks) {
+  TempFile file;
+  DiskUnit unit(file.open_for_report(), file.path, 16);
+  unit.put_record("ABCDEFGHIJ");  // 12 bytes: less than a block
+  EXPECT_EQ(read_all(file.path), "");
+  unit.put_record("KLM");  // 17 bytes: one block goes out
+  EXPECT_EQ(read_all(file.path), "ABCDEFGHIJ\r\nKLM\r");
+  for (int k = 0; k < 5; ++k) unit.put_record("nopq");  // 30 bytes in all: 47
+  EXPECT_EQ(read_all(file.path).size(), 32u);
+  unit.close();
+  EXPECT_EQ(read_all(file.path), "ABCDEFGHIJ\r\nKLM\r\n" + times("nopq\r\n", 5));
 }
 
 TEST(DiskUnit, TheDefaultBufferHoldsASmallReportUntilTheClose) {

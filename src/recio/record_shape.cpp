@@ -128,10 +128,6 @@ void RecordShape::fill_in(char* record, const Fields& f, const Item* items) {
     std::memcpy(p, item->run, f.count);
     return;
   }
-  if (f.fill == Fill::Real && f.reals != nullptr) {
-    f.reals(p, item, f.count, f.gap);
-    return;
-  }
   for (std::size_t k = 0; k < f.count; ++k, p += f.gap) {
     switch (f.fill) {
       case Fill::Int: p = put_int(p, item[k].i, f.width); break;
@@ -156,8 +152,13 @@ void RecordShape::write_known(Unit& unit, Items items) const {
     char* const room = unit.lend_room(blocks * kBlock);
     char* const record = room != nullptr ? room : own;
     copy_blocks(record, text_.data() + r.text_begin, r.copied_blocks);
-    for (const Fields* end = fields_.data() + r.fields_end; field != end; ++field)
-      fill_in(record, *field, items.data());
+    for (const Fields* end = fields_.data() + r.fields_end; field != end; ++field) {
+      // Nearly every field of a table is in a stretch of a common shape.
+      if (field->reals != nullptr)
+        field->reals(record + field->at, items.data() + field->item, field->count, field->gap);
+      else
+        fill_in(record, *field, items.data());
+    }
     if (room != nullptr) unit.put_lent_record(r.length);
     else unit.put_record(std::string_view(own, r.length));
   }

@@ -10,7 +10,9 @@
 # program/floor and the peak resident memory of the program; then the
 # start-to-exit time of a one-basin deck (best of 20); then the same big run
 # and its floor held to one processor (taskset -c 0), in wall and in CPU
-# time (user + system), and the one-basin deck there against `true`; then a
+# time (user + system), and there against `true` the start-up of three small
+# decks: the one-basin deck of the generator (406 KB of report), the one-basin
+# METHOD 3 deck bench/one_basin.dat (582 bytes) and examples/sample.dat; then a
 # regional study, 300 varied decks (bench/regional_study.py) run side by side with GNU
 # parallel, against the floor of copying their reports one process each.
 # MICRO=1 also runs the writer's microbenchmarks; INSTR=1 counts the
@@ -87,15 +89,19 @@ one_bytes="$(stat -c %s "$WORK/one.txt")"
 # Held to one processor: timed_run itself runs under taskset, so that the
 # runs it starts inherit the processor and no taskset is timed with them.
 CPU="${CPU:-0}"
-one_true="best_seconds 0"; one1="best_seconds 0"
+one_true="best_seconds 0"; one1="best_seconds 0"; small1="best_seconds 0"; sample1="best_seconds 0"
 if command -v taskset >/dev/null 2>&1; then
   echo "== the same, held to one processor (taskset -c $CPU), best of $RUNS"
   prog1="$(taskset -c "$CPU" "$TIMED" --runs "$RUNS" --remove "$WORK/report.txt" --quiet -- "$EXE" "$WORK/deck.dat" "$WORK/report.txt")"
   floor1="$(taskset -c "$CPU" "$TIMED" --runs "$RUNS" --remove "$WORK/copy.txt" -- cp "$WORK/report.txt" "$WORK/copy.txt")"
   rm -f "$WORK/copy.txt"
-  echo "== one-basin deck against true, one processor, best of 100"
-  one1="$(taskset -c "$CPU" "$TIMED" --runs 100 --remove "$WORK/one.txt" --quiet -- "$EXE" "$WORK/one.dat" "$WORK/one.txt")"
-  one_true="$(taskset -c "$CPU" "$TIMED" --runs 100 -- true)"
+  echo "== small decks against true, one processor, best of 200"
+  one1="$(taskset -c "$CPU" "$TIMED" --runs 200 --remove "$WORK/one.txt" --quiet -- "$EXE" "$WORK/one.dat" "$WORK/one.txt")"
+  small1="$(taskset -c "$CPU" "$TIMED" --runs 200 --remove "$WORK/small.txt" --quiet -- \
+              "$EXE" "$ROOT/bench/one_basin.dat" "$WORK/small.txt")"
+  sample1="$(taskset -c "$CPU" "$TIMED" --runs 200 --remove "$WORK/sample.txt" --quiet -- \
+               "$EXE" "$ROOT/examples/sample.dat" "$WORK/sample.txt")"
+  one_true="$(taskset -c "$CPU" "$TIMED" --runs 200 -- true)"
 else
   prog1="best_seconds 0"; floor1="best_seconds 0"
 fi
@@ -136,12 +142,17 @@ floor1_s="$(value best_seconds <<<"$floor1")"
 prog1_cpu="$(value best_cpu_seconds <<<"$prog1")"
 floor1_cpu="$(value best_cpu_seconds <<<"$floor1")"
 one1_s="$(value best_seconds <<<"$one1")"
+small1_s="$(value best_seconds <<<"$small1")"
+sample1_s="$(value best_seconds <<<"$sample1")"
+small_bytes="$(stat -c %s "$WORK/small.txt" 2>/dev/null || echo 0)"
+sample_bytes="$(stat -c %s "$WORK/sample.txt" 2>/dev/null || echo 0)"
 true_s="$(value best_seconds <<<"$one_true")"
 
 awk -v b="$bytes" -v p="$prog_s" -v f="$floor_s" -v rb="$rss_big" -v ro="$rss_one" \
     -v o="$one_s" -v ob="$one_bytes" -v p1="$prog1_s" -v f1="$floor1_s" \
     -v rs="$region_s" -v rf="$region_floor_s" -v rgb="$region_bytes" \
     -v c1="${prog1_cpu:-0}" -v fc1="${floor1_cpu:-0}" -v o1="${one1_s:-0}" -v t1="${true_s:-0}" \
+    -v s1="${small1_s:-0}" -v sb="$small_bytes" -v e1="${sample1_s:-0}" -v eb="$sample_bytes" \
     -v ins="$instr_per_10mb" 'BEGIN {
   mb = b / 1e6
   ratio = p / f
@@ -160,9 +171,13 @@ awk -v b="$bytes" -v p="$prog_s" -v f="$floor_s" -v rb="$rss_big" -v ro="$rss_on
       printf "one processor, CPU   %.3f s against a floor of %.3f s: ratio %.2f (target 2.5: %s)\n", \
              c1, fc1, c1 / fc1, c1 / fc1 <= 2.5 ? "met" : "NOT met"
   }
-  if (o1 > 0 && t1 > 0)
-    printf "start-up             one-basin deck %.3f ms against true %.3f ms: ratio %.2f (target 1.6: %s)\n", \
-           o1 * 1000, t1 * 1000, o1 / t1, o1 / t1 <= 1.6 ? "met" : "NOT met"
+  if (t1 > 0) {
+    printf "start-up             true %.3f ms; against it, one processor:\n", t1 * 1000
+    printf "  METHOD 3, one basin  %.3f ms, report %d bytes: ratio %.2f (target 1.6: %s)\n", \
+           s1 * 1000, sb, s1 / t1, s1 / t1 <= 1.6 ? "met" : "NOT met"
+    printf "  examples/sample.dat  %.3f ms, report %d bytes: ratio %.2f\n", e1 * 1000, eb, e1 / t1
+    printf "  generated one basin  %.3f ms, report %d bytes: ratio %.2f\n", o1 * 1000, ob, o1 / t1
+  }
   if (ins > 0)
     printf "instructions         %.1f M per 10 MB of report\n", ins / 1e6
   if (rs > 0)

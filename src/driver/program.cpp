@@ -6,7 +6,8 @@ namespace df {
 namespace {
 
 int run_with(Host host, RunCompanion* companion) {
-  // The run's tables are large; they live on the heap, zeroed.
+  // The run is built on the heap; its large tables are in zeroed pages of
+  // their own (RunTables), touched only where the deck reaches.
   auto run = std::make_unique<Run>(std::move(host));
   return run_to_end(*run, companion);
 }

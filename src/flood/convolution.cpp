@@ -8,7 +8,7 @@ namespace df {
 namespace {
 
 constexpr std::int32_t kRows = kUnitOrdinates;  // ordinates of every flood hydrograph
-constexpr std::int32_t kSteps = static_cast<std::int32_t>(decltype(Run::QBLK)::columns());
+constexpr std::int32_t kSteps = static_cast<std::int32_t>(decltype(RunTables::QBLK)::columns());
 static_assert(kRows % 2 == 0, "the rows are summed in pairs");
 
 // Rows K and K + 1: their times TUH = DT x K, their totals QSUM, each row

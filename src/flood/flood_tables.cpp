@@ -56,9 +56,9 @@ constexpr std::int32_t kMiddleBlockSteps = 15;
 constexpr std::size_t kMostFields = 15;
 
 // Every table row of the report lies within the arrays it is taken from.
-static_assert(kRows <= decltype(Run::TUH)::size() && kRows <= decltype(Run::UH)::size() &&
-              kRows <= decltype(Run::QSUM)::size() && kRows <= decltype(Run::QFL)::size() &&
-              kRows <= decltype(Run::QBLK)::rows() && kRows <= decltype(Run::QHYD)::rows());
+static_assert(kRows <= decltype(RunTables::TUH)::size() && kRows <= decltype(RunTables::UH)::size() &&
+              kRows <= decltype(RunTables::QSUM)::size() && kRows <= decltype(RunTables::QFL)::size() &&
+              kRows <= decltype(RunTables::QBLK)::rows() && kRows <= decltype(RunTables::QHYD)::rows());
 
 // From one row of a table to the next.
 template <class Table>
@@ -140,7 +140,7 @@ void write_block(Run& run, const RainBlock& block, int blocks, const std::int32_
     columns.push({&run.UH(1), 1});
   }
   for (std::int32_t J = block.first; J <= last; ++J)
-    columns.push({&run.QBLK(1, J), kRowStride<decltype(run.QBLK)>});
+    columns.push({&run.QBLK(1, J), kRowStride<decltype(RunTables::QBLK)>});
   if (has_discharge_columns(block.kind)) {
     columns.push({&run.QSUM(1), 1});
     columns.push({&run.QFL(1), 1});
@@ -187,7 +187,7 @@ void write_summary_table(Run& run, const std::int32_t& NYEAR, const Years& IYEAR
   ColumnList columns;
   columns.push({&run.TUH(1), 1});
   for (std::int32_t IYR = 1; IYR <= NYEAR; ++IYR)
-    columns.push({&run.QHYD(1, IYR), kRowStride<decltype(run.QHYD)>});
+    columns.push({&run.QHYD(1, IYR), kRowStride<decltype(RunTables::QHYD)>});
   LAYOUT_WRITE_ROWS(run.out(), kFloodSummaryRow, columns.view(), kRows, {});
 }
 

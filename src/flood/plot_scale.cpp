@@ -4,7 +4,7 @@ namespace df {
 
 namespace {
 
-using Hydrographs = decltype(Run::QHYD);
+using Hydrographs = decltype(RunTables::QHYD);
 constexpr std::int32_t kHydrographRows = 100;
 static_assert(kHydrographRows <= static_cast<std::int32_t>(Hydrographs::rows()));
 

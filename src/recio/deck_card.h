@@ -6,12 +6,11 @@
 // with the line, the columns, the text and the value.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "recio/field_read.h"
 #include "recio/item.h"
@@ -33,14 +32,24 @@ class Findings;
 // still mean for the run.  Only --check and --explain call them.
 using CardChecks = void (*)(const CardRecord& card, Findings& out);
 
+// The cards are constants that the compiler makes whole: nothing of them is
+// built when the program starts, and the layout is parsed at its first use.
 class DeckCard {
  public:
+  // The most fields a card names (A1: NA and five reals).
+  static constexpr std::size_t kMostFields = 8;
+
   // A card in fixed columns, read with `layout`.
-  DeckCard(std::string_view id, std::string_view what, std::string_view layout,
-           std::initializer_list<FieldName> fields, CardChecks checks = nullptr);
+  template <std::size_t N>
+  constexpr DeckCard(std::string_view id, std::string_view what, std::string_view layout,
+                     const FieldName (&fields)[N], CardChecks checks = nullptr)
+      : id_(id), what_(what), layout_(std::in_place, Layout::on_first_use, layout),
+        fields_(named(fields)), named_(N), checks_(checks) {}
   // A card read as a free list.
-  DeckCard(std::string_view id, std::string_view what, std::initializer_list<FieldName> fields,
-           CardChecks checks = nullptr);
+  template <std::size_t N>
+  constexpr DeckCard(std::string_view id, std::string_view what, const FieldName (&fields)[N],
+                     CardChecks checks = nullptr)
+      : id_(id), what_(what), fields_(named(fields)), named_(N), checks_(checks) {}
 
   std::string_view id() const { return id_; }
   std::string_view what() const { return what_; }
@@ -49,7 +58,7 @@ class DeckCard {
   // The name of item k (from 0); the last name stands for every item after
   // it (RATIO(I), the twenty words of TITLE).
   const FieldName& field(std::size_t k) const;
-  std::size_t named_fields() const { return fields_.size(); }
+  std::size_t named_fields() const { return named_; }
   // Whether the last name stands for several fields of the layout (RATIO(I)
   // of the ratio cards, the words of TITLE).
   bool repeats_last() const;
@@ -57,10 +66,20 @@ class DeckCard {
   CardChecks checks() const { return checks_; }
 
  private:
+  using Names = std::array<FieldName, kMostFields>;
+  template <std::size_t N>
+  static constexpr Names named(const FieldName (&fields)[N]) {
+    static_assert(N >= 1 && N <= kMostFields, "a card names from one to kMostFields fields");
+    Names names{};
+    for (std::size_t k = 0; k < N; ++k) names[k] = fields[k];
+    return names;
+  }
+
   std::string_view id_;
   std::string_view what_;
   std::optional<Layout> layout_;
-  std::vector<FieldName> fields_;
+  Names fields_;
+  std::size_t named_;
   CardChecks checks_ = nullptr;
 };
 

@@ -76,7 +76,7 @@ class Layout {
   // A layout made while running, from a text that may not outlive it, is
   // parsed at once; a malformed one throws LayoutError.
   explicit Layout(std::string_view text);
-  Layout(OnFirstUse, std::string_view text) : text_(text) {}
+  constexpr Layout(OnFirstUse, std::string_view text) noexcept : text_(text) {}
 
   // A copy holds the same text: a program's constant is prepared again at
   // the copy's first use, a text of its own is copied and parsed at once.

@@ -11,6 +11,7 @@
 
 #include "arith/array.h"
 #include "arith/real.h"
+#include "arith/zeroed.h"
 #include "run/capacities.h"
 #include "run/results.h"
 #include "run/trace.h"
@@ -41,6 +42,19 @@ struct Storm {
 struct StormCard {
   std::int32_t ISCS = 0;  // 0: no SCS excess
   real CN;                // SCS curve number
+};
+
+// The large tables of a run, in storage of their own that starts at zero
+// and is touched only where a deck reaches (arith/zeroed.h).
+struct RunTables {
+  RainfallTable REFF;
+  Ordinates UH;
+  Ordinates TUH;
+  Table<real, kUnitOrdinates, kMaxRainSteps> QBLK;
+  Hydrograph QSUM;
+  Hydrograph QFL;
+  Table<real, 2 * kUnitOrdinates, kMaxYears> QHYD;
+  Table<char, kGridRows, kGridColumns> PLOTGRID;
 };
 
 struct Run {
@@ -98,23 +112,29 @@ struct Run {
   Units units;
   Job job;
 
+ private:
+  Zeroed<RunTables> tables_;
+
+ public:
   // The design storm (owned by DESIGN_STORM, read by the flood hydrograph).
   Storm STORM;
   StormCard S1;
-  RainfallTable REFF;  // effective rainfall, mm per step, by return period
+  RainfallTable& REFF = tables_->REFF;  // effective rainfall, mm per step, by return period
 
   // The unit-hydrograph block (written by the unit-hydrograph routines).
-  Ordinates UH;   // m3/s per mm, ordinate I at time I x DT
-  Ordinates TUH;  // hours
+  Ordinates& UH = tables_->UH;    // m3/s per mm, ordinate I at time I x DT
+  Ordinates& TUH = tables_->TUH;  // hours
 
   // The flood hydrograph (owned by FLOOD_HYDROGRAPH).
-  Table<real, kUnitOrdinates, kMaxRainSteps> QBLK;  // response at time K x DT to rainfall step J
-  Hydrograph QSUM;                                 // sum over the rainfall steps
-  Hydrograph QFL;                                  // C x QSUM
-  Table<real, 2 * kUnitOrdinates, kMaxYears> QHYD;  // flood discharge by return period
+  // QBLK(K, J): the response at time K x DT to rainfall step J.
+  Table<real, kUnitOrdinates, kMaxRainSteps>& QBLK = tables_->QBLK;
+  Hydrograph& QSUM = tables_->QSUM;  // sum over the rainfall steps
+  Hydrograph& QFL = tables_->QFL;    // C x QSUM
+  // QHYD(K, J): the flood discharge at time K x DT of return period J.
+  Table<real, 2 * kUnitOrdinates, kMaxYears>& QHYD = tables_->QHYD;
 
   // The drawing surface of the rainfall charts and the hydrograph plot.
-  Table<char, kGridRows, kGridColumns> PLOTGRID;
+  Table<char, kGridRows, kGridColumns>& PLOTGRID = tables_->PLOTGRID;
 
  private:
   CardSource* in_ = nullptr;

@@ -24,9 +24,17 @@ bool has_letter(const std::string& name) {
                      [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
 }
 
+bool found_turned(const std::string& folder, const std::string& name) {
+  struct stat st {};
+  return ::lstat((folder + "/" + case_turned(name)).c_str(), &st) == 0;
+}
+
 }  // namespace
 
-bool folds_case(const std::string& folder) {
+bool folds_case(const std::string& folder, const std::string& present) {
+  // Not found with its case turned: the folder keeps case.  Found, it may
+  // still be a second entry spelt so; the folder's names tell.
+  if (has_letter(present) && !found_turned(folder, present)) return false;
   DIR* d = ::opendir(folder.c_str());
   if (!d) return false;
   std::vector<std::string> names;
@@ -34,10 +42,8 @@ bool folds_case(const std::string& folder) {
   ::closedir(d);
   const auto probe = std::find_if(names.begin(), names.end(), has_letter);
   if (probe == names.end()) return false;
-  const std::string turned = case_turned(*probe);
-  if (std::find(names.begin(), names.end(), turned) != names.end()) return false;
-  struct stat st {};
-  return ::lstat((folder + "/" + turned).c_str(), &st) == 0;
+  if (std::find(names.begin(), names.end(), case_turned(*probe)) != names.end()) return false;
+  return found_turned(folder, *probe);
 }
 
 std::string folded(std::string name) {

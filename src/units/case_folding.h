@@ -14,7 +14,12 @@ namespace df {
 // entry of the folder is spelt so.  A folder without such a name is taken
 // to keep case (nothing in it can be met by another spelling yet, except a
 // name not made, compared by its text).
-bool folds_case(const std::string& folder);
+//
+// `present` names an entry the caller knows to be in the folder, when it has
+// one: a folder that keeps case is then settled by one look-up of that
+// name with its case turned, without reading the folder (whose every name
+// the file system may have to hash for it).
+bool folds_case(const std::string& folder, const std::string& present = {});
 
 // The name with its ASCII letters in lower case: the form in which names of
 // a folder that folds case are compared.

@@ -143,6 +143,12 @@ std::string refusal_text(Role a, const std::string& a_name, Role b, const std::s
   return text + "\n";
 }
 
+// What identify_path gives for a name that exists; None for one that does not.
+FileIdentity identify_file(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 ? of_stat(st) : FileIdentity{};
+}
+
 }  // namespace
 
 FileIdentity identify_path(const std::string& name) {
@@ -164,19 +170,21 @@ namespace {
 
 // An existing file by its place as well, in a folder that folds case: some
 // such file systems (FAT through FUSE) give each spelling of a name an inode
-// number of its own.
+// number of its own.  The file's own name is in the folder, which settles a
+// folder that keeps case at once.
 std::optional<FileIdentity> folded_place(const std::string& name) {
   const std::size_t slash = name.rfind('/');
   const std::string folder = slash == std::string::npos ? "."
                              : slash == 0               ? "/"
                                                         : name.substr(0, slash);
+  std::string leaf = slash == std::string::npos ? name : name.substr(slash + 1);
   struct stat st {};
-  if (!folds_case(folder) || ::stat(folder.c_str(), &st) != 0) return std::nullopt;
+  if (!folds_case(folder, leaf) || ::stat(folder.c_str(), &st) != 0) return std::nullopt;
   FileIdentity id;
   id.kind = Kind::Entry;
   id.dev = st.st_dev;
   id.ino = st.st_ino;
-  id.leaf = folded(slash == std::string::npos ? name : name.substr(slash + 1));
+  id.leaf = folded(std::move(leaf));
   return id;
 }
 
@@ -231,19 +239,32 @@ int folder_usable(const std::string& dir) {
 
 namespace {
 
-// What a claim reaches now, of what can meet: files and names not made yet.
+// What a name reaches now, of what can meet: files and names not made yet.
+// Without `entries`, the files alone: a name not made yet (or an existing
+// file's place in a folder that folds case) can meet only another such.
 std::vector<FileIdentity> reached_now(const std::string& name, bool by_path,
-                                      const std::vector<FileIdentity>& opened) {
+                                      const std::vector<FileIdentity>& opened,
+                                      bool entries = true) {
   std::vector<FileIdentity> ids;
   for (const FileIdentity& id : opened)
     if (id.kind == Kind::File) ids.push_back(id);
   if (by_path) {
-    FileIdentity id = identify_path(name);
-    if (id.kind == Kind::File)
+    FileIdentity id = entries ? identify_path(name) : identify_file(name);
+    if (id.kind == Kind::File && entries)
       if (auto place = folded_place(name)) ids.push_back(std::move(*place));
     if (id.kind == Kind::File || id.kind == Kind::Entry) ids.push_back(std::move(id));
   }
   return ids;
+}
+
+bool names_a_file(const std::string& name, bool by_path) {
+  struct stat st {};
+  return by_path && ::stat(name.c_str(), &st) == 0;
+}
+
+bool has_entry(const std::vector<FileIdentity>& ids) {
+  return std::any_of(ids.begin(), ids.end(),
+                     [](const FileIdentity& id) { return id.kind == Kind::Entry; });
 }
 
 bool any_of(const std::vector<FileIdentity>& ids, const FileIdentity& id) {
@@ -347,26 +368,37 @@ std::string OutputFiles::refusal(const Claim& claim) const {
 std::string OutputFiles::meeting(const Claim& a, const Claim& b) {
   if (a.holds && b.holds) return {};
   if (a.holds) return meeting(b, a);
+  if (!b.holds) return files_meeting(a, b);
+  // A chart folder not made yet, or the first folder on its way that is
+  // not, whose name another output would take.
   const std::vector<FileIdentity> ids = reached_now(a.name, a.by_path, a.opened);
-  if (b.holds) {
-    // A chart folder not made yet, or the first folder on its way that is
-    // not, whose name another output would take.
-    const std::string made = first_folder_made(b.name);
-    const FileIdentity folder = identify_path(made);
-    if (folder.kind == Kind::Entry && any_of(ids, folder)) {
-      const std::string role = role_text(a.role);
-      if (made != without_trailing_slashes(b.name))
-        return "designflood: the chart folder would be made inside " + role + ": " +
-               escaped(b.name) + " is inside " + escaped(a.name) + "\n";
-      const std::string names = a.name == b.name
-                                    ? "both names reach " + escaped(a.name)
-                                    : escaped(a.name) + " and " + escaped(b.name) + " are one name";
-      return "designflood: the chart folder would be " + role + ": " + names + "\n";
-    }
-    const auto chart = met_in_folder(ids, b.name, b.holds);
-    return chart ? refusal_text(a.role, a.name, b.role, *chart) : std::string();
+  const std::string made = first_folder_made(b.name);
+  const FileIdentity folder = identify_path(made);
+  if (folder.kind == Kind::Entry && any_of(ids, folder)) {
+    const std::string role = role_text(a.role);
+    if (made != without_trailing_slashes(b.name))
+      return "designflood: the chart folder would be made inside " + role + ": " +
+             escaped(b.name) + " is inside " + escaped(a.name) + "\n";
+    const std::string names = a.name == b.name
+                                  ? "both names reach " + escaped(a.name)
+                                  : escaped(a.name) + " and " + escaped(b.name) + " are one name";
+    return "designflood: the chart folder would be " + role + ": " + names + "\n";
   }
-  for (const FileIdentity& id : reached_now(b.name, b.by_path, b.opened))
+  const auto chart = met_in_folder(ids, b.name, b.holds);
+  return chart ? refusal_text(a.role, a.name, b.role, *chart) : std::string();
+}
+
+// The refusal when two claims of files meet.  A name not made yet is looked
+// for on one side (and whether its folder folds case, which may take reading
+// the folder) only when the other side reaches one too; the side of a name
+// that exists goes first, since its own name settles its folder.
+std::string OutputFiles::files_meeting(const Claim& a, const Claim& b) {
+  const bool b_first = !names_a_file(a.name, a.by_path) && names_a_file(b.name, b.by_path);
+  const Claim& first = b_first ? b : a;
+  const Claim& then = b_first ? a : b;
+  const std::vector<FileIdentity> ids = reached_now(first.name, first.by_path, first.opened);
+  for (const FileIdentity& id :
+       reached_now(then.name, then.by_path, then.opened, has_entry(ids)))
     if (any_of(ids, id)) return refusal_text(a.role, a.name, b.role, b.name);
   return {};
 }

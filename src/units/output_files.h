@@ -101,6 +101,7 @@ class OutputFiles {
   const Claim* find(Role role) const;
   std::string refusal(const Claim& claim) const;
   static std::string meeting(const Claim& a, const Claim& b);
+  static std::string files_meeting(const Claim& a, const Claim& b);
   static bool on_the_screen_by_name(const Claim& a, const Claim& b);
 
   std::vector<Claim> claims_;

@@ -243,6 +243,22 @@ INSTANTIATE_TEST_SUITE_P(
                       OutsideCase{"negative step count", 2, 1, -3,
                                   "-2 outside an array of 50"}));
 
+TEST_F(Convolution, StormBeyondTheTableEndsTheRunWithEveryStepItHoldsComplete) {
+  // Step 51 has no column: the run ends there, each of the 50 steps before
+  // it written as the formula gives it (step J starts at row J).
+  for (int I = 1; I <= 50; ++I) run.UH(I) = static_cast<float>(I);
+  for (int J = 1; J <= 50; ++J) run.REFF(J, 1) = 2.0f;
+  run.STORM.NRAIN = 51;
+  expect_end_of_run([&] { convolve_rain_steps(run, 1, 1); },
+                    "\r\nrun-time error F6901: ARRAY(internal)\r\n- index 51 outside an array"
+                    " of 50 entries\r\n",
+                    1);
+  for (int J = 1; J <= 50; ++J)
+    for (int K = 1; K <= 50; ++K)
+      ASSERT_EQ(run.QBLK(K, J).v, K < J ? 0.0f : 2.0f * static_cast<float>(K - J + 1))
+          << "row " << K << ", step " << J;
+}
+
 TEST_F(Convolution, NegativeStepCountEndsTheRunAfterTheFirstStep) {
   // The negative step count ends the convolution of step 2 at its first
   // row; the response to step 1 is complete by then.

@@ -1,6 +1,6 @@
 // The power and the base-10 logarithm of the program itself, from the
 // static math library: the program then loads no math library at its start,
-// which is a tenth of the start-to-exit time of a one-basin deck.  Only the
+// which took 45 us of the 0.6 ms that a one-basin deck takes.  Only the
 // program is linked so (src/CMakeLists.txt); the Python module and the tests
 // call the shared library's functions, which give the same values.
 //

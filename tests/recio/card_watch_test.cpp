@@ -53,11 +53,13 @@ class WatchedTextDeck : public TextDeck {
   CardWatch& watch_;
 };
 
-const DeckCard kDuration("S2", "storm duration", "2I5,F10.2,I5,F10.3",
-                         {{"-", "", ""}, {"IDUR", "h", ""}, {"TSTEP", "h", ""}, {"IPLOT", "", ""},
-                          {"RLOSS", "mm", ""}});
-const DeckCard kRatios("S4", "ratios", "5F8.2", {{"RATIO", "%/h", ""}});
-const DeckCard kList("S1", "SCS option", {{"ISCS", "", ""}, {"CN", "", ""}});
+// constinit: a card is made by the compiler, as the program's own cards
+// are, or this does not compile.
+constinit const DeckCard kDuration("S2", "storm duration", "2I5,F10.2,I5,F10.3",
+                                   {{"-", "", ""}, {"IDUR", "h", ""}, {"TSTEP", "h", ""},
+                                    {"IPLOT", "", ""}, {"RLOSS", "mm", ""}});
+constinit const DeckCard kRatios("S4", "ratios", "5F8.2", {{"RATIO", "%/h", ""}});
+constinit const DeckCard kList("S1", "SCS option", {{"ISCS", "", ""}, {"CN", "", ""}});
 
 constexpr auto Ok = FieldStatus::Ok;
 constexpr auto Read = FieldSeen::How::Read;

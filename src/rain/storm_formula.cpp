@@ -5,11 +5,12 @@ namespace {
 
 // The first return period's step depth scaled to return period J by the
 // ratio of the daily rainfalls, less the loss; a loss larger than the step
-// leaves nothing, never a negative depth.
+// leaves nothing, never a negative depth.  The depth is compared as stored
+// (checked by its store), without reading the flags again.
 void net_rainfall(RainfallTable& REFF, std::int32_t I, std::int32_t J,
                   const Rains& RAIN, const StormDepths& PSTEP, real RLOSS) {
   REFF(I, J) = RAIN(J) * PSTEP(I) / RAIN(1) - RLOSS;
-  if (REFF(I, J) < 0.0f) REFF(I, J) = 0.0f;
+  if (stored_above(0.0f, REFF(I, J))) REFF(I, J) = 0.0f;
 }
 
 // The SCS curve-number excess replaces the net rainfall of step I: the
@@ -23,7 +24,7 @@ void scs_excess(RainfallTable& REFF, std::int32_t I, std::int32_t J, real S,
   const real P = PACC;
   const real AINIT(0.2f * S);
   REFF(I, J) = (P - 0.2f * S) * (P - 0.2f * S) / (P + 0.8f * S);
-  if (P < AINIT) REFF(I, J) = 0.0f;
+  if (stored_above(AINIT, P)) REFF(I, J) = 0.0f;
   if (I > 1) QACC = QACC + REFF(I - 1, J);
   REFF(I, J) = REFF(I, J) - QACC;
 }

@@ -1,8 +1,7 @@
 #include "flood/hydrograph_plot.h"
 
-#include <array>
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 
 #include "flood/plot_scale.h"
 #include "recio/writer.h"
@@ -32,22 +31,23 @@ constexpr std::int32_t kZeroLine = 126;
 constexpr std::int32_t kFullScaleLine = 26;
 constexpr std::int32_t kPoints = 100;
 
-// The points by chart line: the first point on each line, and after each
-// point the next on the same line.  A line is drawn with its own points
-// just before it is written, into one line's cells: nothing of the chart
-// is kept but the line at hand, which stays in the cache with the record.
+// The chart line of each point, 0 for a point left off the chart, padded
+// with zeros to a whole number of 16-byte lanes.  A line is drawn with its
+// own points just before it is written, into one line's cells, by one
+// comparison a point: nothing of the chart is kept but the line at hand,
+// which stays in the cache with the record.
 class PointLines {
  public:
-  void add(std::int32_t line, std::int32_t L) {
-    next_[L] = first_[line];
-    first_[line] = L;
+  static constexpr std::size_t kPadded = 112;
+  static_assert(kPadded >= kPoints && kPadded % 16 == 0);
+
+  void place(std::int32_t L, std::int32_t line) {
+    line_[static_cast<std::size_t>(L - 1)] = static_cast<std::uint8_t>(line);
   }
-  std::int32_t first(std::int32_t line) const { return first_[line]; }
-  std::int32_t next(std::int32_t L) const { return next_[L]; }
+  const std::uint8_t* lines() const { return line_; }
 
  private:
-  std::array<std::int32_t, kLines + 1> first_{};  // 0: no point on the line
-  std::array<std::int32_t, kPoints + 1> next_{};
+  alignas(16) std::uint8_t line_[kPadded] = {};
 };
 
 // A negative discharge would lie below the bottom line, off the chart: it
@@ -61,27 +61,33 @@ PointLines place_points(const Run& run, const std::int32_t& IYR, const real& DQ)
     if (NPOS < 0) continue;
     const std::int32_t line = kZeroLine - NPOS;
     if (line < 1) raise_index(static_cast<std::size_t>(line), kLines);
-    points.add(line, L);
+    points.place(L, line);
   }
   return points;
 }
 
 // Line I of the chart: the side frames, blanks between them or, on the top
-// and bottom lines, dashes; then a star at column 3 + L for each point L on
-// the line.
+// and bottom lines, dashes; and a star at column 3 + L for each point L on
+// the line.  The points' columns are filled from the points' lines, the
+// padding beyond them with the inside, before the right frame is set.
 class ChartLine {
  public:
   CharRun draw(std::int32_t I, const PointLines& points) {
     const char inside = (I == 1 || I == kLines) ? '-' : ' ';
+    const auto here = static_cast<std::uint8_t>(I);
+    const std::uint8_t* line = points.lines();
+    char* columns = cells_ + 3;  // point L at column 3 + L
+    for (std::size_t k = 0; k < PointLines::kPadded; ++k) columns[k] = line[k] == here ? '*' : inside;
     cells_[0] = 'I';
-    std::memset(cells_ + 1, inside, kColumns - 2);
+    cells_[1] = inside;
+    cells_[2] = inside;
     cells_[kColumns - 1] = 'I';
-    for (std::int32_t L = points.first(I); L != 0; L = points.next(L)) cells_[L + 2] = '*';
     return {cells_, kColumns};
   }
 
  private:
-  char cells_[kColumns];
+  static_assert(3 + kPoints + 2 == kColumns - 1, "two blank columns after the last point");
+  char cells_[3 + PointLines::kPadded];
 };
 
 const Layout& caption_layout(std::int32_t I) {
@@ -93,23 +99,24 @@ const Layout& caption_layout(std::int32_t I) {
   }
 }
 
-void write_line(Run& run, const Layout& layout, const real* label, CharRun cells) {
+void write_line(Unit& out, const Layout& layout, const real* label, CharRun cells) {
   ItemList<2> items;
   if (label) items.push(*label);
   items.push(cells);
-  LAYOUT_WRITE(run.out(), layout, items);
+  LAYOUT_WRITE(out, layout, items);
 }
 
 // Labels every ten lines from the full scale down to zero, counted down by
 // DQ one line at a time.
 void write_grid(Run& run, const real& TOP, const real& DQ, const PointLines& points) {
+  Unit& out = run.out();  // the report, for all 126 lines
   ChartLine line;
   std::int32_t N10 = 0;
   real YLAB = TOP;
   for (std::int32_t I = 1; I <= kLines; ++I) {
     const CharRun cells = line.draw(I, points);
     if (I == kFullScaleLine) {
-      write_line(run, kLabelledLine, &TOP, cells);
+      write_line(out, kLabelledLine, &TOP, cells);
       continue;
     }
     if (I > kFullScaleLine) {
@@ -118,11 +125,11 @@ void write_grid(Run& run, const real& TOP, const real& DQ, const PointLines& poi
       YLAB.store_unchecked(YLAB - DQ);
       if (N10 == 10) {
         N10 = 0;
-        write_line(run, kLabelledLine, &YLAB, cells);
+        write_line(out, kLabelledLine, &YLAB, cells);
         continue;
       }
     }
-    write_line(run, caption_layout(I), nullptr, cells);
+    write_line(out, caption_layout(I), nullptr, cells);
   }
 }
 

@@ -56,9 +56,12 @@ constexpr std::int32_t kMiddleBlockSteps = 15;
 constexpr std::size_t kMostFields = 15;
 
 // Every table row of the report lies within the arrays it is taken from.
-static_assert(kRows <= decltype(RunTables::TUH)::size() && kRows <= decltype(RunTables::UH)::size() &&
-              kRows <= decltype(RunTables::QSUM)::size() && kRows <= decltype(RunTables::QFL)::size() &&
-              kRows <= decltype(RunTables::QBLK)::rows() && kRows <= decltype(RunTables::QHYD)::rows());
+static_assert(kRows <= decltype(RunTables::TUH)::size() &&
+              kRows <= decltype(RunTables::UH)::size() &&
+              kRows <= decltype(RunTables::QSUM)::size() &&
+              kRows <= decltype(RunTables::QFL)::size() &&
+              kRows <= decltype(RunTables::QBLK)::rows() &&
+              kRows <= decltype(RunTables::QHYD)::rows());
 
 // From one row of a table to the next.
 template <class Table>

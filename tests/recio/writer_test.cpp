@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "errors/error.h"
@@ -176,6 +178,26 @@ TEST(LayoutWrite, ALayoutKeptAcrossCallsGivesEachCallItsOwnRecords) {
       }
     }
   }
+}
+
+// Runs in threads of one process may meet at a layout's first write: one
+// makes its shape, and every thread writes the same records.
+TEST(LayoutWrite, ThreadsMeetingAtTheFirstWriteWriteTheSameRecords) {
+  static constinit const Layout kShared("1X,F5.1,3(1X,F7.2)");
+  constexpr int kThreads = 8;
+  std::atomic<bool> go{false};
+  std::vector<RecordLog> logs(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      while (!go.load()) std::this_thread::yield();
+      for (int k = 0; k < 50; ++k)
+        LAYOUT_WRITE(logs[static_cast<std::size_t>(t)], kShared, {2.5f, 1.25f, 0.0f, 100.0f});
+    });
+  go.store(true);
+  for (std::thread& thread : threads) thread.join();
+  const std::vector<std::string> expected(50, "   2.5    1.25     .00  100.00");
+  for (const RecordLog& log : logs) EXPECT_EQ(log.records, expected);
 }
 
 TEST(LayoutWrite, EveryCallBeginsANewRecord) {

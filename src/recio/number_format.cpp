@@ -503,11 +503,14 @@ FixedShape fixed_shape_of(int width, int digits) {
     case 4 * 16 + 2: return fixed_shape<4, 2>();
     case 5 * 16 + 1: return fixed_shape<5, 1>();
     case 6 * 16 + 2: return fixed_shape<6, 2>();
+    case 6 * 16 + 3: return fixed_shape<6, 3>();
+    case 7 * 16 + 1: return fixed_shape<7, 1>();
     case 7 * 16 + 2: return fixed_shape<7, 2>();
     case 8 * 16 + 2: return fixed_shape<8, 2>();
     case 8 * 16 + 3: return fixed_shape<8, 3>();
     case 8 * 16 + 4: return fixed_shape<8, 4>();
     case 9 * 16 + 2: return fixed_shape<9, 2>();
+    case 9 * 16 + 3: return fixed_shape<9, 3>();
     case 10 * 16 + 2: return fixed_shape<10, 2>();
     case 10 * 16 + 3: return fixed_shape<10, 3>();
     default: return {nullptr, nullptr};

@@ -26,9 +26,9 @@ char* put_real(char* out, float value, int width, int digits);
 // A real field of one fixed shape: writes `value` in it and returns the end.
 using RealFieldWriter = char* (*)(char* out, float value);
 
-// The writer of the common fields (F4.2, F5.1, F6.2, F7.2, F8.2, F8.3, F8.4,
-// F9.2, F10.2, F10.3), each compiled for its own width and digits; null for
-// any other.  What it writes is what put_real writes.
+// The writer of the common fields (F4.2, F5.1, F6.2, F6.3, F7.1, F7.2, F8.2,
+// F8.3, F8.4, F9.2, F9.3, F10.2, F10.3), each compiled for its own width and
+// digits; null for any other.  What it writes is what put_real writes.
 RealFieldWriter fixed_real_field(int width, int digits);
 
 struct Item;

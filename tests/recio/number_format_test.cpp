@@ -146,8 +146,8 @@ TEST(RealField, FixedFieldsAgreeWithDigitExpansion) {
   struct Shape {
     int width, digits;
   };
-  const Shape kShapes[] = {{4, 2}, {5, 1}, {6, 2},  {7, 2},  {8, 2},
-                           {8, 3}, {8, 4}, {9, 2}, {10, 2}, {10, 3}};
+  const Shape kShapes[] = {{4, 2}, {5, 1}, {6, 2}, {6, 3}, {7, 1},  {7, 2},  {8, 2},
+                           {8, 3}, {8, 4}, {9, 2}, {9, 3}, {10, 2}, {10, 3}};
   std::mt19937 rng(20261218);
   std::uniform_int_distribution<std::uint32_t> any_bits(0, 0xffffffffu);
   std::uniform_int_distribution<std::uint32_t> subnormal_bits(0, 0x7fffffu);

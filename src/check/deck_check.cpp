@@ -47,11 +47,6 @@ class WatchedDeck : public CardSource {
 // A check whose own output could not be written whole, as a refused output.
 constexpr int kWriteFailedStatus = kRefusedStatus;
 
-// Where the report and the screen would go: nowhere.
-struct NoUnit : Unit {
-  void put_record(std::string_view) override {}
-};
-
 }  // namespace
 
 int check_deck(Host host, CheckMode mode) {

@@ -14,11 +14,6 @@
 namespace df {
 namespace {
 
-// Where the report and the screen would go: nowhere.
-struct NoUnit : Unit {
-  void put_record(std::string_view) override {}
-};
-
 // Fills the model: the steps give it its jobs and basins, the watch each
 // card's fields.
 class DeckReader : public JobSteps, public CardWatch {

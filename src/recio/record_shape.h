@@ -47,7 +47,7 @@ class RecordShape {
   // a table after the row that made it).
   void write_known(Unit& unit, Items items) const;
   // Whether write would write these items.
-  bool write_fits(Items items) const { return fits(items); }
+  bool fits(Items items) const;
 
  private:
   struct Fields {
@@ -62,7 +62,6 @@ class RecordShape {
     RealFieldsWriter reals;  // Fw.d of a common shape; null: put_real
   };
 
-  bool fits(Items items) const;
   std::size_t copied_length(std::size_t length) const;
   static void fill_in(char* record, const Fields& fields, const Item* items);
 

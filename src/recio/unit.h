@@ -36,6 +36,12 @@ class Unit {
   virtual void put_lent_record(std::size_t length) { static_cast<void>(length); }
 };
 
+// A unit that keeps nothing: where a deck's reading or checking, or the walk
+// that makes a layout's shape, sends its records.
+struct NoUnit : Unit {
+  void put_record(std::string_view) override {}
+};
+
 // A card of the deck as the reader began it: its name ("N1"), the line it
 // begins on, and how many cards had been begun then, itself included.
 struct CardPlace {

@@ -472,12 +472,6 @@ void Walker::raise_mismatch(const Op& op, const Item& item, std::size_t k) const
                                   " cannot write");
 }
 
-// A unit that keeps nothing: the walk that makes a layout's shape sends
-// its records nowhere.
-struct NoUnit : Unit {
-  void put_record(std::string_view) override {}
-};
-
 // A pass of more items than this (only a layout of a test's, with groups
 // of many runs inside groups) is not worth a shape.
 constexpr std::size_t kMostPassItems = 1024;
@@ -557,7 +551,7 @@ void LAYOUT_WRITE_ROWS(Unit& unit, const Layout& layout, std::span<const RealCol
   ItemList<kMostColumns> items = row_items(columns, 0);
   RecordShape shape;
   Walker(unit, layout, items, group_counts, &shape).run();
-  const bool shaped = shape.write_fits(items);
+  const bool shaped = shape.fits(items);
   for (std::size_t row = 1; row < rows; ++row) {
     for (std::size_t k = 0; k < columns.size(); ++k) items.set_real(k, columns[k].at(row).v);
     if (shaped) shape.write_known(unit, items);

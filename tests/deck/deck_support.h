@@ -1,24 +1,12 @@
 // Decks of examples/ and small fixture decks for the tests of the deck model.
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "program.h"
+#include "example_decks.h"
 
 namespace df::test {
-
-inline std::string example(const std::string& name) {
-  return read_file(std::string(DF_SOURCE_DIR) + "/examples/" + name);
-}
-
-inline std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Every deck of examples/ (the decks of the golden tests among them).
 inline const char* const kExampleDecks[] = {

@@ -1,5 +1,7 @@
 #include "peak/kajiyama_formula.h"
 
+#include "arith/stored_power.h"
+
 namespace df {
 namespace {
 
@@ -50,7 +52,7 @@ void kajiyama_peaks(std::int32_t NYEAR, const Rains& RAIN, real XL, real AREA,
   if (NYEAR < 1) return;
   // The area's power is the same for every return period: it is raised
   // once, where the first period would raise it.
-  const real APOW(pow(AREA, a.EK));
+  const real APOW(stored_power(AREA, a.EK));
   for (std::int32_t I = 1; I <= NYEAR; ++I) {
     for (std::int32_t J = 1; J <= NCK; ++J) {
       if (a.factored)

@@ -1,5 +1,7 @@
 #include "peak/rational_formula.h"
 
+#include "arith/stored_power.h"
+
 namespace df {
 namespace {
 
@@ -18,14 +20,15 @@ real kirpich_time(real DELL, real DELH) {
 
 real slope_power_time(real DELL, real DELH) {
   const real SLOPE = slope(DELL, DELH);
-  const real DELT(0.444f * (0.001f * DELL) / (60.0f * pow(SLOPE, 0.515f)));
+  const real DELT(stored_from_power(
+      SLOPE, 0.515f, [&](X P) { return 0.444f * (0.001f * DELL) / (60.0f * P); }));
   return DELT;
 }
 
 // The velocity W is in km/h.
 real rziha_time(real DELL, real DELH) {
   const real SLOPE = slope(DELL, DELH);
-  const real W(72.0f * pow(SLOPE, 0.6f));
+  const real W(stored_from_power(SLOPE, 0.6f, [](X P) { return 72.0f * P; }));
   const real DELT(0.001f * DELL / W);
   return DELT;
 }

@@ -416,12 +416,27 @@ char* put_real_general(char* out, float value, int width, int digits) {
 // units with d digits after the point.  Larger values, which show seven
 // digits and zeros, and infinities and NaNs (biased exponent 255) take the
 // general path.  A width above d + 1 always holds the fraction and a sign.
+// A zero of Fw.d: blanks, the point and d zeros (".00"), no sign.
+template <int W, int D>
+constexpr std::array<char, W> zero_field() {
+  std::array<char, W> field{};
+  for (int k = 0; k < W; ++k) field[k] = k < W - D - 1 ? ' ' : k == W - D - 1 ? '.' : '0';
+  return field;
+}
+
 template <int W, int D>
 char* put_fixed_field(char* out, float value) {
   static_assert(D >= 1 && D <= 4 && W > D + 1 && W <= 10);
   constexpr std::uint32_t kScale = static_cast<std::uint32_t>(kPow10Small[D + 1]);
   constexpr std::uint32_t kPoint = static_cast<std::uint32_t>(kPow10Small[D]);
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  // Half the figures of a convolution table are zeros, before the storm's
+  // runoff reaches them and after it has passed.
+  if ((bits << 1) == 0) {
+    static constexpr std::array<char, W> kZero = zero_field<W, D>();
+    std::memcpy(out, kZero.data(), W);
+    return out + W;
+  }
   const std::uint32_t biased = (bits >> 23) & 0xffu;
   if (biased >= 150) return put_real_general(out, value, W, D);
   // A subnormal has no implicit bit and the exponent of biased 1.

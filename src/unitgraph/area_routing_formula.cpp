@@ -1,5 +1,7 @@
 #include "unitgraph/area_routing_formula.h"
 
+#include "arith/stored_power.h"
+
 namespace df {
 namespace {
 
@@ -36,9 +38,9 @@ void start_zones(Zones& zones) {
 real zone_travel_time(real ZLEN, real ZSLOPE) {
   real ZTIME;
   if (ZSLOPE > 0.005f)
-    ZTIME = ZLEN * 0.833f / (pow(ZSLOPE, 0.6f) * 60.0f);
+    ZTIME = stored_from_power(ZSLOPE, 0.6f, [&](X P) { return ZLEN * 0.833f / (P * 60.0f); });
   else
-    ZTIME = ZLEN * 0.444f / (pow(ZSLOPE, 0.515f) * 60.0f);
+    ZTIME = stored_from_power(ZSLOPE, 0.515f, [&](X P) { return ZLEN * 0.444f / (P * 60.0f); });
   return ZTIME;
 }
 

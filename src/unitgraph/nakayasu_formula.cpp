@@ -1,5 +1,7 @@
 #include "unitgraph/nakayasu_formula.h"
 
+#include "arith/stored_power.h"
+
 namespace df {
 
 real lag_time(real XL) {
@@ -25,13 +27,13 @@ real time_to_peak(real TG, real DT) {
 real ordinate_ratio(real t, real TP, real T03) {
   real UR;
   if (t <= TP)
-    UR = pow(t / TP, 2.4f);
+    UR = stored_power(t / TP, 2.4f);
   else if (t <= TP + T03)
-    UR = pow(0.3f, (t - TP) / T03);
+    UR = stored_power(0.3f, (t - TP) / T03);
   else if (t <= TP + 2.5f * T03)
-    UR = pow(0.3f, (t - TP + 0.5f * T03) / (1.5f * T03));
+    UR = stored_power(0.3f, (t - TP + 0.5f * T03) / (1.5f * T03));
   else
-    UR = pow(0.3f, (t - TP + 1.5f * T03) / (2.0f * T03));
+    UR = stored_power(0.3f, (t - TP + 1.5f * T03) / (2.0f * T03));
   return UR;
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace df {
@@ -23,7 +25,9 @@ DiskUnit::DiskUnit(Fd fd, std::string name, std::size_t block)
       name_(std::move(name)),
       block_(std::max<std::size_t>(block, 1)),
       capacity_(block_ + kLongestRecord),
-      buffer_(new char[capacity_]) {
+      buffer_(new char[capacity_]),
+      size_limit_(SIZE_MAX),
+      write_at_(block_) {
   pending_.fd = fd_.get();
   pending_.bytes = buffer_.get();
   register_report(&pending_);
@@ -66,6 +70,11 @@ char* DiskUnit::lend_room_at_buffer_end(std::size_t most) {
 
 void DiskUnit::cut_off_old_contents() {
   started_ = true;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    size_limit_ = static_cast<std::size_t>(limit.rlim_cur);
+    write_at_ = next_write_at();
+  }
   if (const int err = cut_off_regular_file(fd_.get())) {
     closed_ = true;
     unregister_report(&pending_);
@@ -80,7 +89,7 @@ void DiskUnit::append(std::string_view bytes) {
     std::copy_n(bytes.data(), n, buffer_.get() + used_);
     used_ += n;
     bytes.remove_prefix(n);
-    if (used_ >= block_) write_blocks();
+    if (used_ >= write_at_) write_due();
   }
 }
 
@@ -91,6 +100,28 @@ void DiskUnit::append(std::string_view bytes) {
 // record may so be split between the file and the buffer, which the next
 // write completes.
 void DiskUnit::write_blocks() { write_front(used_ - used_ % block_); }
+
+// A report about to pass the process's file-size limit is written at once,
+// to the end of the record that passes it: its WRITE report then comes
+// where that record was written, as it would from a file written record by
+// record, and not a block later, after the run might have failed on
+// something else.  Written after all (a device has no such limit), the
+// report goes on in blocks.
+void DiskUnit::write_due() {
+  if (written_ + used_ > size_limit_) {
+    write_out();
+    size_limit_ = SIZE_MAX;
+    write_at_ = block_;
+    return;
+  }
+  write_blocks();
+}
+
+// A block, or the bytes that pass the file-size limit if fewer.
+std::size_t DiskUnit::next_write_at() const {
+  const std::size_t room = size_limit_ > written_ ? size_limit_ - written_ : 0;
+  return room < block_ ? room + 1 : block_;
+}
 
 // Everything, at the end of the run or when asked.
 void DiskUnit::write_out() { write_front(used_); }
@@ -113,6 +144,7 @@ void DiskUnit::write_front(std::size_t size) {
     raise_write_failed(name_, err, cut_err);
   }
   records_end_ = records_end(start, size);
+  write_at_ = next_write_at();
   used_ -= size;
   std::memmove(buffer_.get(), buffer_.get() + size, used_);
   // What is left ends on a record, unless a record longer than the buffer

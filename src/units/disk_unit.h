@@ -20,7 +20,7 @@ namespace df {
 class DiskUnit : public OutputUnit {
  public:
   // The block size changes nothing in the file, only how often it is written.
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  static constexpr std::size_t kBufferSize = 256 * 1024;
 
   // `fd` is open for writing; a regular file is cut off at the first record,
   // so an older, longer report leaves nothing behind.  The file is written
@@ -57,14 +57,16 @@ class DiskUnit : public OutputUnit {
     // see them counted (the handler runs on this thread, so no fence is
     // needed).
     pending_.complete.store(used_, std::memory_order_release);
-    if (used_ >= block_) write_blocks();
+    if (used_ >= write_at_) write_due();
   }
   void put_record_at_buffer_end(std::string_view record);
   char* lend_room_at_buffer_end(std::size_t most);
   void append(std::string_view bytes);
   void cut_off_old_contents();
+  void write_due();
   void write_blocks();
   void write_front(std::size_t size);
+  std::size_t next_write_at() const;
   std::size_t records_end(std::size_t start, std::size_t count) const;
 
   Fd fd_;
@@ -75,6 +77,8 @@ class DiskUnit : public OutputUnit {
   std::size_t used_ = 0;
   std::size_t written_ = 0;
   std::size_t records_end_ = 0;  // the end of the last complete record in the file
+  std::size_t size_limit_;        // the bytes the process may write to the file
+  std::size_t write_at_;          // the buffer's bytes at which it is written
   bool started_ = false;
   bool closed_ = false;
   // The records in the buffer that complete the file's, for a run stopped

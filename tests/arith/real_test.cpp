@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "arith/stored_power.h"
 #include "errors/error.h"
 
 namespace df {
@@ -116,6 +117,15 @@ TEST_F(Arithmetic, ErrorsEndTheRunWithTheirReports) {
       {"pow domain", [&] { (void)pow(X(-8.0f), X(0.385f)); }, "\r\nrun-time error M6201: MATH\r\n- pow: DOMAIN error\r\n", 1},
       {"pow sing", [&] { (void)pow(X(zero), X(-0.6f)); }, "\r\nrun-time error M6202: MATH\r\n- pow: SING error\r\n", 1},
       {"pow overflow", [&] { (void)pow(X(big), X(1e30f)); }, "\r\nrun-time error M6203: MATH\r\n- pow: OVERFLOW error\r\n", 1},
+      // A power stored at once reports as the power stored directly: a
+      // condition pending in the base first, then the power's own, then
+      // the store's.
+      {"stored power pending", [&] { (void)stored_power(one / zero, X(0.6f)); }, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n", 131},
+      {"stored power domain", [&] { (void)stored_power(X(-8.0f), X(0.385f)); }, "\r\nrun-time error M6201: MATH\r\n- pow: DOMAIN error\r\n", 1},
+      {"stored power sing", [&] { (void)stored_power(X(zero), X(-0.6f)); }, "\r\nrun-time error M6202: MATH\r\n- pow: SING error\r\n", 1},
+      {"stored power overflow", [&] { (void)stored_power(X(big), X(1e30f)); }, "\r\nrun-time error M6203: MATH\r\n- pow: OVERFLOW error\r\n", 1},
+      {"stored power store", [&] { (void)stored_power(X(big), X(1.5f)); }, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n", 132},
+      {"stored power formula", [&] { (void)stored_from_power(X(4.0f), X(0.5f), [&](X P) { return P * big; }); }, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n", 132},
   };
   for (const auto& c : cases) {
     clear_fp();

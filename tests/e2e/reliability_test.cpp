@@ -135,32 +135,35 @@ TEST(DeckCards, MemoryAndFileCutTheSameCards) {
 
 // A report that grows beyond the file-size limit of the process fails its
 // write like a full disk: the WRITE report, not a silent kill by SIGXFSZ.
-// The report is written behind the run, so the run may reach an error of
-// its own (here the end of a deck that lacks its last basin) before it
-// learns of the failed write; the write came first, so it is the one
-// reported, as the plain disk unit, failing at once, would have reported it.
+// The report is written in blocks behind the run, so the run may reach an
+// error of its own (here the end of a deck that lacks its last basin)
+// before a block would be written; the record that passed the limit came
+// first, so its write is the one reported, as a file written record by
+// record would report it, wherever the limit falls in a block.
 TEST(FailingWrite, AReportBeyondTheFileSizeLimitIsAWriteReport) {
   constexpr int kBasins = 400;
   const std::string whole = full_report(kajiyama_deck(kBasins));
   ASSERT_GT(whole.size(), 200000u);
   std::string lacking_a_basin = job_header(kBasins + 1);
   for (int k = 1; k <= kBasins; ++k) lacking_a_basin += basin(k);
-  for (const std::string& deck : {kajiyama_deck(kBasins), lacking_a_basin}) {
-    const std::string dir = temp_dir();
-    write_file(dir + "/deck.dat", deck);
-    const rlim_t limit = 100000;
-    const Child c = finish(dir, start(dir, {"deck.dat", "report.txt"}, [&] {
-      const rlimit rl{limit, limit};
-      ::setrlimit(RLIMIT_FSIZE, &rl);
-    }));
-    EXPECT_EQ(c.status, 1);
-    EXPECT_EQ(c.err,
-              "\r\nrun-time error F6420: WRITE(report.txt)\r\n- the report could not be written: "
-              "File too large\r\n");
-    const std::string report = read_file(dir + "/report.txt");
-    EXPECT_GT(report.size(), 0u);
-    EXPECT_LE(report.size(), limit);
-    EXPECT_TRUE(starts_with(whole, report));
+  for (const rlim_t limit : {rlim_t{4097}, rlim_t{100000}, rlim_t{200000}}) {
+    for (const std::string& deck : {kajiyama_deck(kBasins), lacking_a_basin}) {
+      SCOPED_TRACE("limit " + std::to_string(limit));
+      const std::string dir = temp_dir();
+      write_file(dir + "/deck.dat", deck);
+      const Child c = finish(dir, start(dir, {"deck.dat", "report.txt"}, [&] {
+        const rlimit rl{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+      }));
+      EXPECT_EQ(c.status, 1);
+      EXPECT_EQ(c.err,
+                "\r\nrun-time error F6420: WRITE(report.txt)\r\n- the report could not be written: "
+                "File too large\r\n");
+      const std::string report = read_file(dir + "/report.txt");
+      EXPECT_GT(report.size(), 0u);
+      EXPECT_LE(report.size(), limit);
+      EXPECT_TRUE(starts_with(whole, report));
+    }
   }
 }
 

@@ -103,7 +103,7 @@ TEST(DiskUnit, AReportLargerThanTheBufferIsWrittenWhole) {
   std::string expected;
   {
     DiskUnit unit(file.open_for_report(), file.path);
-    for (int k = 0; k < 3000; ++k) {
+    for (int k = 0; k < 12000; ++k) {
       const std::string r = " LINE " + std::to_string(k) + std::string(k % 120, '-');
       unit.put_record(r);
       expected += r + "\r\n";

@@ -24,7 +24,8 @@ DiskUnit::DiskUnit(Fd fd, std::string name, std::size_t block)
     : fd_(std::move(fd)),
       name_(std::move(name)),
       block_(std::max<std::size_t>(block, 1)),
-      capacity_(block_ + kLongestRecord),
+      wide_block_(block_ * kWidening),
+      capacity_(wide_block_ + kLongestRecord),
       buffer_(new char[capacity_]),
       size_limit_(SIZE_MAX),
       write_at_(block_) {
@@ -111,7 +112,7 @@ void DiskUnit::write_due() {
   if (written_ + used_ > size_limit_) {
     write_out();
     size_limit_ = SIZE_MAX;
-    write_at_ = block_;
+    write_at_ = next_write_at();
     return;
   }
   write_blocks();
@@ -144,6 +145,7 @@ void DiskUnit::write_front(std::size_t size) {
     raise_write_failed(name_, err, cut_err);
   }
   records_end_ = records_end(start, size);
+  if (written_ >= kWidenAfter) block_ = wide_block_;
   write_at_ = next_write_at();
   used_ -= size;
   std::memmove(buffer_.get(), buffer_.get() + size, used_);

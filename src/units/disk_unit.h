@@ -20,11 +20,19 @@ namespace df {
 class DiskUnit : public OutputUnit {
  public:
   // The block size changes nothing in the file, only how often it is written.
-  static constexpr std::size_t kBufferSize = 256 * 1024;
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+  // Past its first MiB a report is written in blocks four times as large:
+  // the system takes writes of 256 KiB for a fifth less than of 64 KiB,
+  // while the buffer's pages that a smaller report never reaches are never
+  // touched (a report of 400 KB would fault in 48 more pages than it
+  // saves writing).
+  static constexpr std::size_t kWidenAfter = 1024 * 1024;
+  static constexpr std::size_t kWidening = 4;
 
   // `fd` is open for writing; a regular file is cut off at the first record,
   // so an older, longer report leaves nothing behind.  The file is written
-  // `block` bytes at a time (the last write of the run excepted).
+  // `block` bytes at a time (the last write of the run excepted), then
+  // kWidening times as many once kWidenAfter bytes are written.
   DiskUnit(Fd fd, std::string name, std::size_t block = kBufferSize);
   ~DiskUnit() override;
   DiskUnit(const DiskUnit&) = delete;
@@ -72,6 +80,7 @@ class DiskUnit : public OutputUnit {
   Fd fd_;
   std::string name_;
   std::size_t block_;
+  std::size_t wide_block_;
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;

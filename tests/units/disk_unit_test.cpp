@@ -103,14 +103,14 @@ TEST(DiskUnit, AReportLargerThanTheBufferIsWrittenWhole) {
   std::string expected;
   {
     DiskUnit unit(file.open_for_report(), file.path);
-    for (int k = 0; k < 12000; ++k) {
+    for (int k = 0; k < 20000; ++k) {
       const std::string r = " LINE " + std::to_string(k) + std::string(k % 120, '-');
       unit.put_record(r);
       expected += r + "\r\n";
     }
     unit.close();
   }
-  EXPECT_GT(expected.size(), DiskUnit::kBufferSize);
+  EXPECT_GT(expected.size(), DiskUnit::kWidenAfter + DiskUnit::kBufferSize * DiskUnit::kWidening);
   EXPECT_EQ(read_all(file.path), expected);
 }
 

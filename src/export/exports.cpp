@@ -12,7 +12,6 @@
 #include "export/basin_results.h"
 #include "export/chart_files.h"
 #include "export/csv_results.h"
-#include "export/result_tee.h"
 #include "export/whole_file.h"
 #include "run/run.h"
 #include "units/output_files.h"
@@ -54,12 +53,12 @@ struct Exports::Impl {
 
   void claim(OutputFiles& files) const;
   void refuse_what_cannot_be_made() const;
-  void open();
+  Unit* open(Units& units, ResultTee& results, Unit& report);
   void claim_the_csv_made(OutputFiles& files) const;
-  void open_csv(OutputFiles& files);
-  void open_pdf();
-  void open_charts(const OutputFiles& files);
-  bool finish_pdf();
+  void open_csv(OutputFiles& files, ResultTee& results);
+  void open_pdf(Unit& report);
+  void open_charts(const OutputFiles& files, ResultTee& results);
+  bool finish_pdf(Units& units);
   bool fail(const std::string& line) const {
     std::fputs(line.c_str(), err);
     return false;
@@ -68,10 +67,7 @@ struct Exports::Impl {
   DrawingCaches caches;  // first, so that it goes last
   std::FILE* err;
   ExportRequest request;
-  Run* run = nullptr;
-  Unit* report = nullptr;
-  bool opened = false;
-  ResultTee results;
+  Units* units = nullptr;
   std::unique_ptr<CsvResults> csv;
   WholeFile pdf_file;
   std::unique_ptr<DrawnReport> pdf;
@@ -102,25 +98,24 @@ void Exports::Impl::refuse_what_cannot_be_made() const {
 // The report's first record: the report is connected (its name compared
 // with the claims, and cut only by this record), every export is compared
 // once more and then made.
-void Exports::Impl::open() {
-  opened = true;
-  Units& units = run->units;
-  units.connect_report();
-  OutputFiles& files = units.outputs();
+Unit* Exports::Impl::open(Units& run_units, ResultTee& results, Unit& report) {
+  units = &run_units;
+  units->connect_report();
+  OutputFiles& files = units->outputs();
   if (!request.csv.empty()) files.check(Role::Csv);
   if (!request.pdf.empty()) files.check(Role::Pdf);
   if (!request.charts.empty()) files.check(Role::Chart);
   try {
-    if (!request.csv.empty()) open_csv(files);
-    if (!request.pdf.empty()) open_pdf();
-    if (!request.charts.empty()) open_charts(files);
+    if (!request.csv.empty()) open_csv(files, results);
+    if (!request.pdf.empty()) open_pdf(report);
+    if (!request.charts.empty()) open_charts(files, results);
   } catch (const RunError&) {
     // A refused run names no PDF: it is not finished but given up.
     pdf.reset();
     pdf_file.give_up();
     throw;
   }
-  run->report_results_to(results);
+  return pdf.get();
 }
 
 // The CSV's file is made (not cut) first and compared by the file it is
@@ -145,7 +140,7 @@ void Exports::Impl::claim_the_csv_made(OutputFiles& files) const {
   }
 }
 
-void Exports::Impl::open_csv(OutputFiles& files) {
+void Exports::Impl::open_csv(OutputFiles& files, ResultTee& results) {
   claim_the_csv_made(files);
   csv = std::make_unique<CsvResults>(request.csv);
   if (!csv->ok())
@@ -154,16 +149,16 @@ void Exports::Impl::open_csv(OutputFiles& files) {
   results.add(*csv);
 }
 
-void Exports::Impl::open_pdf() {
+void Exports::Impl::open_pdf(Unit& report) {
   if (const int e = pdf_file.open(request.pdf)) refuse("cannot create the PDF file", request.pdf, e);
   pdf.reset(caches.api->pdf_report(&pdf_file, request.paper.c_str()));
   if (!pdf->ok())
     raise_refusal("designflood: cannot create the PDF file " + escaped(request.pdf) +
                   ": the drawing could not begin\n");
-  pdf->pass_to(*report);
+  pdf->pass_to(report);
 }
 
-void Exports::Impl::open_charts(const OutputFiles& files) {
+void Exports::Impl::open_charts(const OutputFiles& files, ResultTee& results) {
   std::error_code ec;
   std::filesystem::create_directories(request.charts, ec);
   if (!is_folder(request.charts))
@@ -174,12 +169,12 @@ void Exports::Impl::open_charts(const OutputFiles& files) {
 }
 
 // A PDF is whole only once its last sheet and its index are written.
-bool Exports::Impl::finish_pdf() {
+bool Exports::Impl::finish_pdf(Units& run_units) {
   const bool drawn = pdf->finish();
   // Compared once more just before it is named: a name that has come to
   // reach another output during the run (a link made meanwhile) is not
   // renamed over it.
-  const std::string refused = run->units.outputs().refusal(Role::Pdf, request.pdf);
+  const std::string refused = run_units.outputs().refusal(Role::Pdf, request.pdf);
   if (!refused.empty()) {
     pdf_file.give_up();
     return fail(refused);
@@ -196,27 +191,12 @@ Exports::Exports(ExportRequest request, const df_drawing_api* drawing, std::FILE
 
 Exports::~Exports() = default;
 
-void Exports::begin(Run& run) {
-  impl_->run = &run;
+void Exports::prepare(Run& run) {
   impl_->claim(run.units.outputs());
   impl_->refuse_what_cannot_be_made();
-  impl_->report = &run.out();
-  run.divert_report(*this);
 }
 
-void Exports::put_record(std::string_view record) {
-  if (!impl_->opened) impl_->open();
-  if (impl_->pdf) impl_->pdf->put_record(record);
-  else impl_->report->put_record(record);
-}
-
-// Without a PDF to draw the record on, the report lends its own room.
-char* Exports::lend_room(std::size_t most) {
-  if (!impl_->opened) impl_->open();
-  return impl_->pdf ? nullptr : impl_->report->lend_room(most);
-}
-
-void Exports::put_lent_record(std::size_t length) { impl_->report->put_lent_record(length); }
+Unit* Exports::open(Run& run, ResultTee& results) { return impl_->open(run.units, results, report()); }
 
 int Exports::end(int status) {
   Impl& x = *impl_;
@@ -224,7 +204,7 @@ int Exports::end(int status) {
   if (x.csv && !x.csv->close())
     written = x.fail("designflood: cannot write the CSV file " + escaped(x.request.csv) + ": " +
                      x.csv->failure() + "\n");
-  if (x.pdf && !x.finish_pdf()) written = false;
+  if (x.pdf && !x.finish_pdf(*x.units)) written = false;
   if (x.chart_files && !x.chart_files->failure().empty())
     written = x.fail(x.chart_files->failure());
   return written || status != 0 ? status : kExportFailure;

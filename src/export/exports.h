@@ -12,7 +12,7 @@
 #include <string>
 
 #include "export/drawing_api.h"
-#include "run/run_companion.h"
+#include "export/report_exports.h"
 
 namespace df {
 
@@ -24,7 +24,7 @@ struct ExportRequest {
   std::string charts;
 };
 
-class Exports final : public RunCompanion, public Unit {
+class Exports final : public ReportExports {
  public:
   // `drawing` is null when neither a PDF nor charts are asked for; failures
   // are reported on `err`.
@@ -33,13 +33,12 @@ class Exports final : public RunCompanion, public Unit {
   Exports(const Exports&) = delete;
   Exports& operator=(const Exports&) = delete;
 
-  void begin(Run& run) override;
-  void put_record(std::string_view record) override;
-  char* lend_room(std::size_t most) override;
-  void put_lent_record(std::size_t length) override;
   int end(int status) override;
 
  private:
+  void prepare(Run& run) override;
+  Unit* open(Run& run, ResultTee& results) override;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "export/csv_results.h"
-#include "export/result_tee.h"
+#include "export/report_exports.h"
 #include "session/chart_keeper.h"
 #include "session/memory_report.h"
 #include "session/memory_stream.h"
@@ -30,25 +30,11 @@ class MemoryBytes final : public ByteOutput {
   std::string bytes_;
 };
 
-// The exports of a library run, each into memory.  As on the command line
-// they are made with the report's first record, so that a run that ends
-// before it (a deck whose first cards do not read) has made none.
-class MemoryExports : public RunCompanion, public Unit {
+// The exports of a library run, each into memory.
+class MemoryExports final : public ReportExports {
  public:
   MemoryExports(const RunRequest& request, RunResult& result)
       : request_(request), result_(result) {}
-
-  void begin(Run& run) override {
-    run_ = &run;
-    report_ = &run.out();
-    run.divert_report(*this);
-  }
-
-  void put_record(std::string_view record) override {
-    if (!opened_) open();
-    if (pdf_) pdf_->put_record(record);
-    else report_->put_record(record);
-  }
 
   int end(int status) override {
     if (csv_) {
@@ -64,29 +50,24 @@ class MemoryExports : public RunCompanion, public Unit {
   }
 
  private:
-  void open() {
-    opened_ = true;
+  Unit* open(Run&, ResultTee& results) override {
     if (request_.csv) {
       csv_ = std::make_unique<CsvResults>();
-      results_.add(*csv_);
+      results.add(*csv_);
     }
     if (request_.pdf && request_.drawing) {
       pdf_.reset(request_.drawing->pdf_report(&pdf_bytes_, request_.paper.c_str()));
-      pdf_->pass_to(*report_);
+      pdf_->pass_to(report());
     }
     if (request_.charts && request_.drawing) {
       charts_ = std::make_unique<ChartKeeper>(*request_.drawing);
-      results_.add(*charts_);
+      results.add(*charts_);
     }
-    run_->report_results_to(results_);
+    return pdf_.get();
   }
 
   const RunRequest& request_;
   RunResult& result_;
-  Run* run_ = nullptr;
-  Unit* report_ = nullptr;
-  bool opened_ = false;
-  ResultTee results_;
   std::unique_ptr<CsvResults> csv_;
   MemoryBytes pdf_bytes_;
   std::unique_ptr<DrawnReport> pdf_;

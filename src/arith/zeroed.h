@@ -1,8 +1,13 @@
-// Storage for the run's large tables, given zeroed by the system.  The
-// tables start at zero, as the old program's static arrays did, but a run
-// touches only the pages it writes or reads: a METHOD 3 or 4 deck never
-// reaches the 72 KB of the chart grid or the flood tables, and zeroing them
-// would cost a page fault for every 4 KB of them at the start of each run.
+// Storage for the run's large tables, zeroed.  The tables start at zero, as
+// the old program's static arrays did.  They come from the allocator's
+// calloc, which clears only memory used before: many runs side by side in
+// one process (a study of many basins, each run in a thread) take them from
+// memory their thread's earlier runs gave back, clearing 90 KB, where pages
+// mapped and unmapped for each run would have the runs' threads wait on
+// one another in the system, each run's unmapping stopping every processor
+// the process runs on.  A single process's one run clears them too (22
+// page faults more for a one-basin deck than untouched mapped pages, not
+// seen in its time).
 #pragma once
 
 #include <cstddef>
@@ -11,7 +16,7 @@
 namespace df {
 
 namespace zeroed_detail {
-// `size` bytes of zeroed pages (mapped, not touched); throws std::bad_alloc.
+// `size` bytes of zeroed storage; throws std::bad_alloc.
 void* take(std::size_t size);
 void give_back(void* storage, std::size_t size) noexcept;
 }  // namespace zeroed_detail

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "arith/kept_flags.h"
@@ -25,14 +26,35 @@ constexpr std::size_t kWaitingBytes = 1 << 16;
 const char kCsvHeader[] =
     "job,basin,title,method,quantity,name,unit,return_period_years,step,time_h,coefficient,value";
 
-std::string csv_field(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+namespace {
+
+// Looked for character by character: find_first_of would search the four
+// characters once for every character of the text.
+bool needs_quotes(std::string_view text) {
+  for (const char c : text)
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  return false;
+}
+
+}  // namespace
+
+void append_csv_field(std::string& out, std::string_view text) {
+  if (!needs_quotes(text)) {
+    out.append(text);
+    return;
   }
-  return quoted + '"';
+  out += '"';
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+std::string csv_field(std::string_view text) {
+  std::string field;
+  append_csv_field(field, text);
+  return field;
 }
 
 CsvResults::CsvResults(const std::string& path)
@@ -70,15 +92,19 @@ std::string CsvResults::failure() const {
 }
 
 void CsvResults::write_line(const std::string& line) {
-  pending_ += line;
-  pending_ += kLineEnd;
+  rows().append(line).append(kLineEnd);
+  if (pending_.size() >= kWaitingBytes) write_out();
+}
+
+void CsvResults::row(const ResultRow& row) {
+  append_csv_line(rows(), row);
+  rows().append(kLineEnd);
   if (pending_.size() >= kWaitingBytes) write_out();
 }
 
 // Whole rows only reach the file: a write that fails partway is cut back
 // to the last whole row, as the report is.
 void CsvResults::write_out() {
-  if (in_memory_) kept_ += pending_;
   if (fd_ >= 0 && !failed_ && !pending_.empty()) {
     // A stop signal waits for the rows to be in the file, as for the report.
     const SignalsHeld held;
@@ -94,22 +120,48 @@ void CsvResults::write_out() {
   pending_.clear();
 }
 
-std::string csv_line(const ResultRow& row) {
+namespace {
+
+template <class T>
+void append_number(std::string& out, T value) {
+  char text[32];
+  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+}  // namespace
+
+// Each row is appended where it goes, its numbers made in place: a row is
+// a dozen fields, and the results of a basin a thousand rows.
+void append_csv_line(std::string& out, const ResultRow& row) {
   KeptFlags kept;
-  std::string line = std::to_string(row.job);
-  line.append(",").append(std::to_string(row.basin));
-  line.append(",").append(csv_field(row.title));
-  line.append(",").append(std::to_string(row.method));
-  line.append(",").append(row.quantity);
-  line.append(",").append(csv_field(row.name));
-  line.append(",").append(row.unit);
-  line.append(",").append(std::to_string(row.return_period_years));
-  line.append(",").append(std::to_string(row.step));
-  line.append(",");
-  if (row.time_h) line.append(shortest_text(*row.time_h));
-  line.append(",");
-  if (row.coefficient) line.append(shortest_text(*row.coefficient));
-  line.append(",").append(shortest_text(row.value));
+  append_number(out, row.job);
+  out += ',';
+  append_number(out, row.basin);
+  out += ',';
+  append_csv_field(out, row.title);
+  out += ',';
+  append_number(out, row.method);
+  out += ',';
+  out.append(row.quantity);
+  out += ',';
+  append_csv_field(out, row.name);
+  out += ',';
+  out.append(row.unit);
+  out += ',';
+  append_number(out, row.return_period_years);
+  out += ',';
+  append_number(out, row.step);
+  out += ',';
+  if (row.time_h) append_number(out, *row.time_h);
+  out += ',';
+  if (row.coefficient) append_number(out, *row.coefficient);
+  out += ',';
+  append_number(out, row.value);
+}
+
+std::string csv_line(const ResultRow& row) {
+  std::string line;
+  append_csv_line(line, row);
   return line;
 }
 

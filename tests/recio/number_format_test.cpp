@@ -168,6 +168,8 @@ TEST(RealField, FixedFieldsAgreeWithDigitExpansion) {
           << f << " in F" << w << '.' << d;
       ASSERT_EQ(buf[w], '#') << "F" << w << '.' << d << " wrote past its field";
     };
+    check(0.0f);  // written as its constant text, as half a table's figures are
+    check(-0.0f);
     const float unit = std::pow(10.0f, -static_cast<float>(d));
     for (const float edge : {8388608.0f, 1e7f, 1e7f / std::pow(10.0f, static_cast<float>(d)),
                              std::pow(10.0f, static_cast<float>(w - d - 1)),

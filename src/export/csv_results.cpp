@@ -36,8 +36,6 @@ bool needs_quotes(std::string_view text) {
   return false;
 }
 
-}  // namespace
-
 void append_csv_field(std::string& out, std::string_view text) {
   if (!needs_quotes(text)) {
     out.append(text);
@@ -50,6 +48,43 @@ void append_csv_field(std::string& out, std::string_view text) {
   }
   out += '"';
 }
+
+template <class T>
+void append_number(std::string& out, T value) {
+  char text[32];
+  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// Each row is appended where it goes, its numbers made in place: a row is
+// a dozen fields, and the results of a basin a thousand rows.
+void append_csv_line(std::string& out, const ResultRow& row) {
+  KeptFlags kept;
+  append_number(out, row.job);
+  out += ',';
+  append_number(out, row.basin);
+  out += ',';
+  append_csv_field(out, row.title);
+  out += ',';
+  append_number(out, row.method);
+  out += ',';
+  out.append(row.quantity);
+  out += ',';
+  append_csv_field(out, row.name);
+  out += ',';
+  out.append(row.unit);
+  out += ',';
+  append_number(out, row.return_period_years);
+  out += ',';
+  append_number(out, row.step);
+  out += ',';
+  if (row.time_h) append_number(out, *row.time_h);
+  out += ',';
+  if (row.coefficient) append_number(out, *row.coefficient);
+  out += ',';
+  append_number(out, row.value);
+}
+
+}  // namespace
 
 std::string csv_field(std::string_view text) {
   std::string field;
@@ -92,12 +127,16 @@ std::string CsvResults::failure() const {
 }
 
 void CsvResults::write_line(const std::string& line) {
-  rows().append(line).append(kLineEnd);
-  if (pending_.size() >= kWaitingBytes) write_out();
+  rows().append(line);
+  line_ended();
 }
 
 void CsvResults::row(const ResultRow& row) {
   append_csv_line(rows(), row);
+  line_ended();
+}
+
+void CsvResults::line_ended() {
   rows().append(kLineEnd);
   if (pending_.size() >= kWaitingBytes) write_out();
 }
@@ -118,51 +157,6 @@ void CsvResults::write_out() {
     }
   }
   pending_.clear();
-}
-
-namespace {
-
-template <class T>
-void append_number(std::string& out, T value) {
-  char text[32];
-  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-}  // namespace
-
-// Each row is appended where it goes, its numbers made in place: a row is
-// a dozen fields, and the results of a basin a thousand rows.
-void append_csv_line(std::string& out, const ResultRow& row) {
-  KeptFlags kept;
-  append_number(out, row.job);
-  out += ',';
-  append_number(out, row.basin);
-  out += ',';
-  append_csv_field(out, row.title);
-  out += ',';
-  append_number(out, row.method);
-  out += ',';
-  out.append(row.quantity);
-  out += ',';
-  append_csv_field(out, row.name);
-  out += ',';
-  out.append(row.unit);
-  out += ',';
-  append_number(out, row.return_period_years);
-  out += ',';
-  append_number(out, row.step);
-  out += ',';
-  if (row.time_h) append_number(out, *row.time_h);
-  out += ',';
-  if (row.coefficient) append_number(out, *row.coefficient);
-  out += ',';
-  append_number(out, row.value);
-}
-
-std::string csv_line(const ResultRow& row) {
-  std::string line;
-  append_csv_line(line, row);
-  return line;
 }
 
 }  // namespace df

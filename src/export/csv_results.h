@@ -17,20 +17,14 @@
 #include <string>
 
 #include "export/result_rows.h"
-#include "recio/shortest_text.h"
 
 namespace df {
 
 // A field quoted by RFC 4180 when it holds a comma, a quote or a line end.
 std::string csv_field(std::string_view text);
-void append_csv_field(std::string& out, std::string_view text);
 
 // The CSV's first line, without its line end.
 extern const char kCsvHeader[];
-
-// A row as a line of the CSV, without its line end.
-std::string csv_line(const ResultRow& row);
-void append_csv_line(std::string& out, const ResultRow& row);
 
 class CsvResults : public ResultRows {
  public:
@@ -55,6 +49,7 @@ class CsvResults : public ResultRows {
   void row(const ResultRow& row) override;
   void rows_done() override { write_out(); }
   void write_line(const std::string& line);
+  void line_ended();
   // Where rows go: kept in memory, or waiting for the file.
   std::string& rows() { return in_memory_ ? kept_ : pending_; }
   void write_out();

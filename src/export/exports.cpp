@@ -67,7 +67,6 @@ struct Exports::Impl {
   DrawingCaches caches;  // first, so that it goes last
   std::FILE* err;
   ExportRequest request;
-  Units* units = nullptr;
   std::unique_ptr<CsvResults> csv;
   WholeFile pdf_file;
   std::unique_ptr<DrawnReport> pdf;
@@ -98,10 +97,9 @@ void Exports::Impl::refuse_what_cannot_be_made() const {
 // The report's first record: the report is connected (its name compared
 // with the claims, and cut only by this record), every export is compared
 // once more and then made.
-Unit* Exports::Impl::open(Units& run_units, ResultTee& results, Unit& report) {
-  units = &run_units;
-  units->connect_report();
-  OutputFiles& files = units->outputs();
+Unit* Exports::Impl::open(Units& units, ResultTee& results, Unit& report) {
+  units.connect_report();
+  OutputFiles& files = units.outputs();
   if (!request.csv.empty()) files.check(Role::Csv);
   if (!request.pdf.empty()) files.check(Role::Pdf);
   if (!request.charts.empty()) files.check(Role::Chart);
@@ -169,12 +167,12 @@ void Exports::Impl::open_charts(const OutputFiles& files, ResultTee& results) {
 }
 
 // A PDF is whole only once its last sheet and its index are written.
-bool Exports::Impl::finish_pdf(Units& run_units) {
+bool Exports::Impl::finish_pdf(Units& units) {
   const bool drawn = pdf->finish();
   // Compared once more just before it is named: a name that has come to
   // reach another output during the run (a link made meanwhile) is not
   // renamed over it.
-  const std::string refused = run_units.outputs().refusal(Role::Pdf, request.pdf);
+  const std::string refused = units.outputs().refusal(Role::Pdf, request.pdf);
   if (!refused.empty()) {
     pdf_file.give_up();
     return fail(refused);
@@ -204,7 +202,7 @@ int Exports::end(int status) {
   if (x.csv && !x.csv->close())
     written = x.fail("designflood: cannot write the CSV file " + escaped(x.request.csv) + ": " +
                      x.csv->failure() + "\n");
-  if (x.pdf && !x.finish_pdf(*x.units)) written = false;
+  if (x.pdf && !x.finish_pdf(run().units)) written = false;
   if (x.chart_files && !x.chart_files->failure().empty())
     written = x.fail(x.chart_files->failure());
   return written || status != 0 ? status : kExportFailure;

@@ -33,6 +33,7 @@ class ReportExports : public RunCompanion, public Unit {
   // results added to `results`.  Returns the PDF's drawing, which passes
   // the records on to report(), or null.
   virtual Unit* open(Run& run, ResultTee& results) = 0;
+  Run& run() const { return *run_; }
   Unit& report() const { return *report_; }
 
  private:

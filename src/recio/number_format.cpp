@@ -406,6 +406,14 @@ char* put_real_general(char* out, float value, int width, int digits) {
   return put_units(out, units, minus, width, digits);
 }
 
+// A zero of Fw.d: blanks, the point and d zeros (".00"), no sign.
+template <int W, int D>
+constexpr std::array<char, W> zero_field() {
+  std::array<char, W> field{};
+  for (int k = 0; k < W; ++k) field[k] = k < W - D - 1 ? ' ' : k == W - D - 1 ? '.' : '0';
+  return field;
+}
+
 // The fields that nearly every real of the report goes through, F5.1 to
 // F10.3, each with its own copy of the integer path above, cut down to what
 // can happen in it.  With d at most 4, the significand times 10^(d+1) is
@@ -416,14 +424,6 @@ char* put_real_general(char* out, float value, int width, int digits) {
 // units with d digits after the point.  Larger values, which show seven
 // digits and zeros, and infinities and NaNs (biased exponent 255) take the
 // general path.  A width above d + 1 always holds the fraction and a sign.
-// A zero of Fw.d: blanks, the point and d zeros (".00"), no sign.
-template <int W, int D>
-constexpr std::array<char, W> zero_field() {
-  std::array<char, W> field{};
-  for (int k = 0; k < W; ++k) field[k] = k < W - D - 1 ? ' ' : k == W - D - 1 ? '.' : '0';
-  return field;
-}
-
 template <int W, int D>
 char* put_fixed_field(char* out, float value) {
   static_assert(D >= 1 && D <= 4 && W > D + 1 && W <= 10);

@@ -24,8 +24,7 @@ DiskUnit::DiskUnit(Fd fd, std::string name, std::size_t block)
     : fd_(std::move(fd)),
       name_(std::move(name)),
       block_(std::max<std::size_t>(block, 1)),
-      wide_block_(block_ * kWidening),
-      capacity_(wide_block_ + kLongestRecord),
+      capacity_(block_ * kWidening + kLongestRecord),
       buffer_(new char[capacity_]),
       size_limit_(SIZE_MAX),
       write_at_(block_) {
@@ -100,7 +99,7 @@ void DiskUnit::append(std::string_view bytes) {
 // third more.  The bytes after the last whole block stay in the buffer; a
 // record may so be split between the file and the buffer, which the next
 // write completes.
-void DiskUnit::write_blocks() { write_front(used_ - used_ % block_); }
+void DiskUnit::write_blocks() { write_front(used_ - used_ % block()); }
 
 // A report about to pass the process's file-size limit is written at once,
 // to the end of the record that passes it: its WRITE report then comes
@@ -121,7 +120,8 @@ void DiskUnit::write_due() {
 // A block, or the bytes that pass the file-size limit if fewer.
 std::size_t DiskUnit::next_write_at() const {
   const std::size_t room = size_limit_ > written_ ? size_limit_ - written_ : 0;
-  return room < block_ ? room + 1 : block_;
+  const std::size_t block_now = block();
+  return room < block_now ? room + 1 : block_now;
 }
 
 // Everything, at the end of the run or when asked.
@@ -145,7 +145,6 @@ void DiskUnit::write_front(std::size_t size) {
     raise_write_failed(name_, err, cut_err);
   }
   records_end_ = records_end(start, size);
-  if (written_ >= kWidenAfter) block_ = wide_block_;
   write_at_ = next_write_at();
   used_ -= size;
   std::memmove(buffer_.get(), buffer_.get() + size, used_);

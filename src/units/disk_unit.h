@@ -71,6 +71,8 @@ class DiskUnit : public OutputUnit {
   char* lend_room_at_buffer_end(std::size_t most);
   void append(std::string_view bytes);
   void cut_off_old_contents();
+  // The block the report is now written in.
+  std::size_t block() const { return written_ >= kWidenAfter ? block_ * kWidening : block_; }
   void write_due();
   void write_blocks();
   void write_front(std::size_t size);
@@ -79,8 +81,7 @@ class DiskUnit : public OutputUnit {
 
   Fd fd_;
   std::string name_;
-  std::size_t block_;
-  std::size_t wide_block_;
+  std::size_t block_;  // the first MiB's
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;

@@ -10,6 +10,7 @@
 #include "export/basin_results.h"
 #include "file_limit.h"
 #include "program.h"
+#include "recio/shortest_text.h"
 
 namespace df {
 namespace {

@@ -116,6 +116,7 @@ void DeckChecker::job_begins(std::int32_t job) {
   finish_card();
   job_ = job;
   basin_ = 0;
+  envelope_.job_begins();
 }
 
 void DeckChecker::basin(std::int32_t, std::int32_t, std::int32_t method, const Title&) {
@@ -123,6 +124,11 @@ void DeckChecker::basin(std::int32_t, std::int32_t, std::int32_t method, const T
   title_card_ = current_;
   ++basins_;
   full_report_ = false;
+  envelope_.basin_begins(method_);
+}
+
+void DeckChecker::input(const InputValue& value) {
+  if (value.card == "J3") envelope_.daily_rain(last_card("J3"), value.years, value.value);
 }
 
 // The design storm of the job, as DESIGN_STORM built it.
@@ -157,6 +163,7 @@ void DeckChecker::storm(const Run& run, std::int32_t NRATIO,
     check_ratios(run, NRATIO, RATIO, PCUM, PSTEP);
     check_effective_rainfall(run, NRATIO, PSTEP);
   }
+  envelope_.storm(run, NRATIO, PSTEP, last_card("S4"));
   if (charts && !labels_name_the_hours(storm.TSTEP) && s2)
     if (const FieldRecord* iplot = s2->field("IPLOT"))
       findings_.at(Severity::Note, *iplot,
@@ -419,6 +426,7 @@ void DeckChecker::basin_end() {
   finish_card();
   const KeptFlags kept;
   check_printed_basin();
+  envelope_.basin_ends(cards_, title_card_ + 1);
 }
 
 void DeckChecker::check_printed_basin() {

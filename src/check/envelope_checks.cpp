@@ -54,6 +54,28 @@ bool within(double ratio, double factor) { return ratio >= 1.0 / factor && ratio
 bool within_factor(double ratio) { return within(ratio, kHackFactor); }
 bool slip_fits(double ratio) { return within(ratio, kSlipFits); }
 
+// Whether another check has warned at the columns of the field already: a
+// value already questioned there is not questioned twice.
+// Only the first `others` diagnostics are other checks'.
+bool warned_at(const Findings& findings, std::size_t others, const FieldRecord* f) {
+  if (!f) return false;
+  for (std::size_t k = 0; k < others; ++k)
+    if (const Diagnostic& d = findings.all()[k]; d.severity != Severity::Note && d.line == f->line && d.first <= f->end() &&
+        d.last >= f->column)
+      return true;
+  return false;
+}
+
+// Whether another check has warned on any line of the cards.
+bool warned_on(const Findings& findings, std::size_t others,
+               const std::vector<const CardRecord*>& cards) {
+  for (std::size_t k = 0; k < others; ++k)
+    for (const CardRecord* c : cards)
+      if (const Diagnostic& d = findings.all()[k]; d.severity != Severity::Note && d.line >= c->first_line && d.line <= c->last_line)
+        return true;
+  return false;
+}
+
 // The field that gives the runoff coefficient of the basin's method.
 const char* coefficient_name(std::int32_t method) {
   switch (method) {
@@ -176,6 +198,7 @@ void EnvelopeChecks::basin_ends(const std::vector<CardRecord>& cards, int first)
   for (int k = first + 1; k < static_cast<int>(cards.size()) && cards[k].id() == repeated; ++k)
     basin.repeated.push_back(&cards[k]);
   const KeptFlags kept;
+  others_ = findings_.all().size();
   check_channel_length(basin);
   check_peaks(basin);
 }
@@ -235,6 +258,7 @@ void EnvelopeChecks::check_channel_length(const BasinCards& basin) {
   const FieldRecord* area = field_of(basin.main, "AREA");
   const std::optional<Channel> c = channel_of(method_, basin.main, basin.repeated, BL_);
   if (!area || !c || !c->field || !(area->f > 0.0f) || !(c->length > 0.0)) return;
+  if (warned_at(findings_, others_, area) || warned_at(findings_, others_, c->field)) return;
   const double L = hack_length(area->f);
   const double ratio = c->length / L;
   if (within_factor(ratio)) return;
@@ -270,7 +294,8 @@ std::optional<EnvelopeChecks::Cause> EnvelopeChecks::short_concentration(
                          hours(*TC_) +
                          " is more than the world's greatest point rainfall in that time "
                          "(Jennings' envelope, 422 x TC^0.475 = " +
-                         mm(P) + ")"};
+                         mm(P) + ")",
+               true};
 }
 
 // --- the peaks against the world's floods --------------------------------------
@@ -281,24 +306,19 @@ std::string EnvelopeChecks::area_source(const BasinCards& basin) const {
   return "AREA = " + shown(*AREA_) + " km2 (" + card_ref(basin.main) + ")";
 }
 
-// A runoff coefficient above 1: more runoff than rain.
-const FieldRecord* EnvelopeChecks::coefficient_above_one(const BasinCards& basin) const {
-  const char* name = coefficient_name(method_);
-  const FieldRecord* c = name ? field_of(basin.main, name) : nullptr;
-  return c && c->f > 1.0f ? c : nullptr;
-}
-
 std::optional<EnvelopeChecks::Cause> EnvelopeChecks::peak_cause(const BasinCards& basin,
                                                                 const Peak& worst) const {
+  if (const char* name = coefficient_name(method_))
+    if (const FieldRecord* c = field_of(basin.main, name); c && c->f > 1.0f)
+      return Cause{c, "the runoff coefficient " + std::string(name) + " = " + shown(c->f) +
+                          " is above 1, more runoff than rain"};
   if (std::optional<Cause> tc = short_concentration(basin, worst.years)) return tc;
   if (std::optional<Cause> slip = channel_slip(basin)) return slip;
   return std::nullopt;
 }
 
 void EnvelopeChecks::check_peaks(const BasinCards& basin) {
-  // A coefficient above 1 has its own warning at its field, which says
-  // what it does to every flood of the basin.
-  if (above_.empty() || !AREA_ || coefficient_above_one(basin)) return;
+  if (above_.empty() || !AREA_) return;
   const Peak& worst = *std::max_element(above_.begin(), above_.end(),
                                         [](const Peak& a, const Peak& b) { return a.K < b.K; });
   const float envelope = francou_rodier_peak(*AREA_, kFrancouRodierEnvelopeK);
@@ -310,6 +330,12 @@ void EnvelopeChecks::check_peaks(const BasinCards& basin) {
     m += " (" + std::to_string(above_.size()) + " of the basin's " + std::to_string(peaks_) +
          " peaks are above it)";
   const std::optional<Cause> cause = peak_cause(basin, worst);
+  // A cause that another check has warned of already says it (a
+  // coefficient above 1 has its own warning at its field, which says what it
+  // does to every flood of the basin).
+  if (cause && (warned_at(findings_, others_, cause->field) ||
+                (cause->reaches && warned_on(findings_, others_, basin.repeated))))
+    return;
   m += cause ? "; likely cause: " + cause->text
              : "; the deck shows no single cause: check the area's unit (km2), the runoff "
                "coefficient, the lengths and the rainfall";

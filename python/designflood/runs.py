@@ -21,17 +21,20 @@ def _options(pdf, paper, charts, report):
     return o
 
 
-def run(deck, *, pdf=False, paper="fanfold", charts=False, report=None, raise_errors=True):
+def run(deck, *, pdf=False, paper="fanfold", charts=False, report=None, raise_errors=True,
+        stop=None):
     """Runs one deck (a Deck or its card text) and returns its Result.
 
     A deck that stops with an error raises DeckError (a card that does not
     read) or RunError (a computation or an output that failed); the Result,
     with the report up to the error, is the exception's ``.result``.  With
     ``raise_errors=False`` the Result comes back instead, its ``.error`` set.
-    ``report`` names a file that receives the report as well.
+    ``report`` names a file that receives the report as well.  ``stop``, a
+    StopFlag, stops the run when set (from another thread): it ends before
+    its next record with the F6905 report, as a RunError.
     """
     cards, name = deck_bytes(deck)
-    result = Result(_core.run(cards, name, _options(pdf, paper, charts, report)), name)
+    result = Result(_core.run(cards, name, _options(pdf, paper, charts, report), stop), name)
     if raise_errors and result.error is not None:
         raise result.error
     return result

@@ -75,8 +75,19 @@ py::dict result_dict(const df::RunResult& r) {
   return d;
 }
 
-py::dict run(std::string cards, std::string deck_name, const Options& o) {
+// A request to stop runs under way, set from any thread (the workbench's
+// server gives up a run past its time; Ctrl-C); the runs read it before
+// each record and end with F6905.
+struct StopFlag {
+  std::atomic<bool> value{false};
+  void set() { value.store(true); }
+  void clear() { value.store(false); }
+  bool is_set() const { return value.load(); }
+};
+
+py::dict run(std::string cards, std::string deck_name, const Options& o, const StopFlag* stop) {
   df::RunRequest request = request_for(std::move(cards), std::move(deck_name), o);
+  if (stop) request.stop = &stop->value;
   df::RunResult result;
   {
     py::gil_scoped_release unlocked;
@@ -218,7 +229,15 @@ PYBIND11_MODULE(_core, m) {
       .def_readwrite("paper", &Options::paper)
       .def_readwrite("charts", &Options::charts)
       .def_readwrite("report_path", &Options::report_path);
-  m.def("run", &run, py::arg("cards"), py::arg("deck_name"), py::arg("options"));
+  py::class_<StopFlag>(m, "StopFlag",
+                       "A request to stop the runs given it: set() from any thread, and "
+                       "they end before their next record with F6905.")
+      .def(py::init<>())
+      .def("set", &StopFlag::set)
+      .def("clear", &StopFlag::clear)
+      .def("is_set", &StopFlag::is_set);
+  m.def("run", &run, py::arg("cards"), py::arg("deck_name"), py::arg("options"),
+        py::arg("stop") = nullptr);
   m.def("run_many", &run_many, py::arg("decks"), py::arg("threads"), py::arg("options"),
         py::arg("reports") = std::vector<std::string>());
   m.def("check", &check, py::arg("cards"), py::arg("deck_name"));

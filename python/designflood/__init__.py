@@ -15,9 +15,12 @@ from .errors import DeckError, Error, JsonDeckError, RunError
 from .result import Result
 from .runs import run, run_many
 
+# A request to stop runs under way: set(), is_set(), clear().
+StopFlag = _core.StopFlag
+
 __all__ = [
     "Deck", "DeckError", "Diagnostic", "Error", "JsonDeckError", "ExplainedField", "ExplainedLine", "Result",
-    "RunError", "check", "check_status", "drawing", "explain", "read_deck", "run", "run_many",
+    "RunError", "StopFlag", "check", "check_status", "drawing", "explain", "read_deck", "run", "run_many",
     "schema",
 ]
 

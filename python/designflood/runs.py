@@ -35,7 +35,8 @@ def _options(pdf, paper, charts, report):
     return o
 
 
-def run(deck, *, pdf=False, paper="fanfold", charts=False, report=None, raise_errors=True):
+def run(deck, *, pdf=False, paper="fanfold", charts=False, report=None, raise_errors=True,
+        stop=None):
     """Runs one deck (a Deck, its card text, or the path of a deck file as
     an os.PathLike) and returns its Result.
 
@@ -43,28 +44,34 @@ def run(deck, *, pdf=False, paper="fanfold", charts=False, report=None, raise_er
     read) or RunError (a computation or an output that failed); the Result,
     with the report up to the error, is the exception's ``.result``.  With
     ``raise_errors=False`` the Result comes back instead, its ``.error`` set.
-    ``report`` names a file that receives the report as well.
+    ``report`` names a file that receives the report as well.  ``stop``, a
+    StopFlag, stops the run when set (from another thread): it ends before
+    its next record with the F6905 report, as a RunError.
     """
     cards, name = deck_bytes(deck)
-    result = Result(_core.run(cards, name, _options(pdf, paper, charts, report)), name)
+    result = Result(_core.run(cards, name, _options(pdf, paper, charts, report), stop), name)
     if raise_errors and result.error is not None:
         raise result.error
     return result
 
 
-def run_many(decks, threads=None, *, pdf=False, paper="fanfold", charts=False, reports=None):
+def run_many(decks, threads=None, *, pdf=False, paper="fanfold", charts=False, reports=None,
+             stop=None):
     """Runs the decks side by side in `threads` threads (all processors by
     default) and returns their Results in the order of the decks.  A deck
     that stops with an error has its DeckError or RunError in its place
     (its ``.result`` the run's Result); the others run on.  ``reports``,
-    when given, names a report file for each deck."""
+    when given, names a report file for each deck.  ``stop``, a StopFlag,
+    stops every run when set (each ends with F6905 in its place); Ctrl-C
+    stops them too (setting ``stop`` when given) and raises
+    KeyboardInterrupt once they have ended."""
     given = [deck_bytes(d) for d in decks]
     threads = threads or os.cpu_count() or 1
     paths = [os.fspath(p) for p in reports] if reports is not None else []
     if reports is not None and len(paths) != len(given):
         raise ValueError(f"run_many: {len(given)} decks but {len(paths)} report files")
     outputs = _core.run_many(_POOL[0], given, int(threads),
-                             _options(pdf, paper, charts, None), paths)
+                             _options(pdf, paper, charts, None), paths, stop)
     out = []
     for output, (_, name) in zip(outputs, given):
         result = Result(output, name)

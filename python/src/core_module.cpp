@@ -11,6 +11,7 @@
 #include <pybind11/stl.h>
 
 #include <atomic>
+#include <chrono>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -273,19 +274,10 @@ Output output_of(const py::tuple& s) {
 
 // ---- The runs ----
 
-Output run(std::string cards, std::string deck_name, const Options& o) {
-  df::RunRequest request = request_for(std::move(cards), std::move(deck_name), o);
-  auto result = std::make_shared<df::RunResult>();
-  {
-    py::gil_scoped_release unlocked;
-    *result = df::run_deck(request);
-  }
-  return result;
-}
-
 // Threads kept from one run_many to the next: each call hands its decks to
-// as many of them as it asks for, the calling thread among them.  Calls
-// from several Python threads take their turns.
+// as many of them as it asks for, while the calling thread watches for a
+// stop from outside (Ctrl-C).  Calls from several Python threads take their
+// turns.
 class RunPool {
  public:
   RunPool() = default;
@@ -300,33 +292,41 @@ class RunPool {
     for (std::thread& t : workers_) t.join();
   }
 
-  std::size_t threads() const { return workers_.size() + 1; }
+  std::size_t threads() const { return workers_.size(); }
 
-  // work(k) for every k below count, on `threads` threads.
-  void run(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work) {
+  // work(k) for every k below count, on `threads` of the kept threads;
+  // the calling thread meanwhile calls watch() every 50 ms.
+  void run(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work,
+           const std::function<void()>& watch) {
     std::lock_guard<std::mutex> turn(turn_);
     threads = std::max<std::size_t>(1, std::min(threads, count));
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      while (workers_.size() + 1 < threads) workers_.emplace_back([this] { serve(); });
-      work_ = &work;
-      count_ = count;
-      next_ = 0;
-      wanted_ = threads - 1;
-      joined_ = 0;
-      ++batch_;
-    }
-    wake_.notify_all();
-    take(work);
     std::unique_lock<std::mutex> lock(m_);
+    while (workers_.size() < threads) workers_.emplace_back([this] { serve(); });
+    work_ = &work;
+    count_ = count;
+    next_ = 0;
+    wanted_ = threads;
+    joined_ = 0;
+    taken_ = 0;
+    ++batch_;
+    wake_.notify_all();
+    while (!done_.wait_for(lock, std::chrono::milliseconds(50),
+                           [this] { return taken_ == count_ && active_ == 0; })) {
+      lock.unlock();
+      watch();
+      lock.lock();
+    }
     wanted_ = joined_;  // a helper that wakes late finds the batch closed
-    done_.wait(lock, [this] { return active_ == 0; });
     work_ = nullptr;
   }
 
  private:
-  void take(const std::function<void(std::size_t)>& work) {
-    for (std::size_t k; (k = next_.fetch_add(1)) < count_;) work(k);
+  // Takes decks until none is left; the count of those done is counted
+  // under the lock by the caller of take.
+  std::size_t take(const std::function<void(std::size_t)>& work) {
+    std::size_t done = 0;
+    for (std::size_t k; (k = next_.fetch_add(1)) < count_; ++done) work(k);
+    return done;
   }
 
   void serve() {
@@ -340,8 +340,9 @@ class RunPool {
       ++active_;
       const std::function<void(std::size_t)>& work = *work_;
       lock.unlock();
-      take(work);
+      const std::size_t done = take(work);
       lock.lock();
+      taken_ += done;
       if (--active_ == 0) done_.notify_all();
     }
   }
@@ -353,29 +354,71 @@ class RunPool {
   const std::function<void(std::size_t)>* work_ = nullptr;
   std::size_t count_ = 0;
   std::atomic<std::size_t> next_{0};
-  std::size_t wanted_ = 0, joined_ = 0, active_ = 0;
+  std::size_t wanted_ = 0, joined_ = 0, active_ = 0, taken_ = 0;
   std::uint64_t batch_ = 0;
   bool stopping_ = false;
 };
 
-// Each thread takes the next deck not yet taken; the results stay in the
-// order of the decks.  A deck whose run fails has its error in its place.
-// `reports`, when not empty, names a report file for each deck.
-py::list run_many(RunPool& pool, std::vector<std::pair<std::string, std::string>> decks,
-                  int threads, const Options& o, std::vector<std::string> reports) {
-  if (!reports.empty() && reports.size() != decks.size())
-    throw std::invalid_argument("run_many: one report file a deck");
-  std::vector<df::RunRequest> requests;
-  requests.reserve(decks.size());
-  for (auto& [cards, name] : decks) requests.push_back(request_for(std::move(cards), name, o));
-  for (std::size_t k = 0; k < reports.size(); ++k) requests[k].report_path = reports[k];
-  std::vector<Output> results(requests.size());
+// A request to stop runs under way, set from any thread (the workbench's
+// server gives up a run past its time; Ctrl-C); the runs read it before
+// each record and end with F6905.
+struct StopFlag {
+  std::atomic<bool> value{false};
+  void set() { value.store(true); }
+  void clear() { value.store(false); }
+  bool is_set() const { return value.load(); }
+};
+
+Output run(std::string cards, std::string deck_name, const Options& o, const StopFlag* stop) {
+  df::RunRequest request = request_for(std::move(cards), std::move(deck_name), o);
+  if (stop) request.stop = &stop->value;
+  auto result = std::make_shared<df::RunResult>();
   {
     py::gil_scoped_release unlocked;
-    pool.run(requests.size(), static_cast<std::size_t>(std::max(threads, 1)), [&](std::size_t k) {
-      results[k] = std::make_shared<df::RunResult>(df::run_deck(requests[k]));
-    });
+    *result = df::run_deck(request);
   }
+  return result;
+}
+
+// Each thread takes the next deck not yet taken; the results stay in the
+// order of the decks.  A deck whose run fails has its error in its place.
+// `reports`, when not empty, names a report file for each deck.  A signal
+// that Python turns into an exception (Ctrl-C: KeyboardInterrupt) sets
+// `stop` (the caller's, or one of the call's own): the runs under way end
+// at their next record, those not begun at their first, and the exception
+// is raised once all have ended.
+py::list run_many(RunPool& pool, std::vector<std::pair<std::string, std::string>> decks,
+                  int threads, const Options& o, std::vector<std::string> reports,
+                  StopFlag* stop) {
+  if (!reports.empty() && reports.size() != decks.size())
+    throw std::invalid_argument("run_many: one report file a deck");
+  StopFlag own;
+  StopFlag& flag = stop ? *stop : own;
+  std::vector<df::RunRequest> requests;
+  requests.reserve(decks.size());
+  for (auto& [cards, name] : decks) {
+    requests.push_back(request_for(std::move(cards), name, o));
+    requests.back().stop = &flag.value;
+  }
+  for (std::size_t k = 0; k < reports.size(); ++k) requests[k].report_path = reports[k];
+  std::vector<Output> results(requests.size());
+  bool interrupted = false;
+  {
+    py::gil_scoped_release unlocked;
+    const auto work = [&](std::size_t k) {
+      results[k] = std::make_shared<df::RunResult>(df::run_deck(requests[k]));
+    };
+    const auto watch = [&] {
+      if (interrupted) return;
+      py::gil_scoped_acquire locked;
+      if (PyErr_CheckSignals() != 0) {
+        interrupted = true;
+        flag.set();
+      }
+    };
+    pool.run(requests.size(), static_cast<std::size_t>(std::max(threads, 1)), work, watch);
+  }
+  if (interrupted) throw py::error_already_set();
   py::list out;
   for (Output& r : results) out.append(py::cast(std::move(r)));
   return out;
@@ -506,9 +549,18 @@ PYBIND11_MODULE(_core, m) {
   py::class_<RunPool>(m, "RunPool")
       .def(py::init<>())
       .def_property_readonly("threads", &RunPool::threads);
-  m.def("run", &run, py::arg("cards"), py::arg("deck_name"), py::arg("options"));
+  py::class_<StopFlag>(m, "StopFlag",
+                       "A request to stop the runs given it: set() from any thread, and "
+                       "they end before their next record with F6905.")
+      .def(py::init<>())
+      .def("set", &StopFlag::set)
+      .def("clear", &StopFlag::clear)
+      .def("is_set", &StopFlag::is_set);
+  m.def("run", &run, py::arg("cards"), py::arg("deck_name"), py::arg("options"),
+        py::arg("stop") = nullptr);
   m.def("run_many", &run_many, py::arg("pool"), py::arg("decks"), py::arg("threads"),
-        py::arg("options"), py::arg("reports") = std::vector<std::string>());
+        py::arg("options"), py::arg("reports") = std::vector<std::string>(),
+        py::arg("stop") = nullptr);
   // The shortest text that reads back as the same single-precision value.
   m.def("shortest_text", [](float v) { return df::shortest_text(v); });
   m.def("check", &check, py::arg("cards"), py::arg("deck_name"));

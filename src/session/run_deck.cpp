@@ -112,7 +112,7 @@ RunResult run_deck(const RunRequest& request) {
   MemoryStream screen;
   MemoryStream err;
   DeckFile deck = memory_deck(request.cards, request.deck_name);
-  MemoryReport report;
+  MemoryReport report(request.stop);
   {
     Host host;
     host.in = nullptr;  // never read: the deck is in memory and no name is asked for

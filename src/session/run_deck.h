@@ -6,6 +6,7 @@
 // its own Run and its own floating-point flags.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,11 @@ struct RunRequest {
   bool charts = false;                 // an SVG chart per basin
   // The drawing module, for the PDF and the charts (export/drawing_loader.h).
   const df_drawing_api* drawing = nullptr;
+  // The caller's request to stop the run before its end (null: never
+  // stopped).  It is read before each record of the report; a stopped run
+  // ends there with F6905 and status 130, the report keeping its whole
+  // records.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 struct RunResult {

@@ -20,9 +20,15 @@ StopFlag = _core.StopFlag
 
 __all__ = [
     "Deck", "DeckError", "Diagnostic", "Error", "JsonDeckError", "ExplainedField", "ExplainedLine", "Result",
-    "RunError", "StopFlag", "check", "check_status", "drawing", "explain", "read_deck", "run", "run_many",
-    "schema",
+    "RunError", "StopFlag", "check", "check_status", "drawing", "explain", "field_text",
+    "is_json_deck_name", "read_deck", "run", "run_many", "schema", "value_text",
 ]
+
+# The card rules of the engine: a value's text in its field, a stored value's
+# shortest text, and which deck names are JSON.
+field_text = _core.field_text
+value_text = _core.value_text
+is_json_deck_name = _core.is_json_deck_name
 
 # Whether this build draws the PDF and the charts (it needs cairo).
 drawing = _core.drawing

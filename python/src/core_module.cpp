@@ -567,5 +567,6 @@ PYBIND11_MODULE(_core, m) {
   m.attr("drawing") = drawing() != nullptr;
 #if DF_HAVE_DECK_MODEL
   bind_deck_model(m);
+  bind_field_rules(m);
 #endif
 }

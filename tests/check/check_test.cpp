@@ -526,6 +526,31 @@ TEST(DeckCheck, AFloodBeyondTheSingleRangeIsAnError) {
   expect_error_at_the_stop(run, r, "RAIN 1.0E38, AREA 480");
 }
 
+// The sample's METHOD 1 job with AREA = 45000 and C = 1: the run goes
+// through, and the convolution tables of its three return periods print 51
+// rows with asterisks in the rainfall columns (F7.2, columns 17-23 of the
+// first rainfall step).  One warning for the table, at the basin card whose
+// values give the floods, status 3.
+TEST(DeckCheck, TheTablesThatPrintAsterisksAreWarnedOf) {
+  std::vector<std::string> lines = lines_of(example("sample.dat"));
+  lines.resize(15);
+  lines.at(0) = "    1";                                        // J1: this job alone
+  lines.at(13) = "    12.000 45000.000     1.000     1.000";  // N1: AREA, C
+  const std::string deck = joined(lines);
+  ASSERT_EQ(run_executable(deck).status, 0);
+  const ProgramResult r = check(deck);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "");
+  const std::regex kTable(
+      "deck\\.dat:14:1: warning: the convolution table prints asterisks in 51 lines \\(report "
+      "lines [0-9]+-[0-9]+\\), written while the run computes the flood hydrograph of the 2-year "
+      "return period, the flood hydrograph of the 10-year return period and the flood hydrograph "
+      "of the 50-year return period: [0-9]+ values do not fit their fields, the largest [0-9.]+ in "
+      "the F7\\.2 field at columns 17-23 of report line [0-9]+; it comes from the values of card "
+      "N1, Nakayasu basin card of basin 1 of job 1\n");
+  EXPECT_TRUE(std::regex_match(r.out, kTable)) << r.out;
+}
+
 // The variants of a deck: each line taken away, doubled, cut in half, a
 // blank line put before it.
 std::vector<std::string> variants(const std::string& deck) {

@@ -186,6 +186,8 @@ py::dict frame_columns(const Output& out, std::optional<std::string> quantity) {
   if (!quantity || any_present(rows, t.coefficient))
     d["coefficient"] = real_column(rows, t.coefficient);
   d["value"] = real_column(rows, t.value);
+  if (!quantity || any_present(rows, t.francou_rodier_k))
+    d["francou_rodier_k"] = real_column(rows, t.francou_rodier_k);
   return d;
 }
 
@@ -218,12 +220,12 @@ py::tuple table_state(const df::ResultTable& t) {
                         vector_bytes(t.title), vector_bytes(t.quantity), vector_bytes(t.name),
                         vector_bytes(t.unit), vector_bytes(t.time_h),
                         vector_bytes(t.coefficient), vector_bytes(t.value),
-                        py::cast(t.texts));
+                        py::cast(t.texts), vector_bytes(t.francou_rodier_k));
 }
 
 df::ResultTable table_of(const py::tuple& s) {
   df::ResultTable t;
-  if (s.size() != 13) throw std::invalid_argument("not the state of a run's results");
+  if (s.size() != 14) throw std::invalid_argument("not the state of a run's results");
   vector_from(t.job, s[0]);
   vector_from(t.basin, s[1]);
   vector_from(t.method, s[2]);
@@ -237,11 +239,13 @@ df::ResultTable table_of(const py::tuple& s) {
   vector_from(t.coefficient, s[10]);
   vector_from(t.value, s[11]);
   t.texts = s[12].cast<std::vector<std::string>>();
+  vector_from(t.francou_rodier_k, s[13]);
   const std::size_t n = t.size();
   for (const std::size_t size : {t.job.size(), t.basin.size(), t.method.size(),
                                  t.return_period_years.size(), t.step.size(), t.title.size(),
                                  t.quantity.size(), t.name.size(), t.unit.size(),
-                                 t.time_h.size(), t.coefficient.size()})
+                                 t.time_h.size(), t.coefficient.size(),
+                                 t.francou_rodier_k.size()})
     if (size != n) throw std::invalid_argument("the columns of a run's results differ in length");
   for (const auto* texts : {&t.title, &t.quantity, &t.name, &t.unit})
     for (const std::uint32_t k : *texts)

@@ -104,12 +104,18 @@ void DeckChecker::job_begins(std::int32_t job) {
   finish_card();
   job_ = job;
   basin_ = 0;
+  envelope_.job_begins();
 }
 
 void DeckChecker::basin(std::int32_t, std::int32_t, std::int32_t method, const Title&) {
   method_ = selected_method(method);
   title_card_ = current_;
   ++basins_;
+  envelope_.basin_begins(method_);
+}
+
+void DeckChecker::input(const InputValue& value) {
+  if (value.card == "J3") envelope_.daily_rain(last_card("J3"), value.years, value.value);
 }
 
 // The design storm of the job, as DESIGN_STORM built it.
@@ -141,6 +147,7 @@ void DeckChecker::storm(const Run& run, std::int32_t NRATIO,
     check_ratios(run, NRATIO, RATIO, PCUM, PSTEP);
     check_effective_rainfall(run, NRATIO, PSTEP);
   }
+  envelope_.storm(run, NRATIO, PSTEP, last_card("S4"));
   if (charts && !labels_name_the_hours(storm.TSTEP) && s2)
     if (const FieldRecord* iplot = s2->field("IPLOT"))
       findings_.at(Severity::Note, *iplot,
@@ -378,6 +385,12 @@ void DeckChecker::check_time_step(const Run& run, real DT, std::int32_t NS) {
                  "rainfall steps " + std::to_string(late) + "-" + std::to_string(NRAIN) +
                      " start after the 50th ordinate (50 DT = " + h(step_time(kUnitOrdinates, DT)) +
                      ") and do not reach the flood hydrograph");
+}
+
+// The basin's results, held against the envelopes of observed extremes.
+void DeckChecker::basin_end() {
+  finish_card();
+  envelope_.basin_ends(cards_, title_card_ + 1);
 }
 
 // --- the end -----------------------------------------------------------------

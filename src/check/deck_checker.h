@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "check/deck_record.h"
+#include "check/envelope_checks.h"
 #include "check/report_overflows.h"
 #include "errors/error.h"
 #include "recio/deck_card.h"
@@ -43,10 +44,25 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
   void handed_on(const Ordinates& UH, const real& VOL) override;
   void flood_steps(const Run& run, const real& C, const real& DT, std::int32_t NS,
                    bool full_report) override;
+  void basin_length(const real& BL) override { envelope_.basin_length(BL.v); }
+  void concentration_time(const real& TC) override { envelope_.concentration_time(TC.v); }
 
   // The results.
   void basin(std::int32_t job, std::int32_t basin, std::int32_t method,
              const Title& title) override;
+  void basin_end() override;
+  // The results held against the envelopes of observed extremes.
+  void input(const InputValue& value) override;
+  void basin_area(const real& AREA) override { envelope_.area(AREA.v); }
+  void flood(std::int32_t years, const Ordinates&, const Hydrograph& QFL) override {
+    envelope_.flood_peak(years, QFL);
+  }
+  void kajiyama_peak(std::int32_t years, const real& CK, const real& QPK) override {
+    envelope_.kajiyama_peak(years, CK.v, QPK.v);
+  }
+  void rational_peak(std::int32_t years, const real& C, const real& QR) override {
+    envelope_.rational_peak(years, C.v, QR.v);
+  }
 
   // A number of report line `line` written as asterisks, while the run
   // computes `computing` from the card `from` (see check_cards).
@@ -105,6 +121,7 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
   std::vector<CardRecord> cards_;
   Findings findings_;
   ReportOverflows overflows_;
+  EnvelopeChecks envelope_{findings_};
   int current_ = -1;  // the card being read
   int checked_ = -1;  // the last card whose own checks have run
   int job_ = 0;

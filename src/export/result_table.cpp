@@ -42,6 +42,7 @@ void ResultTable::add(const ResultRow& r) {
   time_h.push_back(r.time_h.value_or(kNone));
   coefficient.push_back(r.coefficient.value_or(kNone));
   value.push_back(r.value);
+  francou_rodier_k.push_back(r.francou_rodier_k.value_or(kNone));
 }
 
 ResultRow ResultTable::row(std::size_t k) const {
@@ -58,6 +59,7 @@ ResultRow ResultTable::row(std::size_t k) const {
   r.time_h = present(time_h[k]);
   r.coefficient = present(coefficient[k]);
   r.value = value[k];
+  r.francou_rodier_k = present(francou_rodier_k[k]);
   return r;
 }
 

@@ -22,6 +22,7 @@ struct ResultTable {
   std::vector<std::int32_t> job, basin, method, return_period_years, step;
   std::vector<std::uint32_t> title, quantity, name, unit;  // indices into texts
   std::vector<float> time_h, coefficient, value;           // NaN: none
+  std::vector<float> francou_rodier_k;                     // NaN: none
   std::vector<std::string> texts;
 
   std::size_t size() const { return value.size(); }

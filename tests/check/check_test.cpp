@@ -547,8 +547,12 @@ TEST(DeckCheck, TheTablesThatPrintAsterisksAreWarnedOf) {
       "return period, the flood hydrograph of the 10-year return period and the flood hydrograph "
       "of the 50-year return period: [0-9]+ values do not fit their fields, the largest [0-9.]+ in "
       "the F7\\.2 field at columns 17-23 of report line [0-9]+; it comes from the values of card "
-      "N1, Nakayasu basin card of basin 1 of job 1\n");
-  EXPECT_TRUE(std::regex_match(r.out, kTable)) << r.out;
+      "N1, Nakayasu basin card of basin 1 of job 1");
+  // The basin is far outside the world's envelopes too; those warnings stand
+  // beside this one.
+  int tables = 0;
+  for (const std::string& line : lines_of(r.out)) tables += std::regex_match(line, kTable);
+  EXPECT_EQ(tables, 1) << r.out;
 }
 
 // The variants of a deck: each line taken away, doubled, cut in half, a

@@ -176,6 +176,13 @@ py::list explained_lines(const df::DeckChecker& checker) {
     }
     d["fields"] = fields;
     out.append(d);
+    // A stretch of blank lines taken alike is one record: a line each here.
+    for (long n = line.number + 1; n <= line.last(); ++n) {
+      py::dict more = d.attr("copy")();
+      more["line"] = n;
+      more["fields"] = py::list();
+      out.append(more);
+    }
   }
   return out;
 }

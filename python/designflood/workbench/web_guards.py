@@ -9,6 +9,7 @@ from flask import jsonify, request
 from .deck_text import DeckRefused
 from .engine import NotBuilt, NotConverted
 from .guard import refusal
+from .request_bounds import refused_body
 
 log = logging.getLogger("designflood.workbench")
 
@@ -29,6 +30,9 @@ def install_guards(app, port, limits):
             return jsonify(error="The request does not say how long it is; it was refused."), 411
         if request.content_length > limits.request_bytes:
             return too_large(None)
+        why = refused_body()
+        if why:
+            return jsonify(error=why), 400
         return None
 
     @app.after_request

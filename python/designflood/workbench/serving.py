@@ -57,6 +57,25 @@ class _TimedChannel(HTTPChannel):
 class _BoundedServer(TcpWSGIServer):
     channel_class = _TimedChannel
     read_seconds = DEFAULT_SERVER_LIMITS.read_seconds
+    # Connections taken from the listening queue at each turn of the loop:
+    # one a turn, a burst of thousands waits on the loop's every turn over
+    # all the connections it holds, and the page's request with it.
+    accepts_a_turn = 512
+
+    def handle_accept(self):
+        for _ in range(self.accepts_a_turn):
+            if len(self._map) >= self.adj.connection_limit:
+                return
+            try:
+                taken = self.accept()
+            except OSError:
+                return
+            if taken is None:
+                return  # the queue is empty
+            connection, address = taken
+            self.set_socket_options(connection)
+            self.channel_class(self, connection, self.fix_addr(address), self.adj,
+                               map=self._map)
 
     def maintenance(self, now):
         super().maintenance(now)

@@ -1,5 +1,7 @@
 #include "error_object.h"
 
+#include "deck_text.h"
+
 #include <pybind11/stl.h>
 
 #include <optional>
@@ -23,15 +25,15 @@ py::dict error_object(const df::RunError& error) {
   e["number"] = error.number;
   e["code"] = error.code();
   e["statement"] = std::string(df::statement_name(error.statement));
-  e["file"] = error.file;
-  e["description"] = error.description;
+  e["file"] = deck_str(error.file);
+  e["description"] = deck_str(error.description);
   e["line"] = optional(error.line);
   e["first_column"] = optional(error.first_column);
   e["last_column"] = optional(error.last_column);
-  e["field_text"] = optional(error.field_text);
+  e["field_text"] = deck_str(error.field_text);
   e["job"] = optional(error.job);
   e["basin"] = optional(error.basin);
-  e["basin_title"] = optional(error.basin_title);
+  e["basin_title"] = deck_str(error.basin_title);
   e["card"] = optional(error.card);
   e["computing"] = optional(error.computing);
   return e;

@@ -6,6 +6,7 @@ import logging
 
 from flask import jsonify, request
 
+from .any_bytes import EscapingJSON
 from .deck_text import DeckRefused
 from .engine import NotBuilt, NotConverted
 from .guard import refusal
@@ -15,6 +16,8 @@ log = logging.getLogger("designflood.workbench")
 
 
 def install_guards(app, port, limits):
+    app.json = EscapingJSON(app)
+
     @app.before_request
     def own_page_only():
         why = refusal(request.host, request.headers.get("Origin"), port)

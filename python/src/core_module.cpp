@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "deck_binding.h"
+#include "deck_text.h"
 #include "error_object.h"
 #include "export/csv_results.h"
 #include "recio/shortest_text.h"
@@ -441,7 +442,7 @@ py::object field_value(const df::FieldRecord& f) {
   switch (f.kind) {
     case df::Target::Kind::Int: return py::int_(f.i);
     case df::Target::Kind::Real: return py::float_(f.f);
-    default: return py::str(f.text);
+    default: return deck_str(f.text);
   }
 }
 
@@ -459,23 +460,23 @@ py::list explained_lines(const df::DeckChecker& checker) {
   for (const df::LineRecord& line : checker.lines()) {
     py::dict d;
     d["line"] = line.number;
-    d["text"] = line.text;
+    d["text"] = deck_str(line.text);
     py::list fields;
     if (line.card >= 0) {
       const df::CardRecord& card = checker.cards()[static_cast<std::size_t>(line.card)];
       d["card"] = std::string(card.id());
-      d["what"] = card.label();
+      d["what"] = deck_str(card.label());
       d["free_list"] = card.card->free_list();
       for (const df::FieldRecord& f : card.fields) {
         if (f.line != line.number) continue;
         const df::FieldName& n = card.card->field(f.item);
         py::dict fd;
-        fd["name"] = card.field_name(f);
+        fd["name"] = deck_str(card.field_name(f));
         fd["unit"] = std::string(n.unit);
         fd["meaning"] = std::string(n.meaning);
         fd["first_column"] = f.column;
         fd["width"] = f.width;
-        fd["text"] = f.text;
+        fd["text"] = deck_str(f.text);
         fd["value"] = field_value(f);
         fd["kind"] = field_kind(f);
         fd["decimals"] = f.decimals;
@@ -488,6 +489,13 @@ py::list explained_lines(const df::DeckChecker& checker) {
     }
     d["fields"] = fields;
     out.append(d);
+    // A stretch of blank lines taken alike is one record: a line each here.
+    for (long n = line.number + 1; n <= line.last(); ++n) {
+      py::dict more = d.attr("copy")();
+      more["line"] = n;
+      more["fields"] = py::list();
+      out.append(more);
+    }
   }
   return out;
 }
@@ -501,7 +509,7 @@ py::dict check(std::string cards, std::string deck_name) {
   py::dict d;
   d["status"] = r.status;
   d["err"] = as_bytes(r.err);
-  d["explanation"] = r.explanation;
+  d["explanation"] = deck_str(r.explanation);
   py::list diagnostics;
   for (std::size_t k = 0; k < r.diagnostics.size(); ++k) {
     const df::Diagnostic& g = r.diagnostics[k];
@@ -510,8 +518,8 @@ py::dict check(std::string cards, std::string deck_name) {
     e["column"] = g.first;
     e["last_column"] = g.last;
     e["severity"] = severity_name(g.severity);
-    e["message"] = g.message;
-    e["text"] = k < r.lines.size() ? r.lines[k] : std::string();
+    e["message"] = deck_str(g.message);
+    e["text"] = deck_str(k < r.lines.size() ? r.lines[k] : std::string());
     diagnostics.append(e);
   }
   d["diagnostics"] = diagnostics;

@@ -3,6 +3,7 @@
 // another kind), and the deck read from cards, written back as cards and as
 // JSON.
 #include "deck_binding.h"
+#include "deck_text.h"
 
 #include "error_object.h"
 
@@ -28,7 +29,7 @@ namespace {
 py::object value_of(const df::FieldValue& v) {
   if (std::holds_alternative<std::int32_t>(v)) return py::int_(std::get<std::int32_t>(v));
   if (std::holds_alternative<float>(v)) return py::float_(std::get<float>(v));
-  if (std::holds_alternative<std::string>(v)) return py::str(std::get<std::string>(v));
+  if (std::holds_alternative<std::string>(v)) return deck_str(std::get<std::string>(v));
   return py::none();
 }
 

@@ -552,9 +552,10 @@ def study(basins, template, fields=None, *, client=None, threads=None, batch_siz
 
 # --- writing the result, and the command ------------------------------------
 
-def write_peaks(peaks, path):
-    """Writes a study's result: a GIS layer (GeoPackage for .gpkg, or the
-    format geopandas takes from the name) for a layer, else a CSV file."""
+def write_peaks(peaks, path, layer="peaks"):
+    """Writes a study's result: a GIS layer for a table of geometries (a
+    GeoPackage for .gpkg, its layer named ``layer``; otherwise the format
+    geopandas takes from the name), or a CSV file for .csv."""
     path = os.fspath(path)
     if path.lower().endswith(".csv"):
         frame = peaks.drop(columns=[peaks.geometry.name]) if _is_layer(peaks) else peaks
@@ -562,10 +563,31 @@ def write_peaks(peaks, path):
         return
     if not _is_layer(peaks):
         raise ValueError(f"{path}: a table without geometries is written as CSV (name it .csv)")
-    layer = peaks.copy()
-    layer["status"] = layer["status"].astype(str)
-    driver = "GPKG" if path.lower().endswith(".gpkg") else None
-    layer.to_file(path, driver=driver) if driver else layer.to_file(path)
+    written = peaks.copy()
+    written["status"] = written["status"].astype(str)
+    if path.lower().endswith(".gpkg"):
+        written.to_file(path, layer=layer, driver="GPKG")
+    else:
+        written.to_file(path)
+
+
+def write_decks(basins, template, fields, folder, id_column=None, layer=None):
+    """Writes the deck of each row that makes one as FOLDER/ID.dat, ID the
+    row's value in ``id_column`` (its number from 1 without one)."""
+    table = read_basins(basins, layer)
+    names = [str(k + 1) for k in range(len(table))] if id_column is None else \
+        [str(v) for v in table[id_column].tolist()]
+    for name in names:
+        if not name or name in (".", "..") or "/" in name or os.sep in name:
+            raise ValueError(f"column {id_column!r}: {name!r} cannot name a deck file")
+    if len(set(names)) != len(names):
+        raise ValueError(f"column {id_column!r} names two rows alike")
+    os.makedirs(folder, exist_ok=True)
+    for name, cards in zip(names, decks(table, template, fields, layer=layer)):
+        if not isinstance(cards, Exception):
+            with open(os.path.join(folder, name + ".dat"), "w", encoding="utf-8",
+                      errors="surrogateescape", newline="") as f:
+                f.write(cards)
 
 
 def _parse_fields(texts):
@@ -613,6 +635,8 @@ def main(argv=None):
     parser.add_argument("--batch-size", type=int, help="rows of a Dask task")
     parser.add_argument("--long", action="store_true", help="one row per basin and return period")
     parser.add_argument("--no-progress", action="store_true", help="no progress bar")
+    parser.add_argument("--decks", metavar="FOLDER", help="writes each row's deck there as ID.dat")
+    parser.add_argument("--id", metavar="COLUMN", help="the column naming the decks (default: row 1, 2, ...)")
     args = parser.parse_args(argv)
     try:
         fields = _parse_fields(args.fields)
@@ -628,6 +652,8 @@ def main(argv=None):
                       batch_size=args.batch_size, long=args.long, layer=args.layer,
                       progress=False if args.no_progress else None)
         write_peaks(peaks, args.output)
+        if args.decks:
+            write_decks(args.basins, template, fields, args.decks, args.id, args.layer)
     except (OSError, ValueError, TypeError, ImportError) as e:
         print(f"designflood.study: {e}", file=sys.stderr)
         return 2

@@ -272,17 +272,16 @@ class _Setter:
 
 
 def _peak_lines(csv):
-    """The lines of a run's CSV that may be peak rows (parsing sorts them out)."""
+    """The lines of a run's CSV that may be peak rows: those that hold
+    "_peak," (the parsed quantity sorts out a title that holds it)."""
     lines = []
-    for quantity in PEAK_QUANTITIES:
-        key = b"," + quantity.encode() + b","
-        at = csv.find(key)
-        while at >= 0:
-            start = csv.rfind(b"\n", 0, at) + 1
-            end = csv.find(b"\n", at)
-            end = len(csv) if end < 0 else end + 1
-            lines.append(csv[start:end])
-            at = csv.find(key, end)
+    at = csv.find(b"_peak,")
+    while at >= 0:
+        start = csv.rfind(b"\n", 0, at) + 1
+        end = csv.find(b"\n", at)
+        end = len(csv) if end < 0 else end + 1
+        lines.append(csv[start:end])
+        at = csv.find(b"_peak,", end)
     return lines
 
 
@@ -334,17 +333,33 @@ def run_batch(templates, plans, switch, columns, threads=1, kajiyama_coefficient
     """Runs rows of a study and gives their outcome as plain arrays: runs in
     a Dask worker, or here.  ``templates`` is {key: (cards, name)}, ``plans``
     {key: [(column, place)]}, ``columns`` {column: list of values}."""
-    import numpy
-    errors = []
-    decks, positions = [], []
+    errors, decks, positions = make_batch(templates, plans, switch, columns)
+    return collect_batch(errors, positions, run_decks(decks, threads), kajiyama_coefficient)
+
+
+def make_batch(templates, plans, switch, columns):
+    """The decks of a batch's rows, the rows they belong to, and each row's
+    error (None for a row that made its deck)."""
+    errors, decks, positions = [], [], []
     for k, cards in enumerate(row_decks(templates, plans, switch, columns)):
         errors.append(str(cards) if isinstance(cards, Exception) else None)
         if errors[-1] is None:
             decks.append(cards)
             positions.append(k)
+    return errors, decks, positions
+
+
+def run_decks(decks, threads):
+    return runs.run_many(decks, threads=threads) if decks else []
+
+
+def collect_batch(errors, positions, results, kajiyama_coefficient):
+    """The outcome of a batch from its runs: each row's error, and the peak
+    rows as arrays (the row, the return period, the peak, its time, its K)."""
+    import numpy
     lines, owners = [], []
     header = None
-    for k, got in zip(positions, runs.run_many(decks, threads=threads) if decks else []):
+    for k, got in zip(positions, results):
         if isinstance(got, Exception):
             errors[k] = str(got)
             continue
@@ -390,18 +405,34 @@ def _batch_size(count, slots, batch_size):
     return max(low, min(high, math.ceil(count / (8 * max(1, slots)))))
 
 
-def _run_here(job, count, threads, batch_size, progress):
+def _run_here(batch_args, count, threads, batch_size, progress):
+    """The batches on threads here: while run_many runs one batch (the
+    interpreter's lock released), the next batch's decks are made and the
+    last one's peaks collected."""
+    from concurrent.futures import ThreadPoolExecutor
+    templates, plans, switch, values, kajiyama = batch_args
     size = int(batch_size or LOCAL_BATCH)
     bar = None
     if _progress_wanted(progress, count):
         from tqdm.auto import tqdm
         bar = tqdm(total=count, unit="basin", desc="study")
+    outs, running = [], None
+
+    def collect(made, future, rows):
+        errors, _, positions = made
+        outs.append(collect_batch(errors, positions, future.result(), kajiyama))
+        if bar is not None:
+            bar.update(rows)
     try:
-        outs = []
-        for start, end in _batches(count, size):
-            outs.append(job(start, end, threads))
-            if bar is not None:
-                bar.update(end - start)
+        with ThreadPoolExecutor(max_workers=1) as runner:
+            for start, end in _batches(count, size):
+                made = make_batch(templates, plans, switch, {c: v[start:end] for c, v in values.items()})
+                future = runner.submit(run_decks, made[1], threads)
+                if running is not None:
+                    collect(*running)
+                running = (made, future, end - start)
+            if running is not None:
+                collect(*running)
         return outs
     finally:
         if bar is not None:
@@ -541,12 +572,7 @@ def study(basins, template, fields=None, *, client=None, threads=None, batch_siz
     elif client is not None:
         outs = _run_on_cluster(client, job_args, count, batch_size, progress)
     else:
-        threads = threads or os.cpu_count() or 1
-
-        def job(start, end, threads):
-            part = {c: v[start:end] for c, v in values.items()}
-            return run_batch(given, plans, switch, part, threads, kajiyama_coefficient)
-        outs = _run_here(job, count, threads, batch_size, progress)
+        outs = _run_here(job_args, count, threads or os.cpu_count() or 1, batch_size, progress)
     return _assemble(table, outs, count, long)
 
 

@@ -5,6 +5,7 @@ Dask cluster of WORKERS worker processes, against the same rows in one
 process on as many threads; then the memory of the result table.
 
     study_bench.py [BUILD_FOLDER] [ROWS] [WORKERS]     (build, 100000, 8)
+    study_bench.py memory [BUILD_FOLDER] [ROWS]        the process's peak memory
 
 Figures, each the best of RUNS (default 3) after a warm-up:
   - study here: designflood.study(table, ..., threads=WORKERS), the default way;
@@ -112,5 +113,23 @@ def main():
     print(f"  {failed} row(s) failed; load average {os.getloadavg()[0]:.1f} at the end")
 
 
+def memory():
+    """The peak resident memory of a process that runs a study here, against
+    the same process with the table read and the package imported."""
+    import resource
+    build = pathlib.Path(sys.argv[2] if len(sys.argv) > 2 else "build").resolve()
+    rows = int(sys.argv[3]) if len(sys.argv) > 3 else 100_000
+    sys.path.insert(0, str(build / "python"))
+    import designflood
+    import regional_study
+    table = table_of(rows)
+    designflood.study(table.head(10), regional_study.TEMPLATES, regional_study.FIELDS)
+    before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
+    peaks = designflood.study(table, regional_study.TEMPLATES, regional_study.FIELDS, progress=False)
+    after = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
+    print(f"{len(peaks)} rows here: peak resident memory {before:.0f} MiB before the study, "
+          f"{after:.0f} MiB after ({(after - before) * 2**20 / rows:.0f} bytes a row)")
+
+
 if __name__ == "__main__":
-    main()
+    memory() if sys.argv[1:2] == ["memory"] else main()

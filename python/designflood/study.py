@@ -394,6 +394,13 @@ def _progress_wanted(progress, count):
     return interactive and count >= 2 * LOCAL_BATCH
 
 
+def _rows(columns, start, end):
+    """The rows start to end of the used columns, as lists of Python values
+    (made a batch at a time: a value as a Python object costs more than in
+    its column)."""
+    return {c: v.iloc[start:end].tolist() for c, v in columns.items()}
+
+
 def _batches(count, size):
     return [(start, min(start + size, count)) for start in range(0, count, size)]
 
@@ -426,7 +433,7 @@ def _run_here(batch_args, count, threads, batch_size, progress):
     try:
         with ThreadPoolExecutor(max_workers=1) as runner:
             for start, end in _batches(count, size):
-                made = make_batch(templates, plans, switch, {c: v[start:end] for c, v in values.items()})
+                made = make_batch(templates, plans, switch, _rows(values, start, end))
                 future = runner.submit(run_decks, made[1], threads)
                 if running is not None:
                     collect(*running)
@@ -445,8 +452,7 @@ def _run_on_cluster(client, job_args, count, batch_size, progress):
     templates, plans, switch, columns, kajiyama = job_args
     futures = []
     for start, end in _batches(count, size):
-        part = {c: v[start:end] for c, v in columns.items()}
-        futures.append(client.submit(run_batch, templates, plans, switch, part, 1, kajiyama,
+        futures.append(client.submit(run_batch, templates, plans, switch, _rows(columns, start, end), 1, kajiyama,
                                      pure=False))
     if _progress_wanted(progress, count):
         from distributed import progress as dask_progress
@@ -460,29 +466,33 @@ def _run_on_cluster(client, job_args, count, batch_size, progress):
 
 def _assemble(table, outs, count, long):
     """The table with its peaks (wide: columns per return period; long: a row
-    per basin and return period), its status and its error."""
+    per basin and return period), its status and its error.  The batches'
+    outcomes are let go once gathered (``outs`` is emptied)."""
     import numpy
     import pandas
-    outs = outs or [_nothing()]
-    offsets = numpy.cumsum([0] + [len(o["errors"]) for o in outs])
-    errors = [e for o in outs for e in o["errors"]]
-    pick = {k: numpy.concatenate([o[k] + (off if k == "row" else 0) for o, off in zip(outs, offsets)])
+    parts = outs or [_nothing()]
+    offsets = numpy.cumsum([0] + [len(o["errors"]) for o in parts])
+    errors = [e for o in parts for e in o["errors"]]
+    pick = {k: numpy.concatenate([o[k] + (off if k == "row" else 0) for o, off in zip(parts, offsets)])
             for k in ("row", "return_period", "peak_m3s", "time_h", "francou_rodier_k")}
+    del parts
+    outs.clear()
     status = pandas.Categorical([STATUS_OK if e is None else STATUS_FAILED for e in errors],
                                 categories=[STATUS_OK, STATUS_FAILED])
-    table = table.reset_index(drop=True)
     if long:
-        return _long_form(table, pick, status, errors, count)
-    added = {}
+        return _long_form(table.reset_index(drop=True), pick, status, errors, count)
+    added = pandas.DataFrame(index=table.index)
     for years in sorted(numpy.unique(pick["return_period"])):
         here = pick["return_period"] == years
+        rows = pick["row"][here]
         for column in ("peak_m3s", "time_h", "francou_rodier_k"):
             values = numpy.full(count, numpy.nan)
-            values[pick["row"][here]] = pick[column][here]
+            values[rows] = pick[column][here]
             added[f"{column}_{years}"] = values
+    del pick
     added["status"] = status
-    added["error"] = pandas.Series(errors, dtype=object)
-    return _with_columns(table, pandas.DataFrame(added))
+    added["error"] = pandas.Series(errors, dtype=object, index=table.index)
+    return _with_columns(table, added)
 
 
 def _long_form(table, pick, status, errors, count):
@@ -536,7 +546,7 @@ def _prepare(basins, template, fields, layer):
     plans = field_plan(columns, templates, fields)
     used = sorted({c for plan in plans.values() for c, _ in plan} | ({switch} if switch else set()),
                   key=columns.index)
-    values = {c: table[c].tolist() for c in used}
+    values = {c: table[c] for c in used}
     given = {k: (d.to_cards(), d.name) for k, d in templates.items()}
     return table, (given, plans, switch, values)
 
@@ -545,8 +555,8 @@ def decks(basins, template, fields=None, *, layer=None):
     """The deck (card text) each row of a study runs, or the error its values
     give, in the order of the rows: the study's decks, to keep or to run
     elsewhere."""
-    _, (given, plans, switch, values) = _prepare(basins, template, fields, layer)
-    return list(row_decks(given, plans, switch, values))
+    table, (given, plans, switch, values) = _prepare(basins, template, fields, layer)
+    return list(row_decks(given, plans, switch, _rows(values, 0, len(table))))
 
 
 def study(basins, template, fields=None, *, client=None, threads=None, batch_size=None,

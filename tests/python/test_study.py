@@ -44,7 +44,9 @@ def test_decks_written_by_hand_give_the_peaks_of_their_rows(tmp_path):
         4: jobs + "    1    3\nSTUDY BASIN 004\n      12.9      68.8\n",
     }
     table = pandas.read_csv(TABLE)
-    peaks = designflood.study(table[table["basin"].isin(hand)], TEMPLATES, FIELDS)
+    part = table[table["basin"].isin(hand)]
+    peaks = designflood.study(part, TEMPLATES, FIELDS)
+    assert list(peaks.index) == list(part.index)     # the table's own index, kept
     for k, basin in enumerate(sorted(hand)):
         assert study_peaks(peaks.iloc[k], (2, 10, 100)) == cli_peaks(hand[basin], tmp_path / str(basin))
 

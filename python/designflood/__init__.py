@@ -16,11 +16,20 @@ from .errors import DeckError, Error, JsonDeckError, RunError
 from .result import Result
 from .runs import run, run_many
 
+# A request to stop runs under way: set(), is_set(), clear().
+StopFlag = _core.StopFlag
+
 __all__ = [
     "Deck", "DeckError", "Diagnostic", "Error", "JsonDeckError", "ExplainedField", "ExplainedLine", "Result",
-    "RunError", "check", "check_status", "drawing", "explain", "read_deck", "run", "run_many",
-    "schema", "study",
+    "RunError", "StopFlag", "check", "check_status", "drawing", "explain", "field_text",
+    "is_json_deck_name", "read_deck", "run", "run_many", "schema", "study", "value_text",
 ]
+
+# The card rules of the engine: a value's text in its field, a stored value's
+# shortest text, and which deck names are JSON.
+field_text = _core.field_text
+value_text = _core.value_text
+is_json_deck_name = _core.is_json_deck_name
 
 # Whether this build draws the PDF and the charts (it needs cairo).
 drawing = _core.drawing

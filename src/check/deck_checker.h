@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "check/deck_record.h"
+#include "check/report_overflows.h"
 #include "errors/error.h"
 #include "recio/deck_card.h"
-#include "recio/item.h"
-#include "recio/layout.h"
+#include "recio/overflow_watch.h"
 #include "run/results.h"
 #include "run/run.h"
 #include "run/trace.h"
@@ -40,17 +40,20 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
              bool charts, const Array<real, kMaxRainSteps>& PCUM,
              const Array<real, kMaxRainSteps>& PSTEP) override;
   void rainfall_chart(std::int32_t J) override { chart_ = J; }
-  void printed_ordinates(const Ordinates& UH) override;
   void handed_on(const Ordinates& UH, const real& VOL) override;
   void flood_steps(const Run& run, const real& C, const real& DT, std::int32_t NS,
                    bool full_report) override;
-  void basin_length(const real& BL) override { BL_ = BL; }
 
   // The results.
   void basin(std::int32_t job, std::int32_t basin, std::int32_t method,
              const Title& title) override;
-  void unit_hydrograph(const Ordinates& UH, const Ordinates& TUH) override;
-  void basin_end() override;
+
+  // A number of report line `line` written as asterisks, while the run
+  // computes `computing` from the card `from` (see check_cards).
+  void overflowed(const FieldOverflow& field, long line, std::string_view computing,
+                  const CardPlace& from) {
+    overflows_.add(field, line, computing, from);
+  }
 
   // The run has read the last card the deck needs; `rest` are the lines
   // after it, which the run never reads.
@@ -92,12 +95,6 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
                                 const Array<real, kMaxRainSteps>& PSTEP);
   void check_time_step(const Run& run, real DT, std::int32_t NS);
   void check_volume(real DT, real VOL);
-  void check_printed_basin();
-  // A value that the report prints as asterisks: item k of `items` in
-  // `layout`, placed at field `field` of card `card`; `subject` names it
-  // when it is not the field's own value.
-  void check_printed(const Layout& layout, std::vector<Item> items, std::size_t k, int card,
-                     const char* field, std::string_view subject, std::string_view where);
   void stopped_reading(const RunError& error, const Run& run);
   bool holds_more(const CardRecord& card, const FieldRecord& f) const;
   std::string tallest_step(const Run& run) const;
@@ -107,6 +104,7 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
   std::vector<LineRecord> lines_;
   std::vector<CardRecord> cards_;
   Findings findings_;
+  ReportOverflows overflows_;
   int current_ = -1;  // the card being read
   int checked_ = -1;  // the last card whose own checks have run
   int job_ = 0;
@@ -116,10 +114,6 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
   std::int32_t method_ = 0;
   std::int32_t chart_ = 0;  // the return period of the rainfall chart being planned
   bool full_report_ = false;
-  real VOL_;
-  real peak_;  // the largest printed ordinate, by size
-  real BL_;
-  real last_time_;  // TUH(50)
   bool stopped_ = false;
   // Which job last wrote each row of the rainfall table (0: none yet).
   std::int32_t row_job_[kMaxRatios + 1] = {};

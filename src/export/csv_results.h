@@ -17,6 +17,7 @@
 #include <string>
 
 #include "export/result_rows.h"
+#include "export/result_table.h"
 
 namespace df {
 
@@ -25,6 +26,9 @@ std::string csv_field(std::string_view text);
 
 // The CSV's first line, without its line end.
 extern const char kCsvHeader[];
+
+// The whole CSV of a run's rows kept as columns: the bytes the file gets.
+std::string csv_text(const ResultTable& table);
 
 class CsvResults : public ResultRows {
  public:

@@ -11,13 +11,13 @@ import os
 
 from flask import Flask, Response, jsonify, request, send_from_directory
 
+from .. import _core
 from .bounded import Bounded
 from .deck_text import DeckRefused, deck_bytes, deck_text
 from .library import load_library, project_root
 from .limits import DEFAULT_LIMITS
 from .results import basin_results
-from .field_text import FieldTooNarrow, field_shape, field_text
-from .sweep import run_sweep, sweep_values
+from .sweep import run_sweep, sweep_values, typed_text
 from .web_guards import install_guards
 
 PAPERS = ("fanfold", "a4", "letter")
@@ -44,6 +44,40 @@ def _number(data, name, kind=float):
     except (KeyError, TypeError, ValueError, OverflowError):
         pass
     raise DeckRefused(f"The request's {name} is missing or not a number.")
+
+
+def _implied_decimals(digits, value):
+    """The decimals a layout implies, seen from a field typed without a point."""
+    number = int(digits)
+    for decimals in range(0, 10):
+        if number != 0 and float(_core.value_text(number / 10 ** decimals)) == float(
+                _core.value_text(value)):
+            return decimals
+    return 0
+
+
+def field_shape(field):
+    """(integer, decimals) of a field: as the explanation of its card gives them,
+    else as its text and value show them."""
+    if "kind" in field or "integer" in field or "decimals" in field:
+        integer = field.get("kind") == "integer" or bool(field.get("integer"))
+        try:
+            return integer, 0 if integer else int(field.get("decimals") or 0)
+        except (TypeError, ValueError):
+            raise DeckRefused("The field's decimals are not a number.") from None
+    text = str(field.get("text", "")).strip()
+    try:
+        value = float(field.get("value"))
+    except (TypeError, ValueError):
+        return False, 0
+    if "." in text:
+        return False, len(text.split(".", 1)[1])
+    digits = text.lstrip("+-")
+    if not digits.isdigit():
+        return False, 0
+    if float(int(text)) == value:
+        return True, 0
+    return False, _implied_decimals(digits, value)
 
 
 def _field_of(where):
@@ -173,9 +207,8 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
             raise DeckRefused(f"{value:g} is not a whole number, and {name} is an integer "
                               "field: the value was not written.")
         try:
-            text = field_text(value, field["width"], integer=field["integer"],
-                              decimals=field["decimals"], free=field["free"])
-        except FieldTooNarrow as narrow:
+            text = typed_text(value, field)
+        except ValueError as narrow:
             raise DeckRefused(f"{narrow}: the value was not written.") from None
         return jsonify(text=text)
 

@@ -26,7 +26,16 @@ BUNDLE_FILES = ("index.html", "workbench.js", "workbench.css", "workbench.js.map
                 "workbench.css.map")
 
 
+# The page in the package's own folder (made by the build, taken by an
+# install), or in a source tree where it was built by hand.
+PAGE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page")
+HOW_TO_BUILD_THE_PAGE = ("build the project where npm is installed (apt-get install nodejs npm), "
+                         "or run npm ci && npm run build in workbench/")
+
+
 def default_bundle_dir():
+    if os.path.isfile(os.path.join(PAGE_DIR, "index.html")):
+        return PAGE_DIR
     return os.path.join(project_root(), "workbench", "dist")
 
 
@@ -125,8 +134,8 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
     @app.get("/<name>")
     def bundle(name):
         if name not in BUNDLE_FILES or not os.path.isfile(os.path.join(bundle_dir, name)):
-            return jsonify(error=f"The page is not built: run npm ci && npm run build in "
-                                 f"workbench/ ({name} is missing)."), 404
+            return jsonify(error=f"The page is not built ({name} is missing): "
+                                 f"{HOW_TO_BUILD_THE_PAGE}."), 404
         return send_from_directory(bundle_dir, name)
 
     @app.get("/api/library")

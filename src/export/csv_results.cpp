@@ -89,6 +89,18 @@ void append_csv_line(std::string& out, const ResultRow& row) {
 
 }  // namespace
 
+std::string csv_text(const ResultTable& table) {
+  std::string out;
+  out.reserve(64 * (table.size() + 1));
+  out += kCsvHeader;
+  out += kLineEnd;
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    append_csv_line(out, table.row(k));
+    out += kLineEnd;
+  }
+  return out;
+}
+
 std::string csv_field(std::string_view text) {
   std::string field;
   append_csv_field(field, text);

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "export/result_rows.h"
+#include "export/result_table.h"
 
 namespace df {
 
@@ -26,6 +27,9 @@ std::string csv_field(std::string_view text);
 
 // The CSV's first line, without its line end.
 extern const char kCsvHeader[];
+
+// The whole CSV of a run's rows kept as columns: the bytes the file gets.
+std::string csv_text(const ResultTable& table);
 
 class CsvResults : public ResultRows {
  public:

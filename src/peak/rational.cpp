@@ -10,10 +10,12 @@ namespace df {
 
 const Layout kRationalBasinSize(
     "/,/,14X,'BASIN    AREA  =',F8.2,'(SQ,KM)',/,14X,'BASIN  LENGTH  =',F8.2,"
-    "'(KM)'");
+    "'(KM)'",
+    "the basin's area and length");
 const Layout kRationalPeakHeading(
     "'1',/,/,/,15X,'PEAK BY RATIONAL',/,15X,'FORMULA (C=',F4.2,')',/,/,/,12X,"
-    "'REYEAR',9X,'PEAK',/,/");
+    "'REYEAR',9X,'PEAK',/,/",
+    "the heading of the Rational peaks");
 
 namespace {
 
@@ -76,9 +78,12 @@ namespace {
 const Layout kTravelHeading(
     "'1',/,/,/,/,10X,'** TRAVELING TIME CAL. RESULT IN RATION      AL FORMULA "
     "**',/,/,19X,'N',11X,'DEL.L (M)',11X,'DEL.H (M)',11X,'DEL.T (HR)'");
-const Layout kReachRow("'0',14X,I5,3F20.2");
-const Layout kTotalRow("'0',14X,'TOTAL',3F20.2");
-const Layout kPeakRow("/,/,13X,I5,4X,F10.2");
+const Layout kReachRow("'0',14X,I5,3F20.2",
+    "the table of the travel times");
+const Layout kTotalRow("'0',14X,'TOTAL',3F20.2",
+    "the total of the travel times");
+const Layout kPeakRow("/,/,13X,I5,4X,F10.2",
+    "the table of the Rational peaks");
 
 void write_travel_table(Run& run, const RationalBasin& b, const RationalResults& r) {
   LAYOUT_WRITE(run.out(), kTravelHeading);

@@ -10,13 +10,17 @@
 
 namespace df {
 
-const Layout kNakayasuOrdinateRow("15X,F8.4");
-const Layout kNakayasuVolumeCheck("/,/,15X,F10.6");
+const Layout kNakayasuOrdinateRow("15X,F8.4",
+    "the table of the Nakayasu unit hydrograph");
+const Layout kNakayasuVolumeCheck("/,/,15X,F10.6",
+    "the volume check of the unit hydrograph");
 const Layout kNakayasuFloodTitle(
     "'1',/,10X,'FLOOD  HYDROGRAPH  BY  NAKAYASU',/,10X,"
-    "'UNIT-HYDROGRAPH  METHOD(C=',F4.2,')'");
+    "'UNIT-HYDROGRAPH  METHOD(C=',F4.2,')'",
+    "the title of the flood hydrographs");
 const Layout kNakayasuBasinSize(
-    "/,10X,'BASIN  AREA     =',F8.2,'SQ,KM',/,10X,'BASIN  LENTH   =',F8.2,'KM'");
+    "/,10X,'BASIN  AREA     =',F8.2,'SQ,KM',/,10X,'BASIN  LENTH   =',F8.2,'KM'",
+    "the basin's area and length");
 
 namespace {
 

@@ -45,7 +45,8 @@ const char kStormStep[] = "Jennings' envelope, 422 x D^0.475";
 const char kHack[] = "Hack's law";
 
 // A basin of the regional example (examples/python/regional_basins.csv,
-// basin 8), its deck as regional_study.py makes it: one reach of 953 m
+// basin 8), its deck as the METHOD 4 template of the regional study
+// (examples/python/regional_templates/method4.json) makes it: one reach of 953 m
 // falling 15.6 m, Rziha's formula (KF 1), C 0.61, 8.13 km2.
 //   SLOPE = 15.6 / 953 = 0.0163694; W = 72 x SLOPE^0.6 = 72 x 0.0848072 =
 //   6.10612 km/h; TC = 0.953 / 6.10612 = 0.15607 h.

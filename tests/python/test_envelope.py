@@ -4,7 +4,6 @@ maximum observed floods, an area in hectares and a length in metres."""
 
 import csv
 import pathlib
-import sys
 
 import designflood
 from conftest import EXAMPLE_DECKS
@@ -13,10 +12,20 @@ EXAMPLES = pathlib.Path(__file__).resolve().parents[2] / "examples"
 METHOD1 = next(p for p in EXAMPLE_DECKS if p.name == "method1.dat")
 
 
-def regional_rows():
-    sys.path.insert(0, str(EXAMPLES / "python"))
-    import regional_study
-    return regional_study, regional_study.read_table(EXAMPLES / "python" / "regional_basins.csv")
+def regional_rational_rows():
+    with open(EXAMPLES / "python" / "regional_basins.csv", newline="") as f:
+        return [row for row in csv.DictReader(f) if row["method"] == "4"]
+
+
+def rational_deck(row):
+    """The deck of a METHOD 4 row of the regional table, as its template
+    (regional_templates/method4.json) makes it: three return periods, the
+    basin card R1 and one reach R2."""
+    cards = ["    1", "    3", "    2    150.00", "   10    230.00", "  100    350.00",
+             "    1    4", row["name"],
+             "%5d%10.2f%10.2f%5d" % (1, float(row["area_km2"]), float(row["c"]), int(row["kf"])),
+             "%10.1f%10.1f" % (float(row["reach_m"]), float(row["fall_m"]))]
+    return designflood.Deck("\n".join(cards) + "\n", "deck.dat")
 
 
 def test_every_peak_frame_has_its_k():
@@ -32,12 +41,9 @@ def test_every_peak_frame_has_its_k():
 
 
 def test_the_regional_rational_basins_above_the_envelope_are_warned_of():
-    study, rows = regional_rows()
     warned = 0
-    for row in rows:
-        if row["method"] != "4":
-            continue
-        deck = designflood.Deck(study.deck_for(row), "deck.dat")
+    for row in regional_rational_rows():
+        deck = rational_deck(row)
         peaks = designflood.run(deck).rational_peaks
         above = [d for d in designflood.check(deck)
                  if "is above the world's maximum observed floods" in d.message]

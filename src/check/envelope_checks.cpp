@@ -54,25 +54,29 @@ bool within(double ratio, double factor) { return ratio >= 1.0 / factor && ratio
 bool within_factor(double ratio) { return within(ratio, kHackFactor); }
 bool slip_fits(double ratio) { return within(ratio, kSlipFits); }
 
+// A warning or an error of another check: the first `others` diagnostics.
+std::vector<const Diagnostic*> others_of(const Findings& findings, std::size_t others) {
+  std::vector<const Diagnostic*> out;
+  for (std::size_t k = 0; k < others && k < findings.all().size(); ++k)
+    if (findings.all()[k].severity != Severity::Note) out.push_back(&findings.all()[k]);
+  return out;
+}
+
 // Whether another check has warned at the columns of the field already: a
 // value already questioned there is not questioned twice.
-// Only the first `others` diagnostics are other checks'.
 bool warned_at(const Findings& findings, std::size_t others, const FieldRecord* f) {
   if (!f) return false;
-  for (std::size_t k = 0; k < others; ++k)
-    if (const Diagnostic& d = findings.all()[k]; d.severity != Severity::Note && d.line == f->line && d.first <= f->end() &&
-        d.last >= f->column)
-      return true;
+  for (const Diagnostic* d : others_of(findings, others))
+    if (d->line == f->line && d->first <= f->end() && d->last >= f->column) return true;
   return false;
 }
 
 // Whether another check has warned on any line of the cards.
 bool warned_on(const Findings& findings, std::size_t others,
                const std::vector<const CardRecord*>& cards) {
-  for (std::size_t k = 0; k < others; ++k)
+  for (const Diagnostic* d : others_of(findings, others))
     for (const CardRecord* c : cards)
-      if (const Diagnostic& d = findings.all()[k]; d.severity != Severity::Note && d.line >= c->first_line && d.line <= c->last_line)
-        return true;
+      if (d->line >= c->first_line && d->line <= c->last_line) return true;
   return false;
 }
 
@@ -89,8 +93,8 @@ const char* coefficient_name(std::int32_t method) {
 struct Channel {
   double length = 0.0;  // km
   const FieldRecord* field = nullptr;
-  std::string text;     // "XL = 8500 km", "the reaches' length, 1.9 km"
-  bool reaches = false; // the sum of the reach lengths, in m on the cards
+  std::string text;       // "XL = 8500 km", "the reaches' length DELL, 1900 m in all"
+  bool reaches = false;   // the sum of the reach lengths, in m on the cards
 };
 
 }  // namespace
@@ -142,7 +146,8 @@ void EnvelopeChecks::storm(const Run& run, std::int32_t NRATIO,
         period = J;
       }
   if (step == 0) return;
-  const std::size_t k = static_cast<std::size_t>(step) <= s4->fields.size() ? step - 1 : 0;
+  const std::size_t k =
+      static_cast<std::size_t>(step) <= s4->fields.size() ? static_cast<std::size_t>(step - 1) : 0;
   findings_.at(Severity::Warning, s4->fields[k],
                "step " + std::to_string(step) + " of the " + std::to_string(job.IYEAR(period)) +
                    "-year storm holds " + mm(depth(step, period).v) + " of rain in " +
@@ -277,7 +282,6 @@ void EnvelopeChecks::check_channel_length(const BasinCards& basin) {
 // The formula takes the whole daily rainfall to fall within TC: where that
 // is more than the world has seen in TC, the short TC is what makes a peak
 // no river has seen.
-
 std::optional<EnvelopeChecks::Cause> EnvelopeChecks::short_concentration(
     const BasinCards& basin, std::int32_t years) const {
   const float RAIN = rain_of(years);
@@ -328,7 +332,7 @@ void EnvelopeChecks::check_peaks(const BasinCards& basin) {
                   " for " + shown(*AREA_) + " km2";
   if (peaks_ > 1)
     m += " (" + std::to_string(above_.size()) + " of the basin's " + std::to_string(peaks_) +
-         " peaks are above it)";
+         " peaks " + (above_.size() == 1 ? "is" : "are") + " above it)";
   const std::optional<Cause> cause = peak_cause(basin, worst);
   // A cause that another check has warned of already says it (a
   // coefficient above 1 has its own warning at its field, which says what it

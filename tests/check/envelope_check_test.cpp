@@ -179,7 +179,7 @@ TEST(EnvelopeCheck, ThePeakAgainstTheWorldsFloods) {
     ASSERT_EQ(peaks.size(), 1u) << r.out;
     EXPECT_TRUE(holds(peaks[0], {"deck.dat:9:1-10: warning: the Rational peak QR of the 100-year "
                                  "return period, 4196.2",
-                                 "K = 6 gives 3981.07", "(1 of the basin's 3 peaks are above it)",
+                                 "K = 6 gives 3981.07", "(1 of the basin's 3 peaks is above it)",
                                  "likely cause: the concentration time TC = 0.22"}))
         << peaks[0];
   }
@@ -231,22 +231,24 @@ TEST(EnvelopeCheck, RealisticBasinsMeetNoEnvelope) {
       "    5.27    5.00\n";
   const std::string decks[] = {
       // Nakayasu: 250 km2 with 30 km (Hack 34.6 km), 12 km2 with 6 km (5.0 km).
-      job + "    2    1\n" + storm + "NORTH RIVER\n    30.000   250.000     1.000     0.600\n    0\n" +
+      job + "    2    1\n" + storm +
+          "NORTH RIVER\n    30.000   250.000     1.000     0.600\n    0\n"
           "EAST BROOK\n     6.000    12.000     0.500     0.500\n    0\n",
       // Area routing: three zones, 15 km2, with SCS excess.
       "    1\n    2\n   10    230.00\n  100    350.00\n    1    2\n1 75.0\n"
       "    0   12      1.00    0     2.000\n   12\n"
       "   18.00   14.00   11.67   10.00    8.80\n    7.83    7.14    6.50    6.00    5.60\n"
       "    5.27    5.00\nZONED CREEK\n    3      1.00      6.50      0.70                0.50\n"
-      "       4.0       2.0      20.0\n       6.0       2.5      40.0\n       5.0       2.0      60.0\n"
-      "    0\n",
+      "       4.0       2.0      20.0\n       6.0       2.5      40.0\n"
+      "       5.0       2.0      60.0\n    0\n",
       // Kajiyama: 500 km2 with 45 km (Hack 52.5 km), 5 km2 with 3.5 km (3.3 km).
       job + "    2    3\nWIDE RIVER\n      45.0     500.0\nSMALL RIVER\n       3.5       5.0\n",
       // Rational: 3 km2, 2.5 km of reaches at about 2 % (Hack 2.4 km), Kirpich
       // and Rziha.
       job + "    2    4\nHILL DRAIN\n    4      3.00      0.50    2\n     800.0      20.0\n"
             "     700.0      14.0\n     600.0      10.0\n     400.0       6.0\n"
-            "TOWN DRAIN\n    2      1.20      0.80    1\n     900.0       9.0\n     800.0       6.0\n",
+            "TOWN DRAIN\n    2      1.20      0.80    1\n     900.0       9.0\n"
+            "     800.0       6.0\n",
   };
   for (const std::string& deck : decks) {
     const ProgramResult r = check(deck);

@@ -230,7 +230,7 @@ std::optional<Channel> channel_of(std::int32_t method, const CardRecord* main,
   c.field = field_of(main, "XL");
   if (!c.field) return std::nullopt;
   c.length = c.field->f;
-  c.text = "XL = " + km(c.field->f);
+  c.text = "XL = " + km(c.field->f) + " (" + card_ref(main) + ")";
   return c;
 }
 

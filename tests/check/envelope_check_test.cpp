@@ -92,13 +92,13 @@ TEST(EnvelopeCheck, AnAreaInHectaresAndALengthInMetresNameTheirSlip) {
     const char* slip;
   } cases[] = {
       {"N1 in hectares", "methods/method1.dat", 14, "     8.500  2200.000     1.000     0.650",
-       "deck.dat:14:11-20: warning: XL = 8.5 km is 0.0660", "AREA = 2200 looks typed in hectares"},
+       "deck.dat:14:11-20: warning: XL = 8.5 km (card N1, line 14) is 0.0660", "AREA = 2200 looks typed in hectares"},
       {"K1 in hectares", "methods/method3.dat", 8, "       8.5    2200.0",
-       "deck.dat:8:11-20: warning: XL = 8.5 km is 0.0660", "AREA = 2200 looks typed in hectares"},
+       "deck.dat:8:11-20: warning: XL = 8.5 km (card K1, line 8) is 0.0660", "AREA = 2200 looks typed in hectares"},
       {"N1 in metres", "methods/method1.dat", 14, "  8500.000    22.000     1.000     0.650",
-       "deck.dat:14:1-10: warning: XL = 8500 km is 1047", "XL = 8500 looks typed in metres"},
+       "deck.dat:14:1-10: warning: XL = 8500 km (card N1, line 14) is 1047", "XL = 8500 looks typed in metres"},
       {"K1 in metres", "methods/method3.dat", 8, "    8500.0      22.0",
-       "deck.dat:8:1-10: warning: XL = 8500 km is 1047", "XL = 8500 looks typed in metres"},
+       "deck.dat:8:1-10: warning: XL = 8500 km (card K1, line 8) is 1047", "XL = 8500 looks typed in metres"},
   };
   for (const Case& c : cases) {
     const ProgramResult r = check(with_line(example(c.deck), c.line, c.text));
@@ -191,10 +191,10 @@ TEST(EnvelopeCheck, TheChannelAgainstHacksLaw) {
   expect_sides({
       {"XL 100", "methods/method3.dat", 8, "     100.0     100.0", kHack, ""},
       {"XL 101", "methods/method3.dat", 8, "     101.0     100.0", kHack,
-       "deck.dat:8:1-10: warning: XL = 101 km is 5.01"},
+       "deck.dat:8:1-10: warning: XL = 101 km (card K1, line 8) is 5.01"},
       {"XL 4.05", "methods/method3.dat", 8, "      4.05     100.0", kHack, ""},
       {"XL 4", "methods/method3.dat", 8, "       4.0     100.0", kHack,
-       "deck.dat:8:1-10: warning: XL = 4 km is 0.198"},
+       "deck.dat:8:1-10: warning: XL = 4 km (card K1, line 8) is 0.198"},
   });
 }
 

@@ -185,6 +185,21 @@ TEST(EnvelopeCheck, ThePeakAgainstTheWorldsFloods) {
   }
 }
 
+// A slip is named only where undoing it brings the channel within a factor
+// of 2 of Hack's length: at 22 km2, 2 x 8.114417 = 16.22883 km, so XL 16000
+// (16 km, 1.972 times) is metres, and XL 17000 (17 km, 2.095 times) is not
+// said to be.
+TEST(EnvelopeCheck, ASlipIsNamedWhereItFitsWithinAFactorOfTwo) {
+  expect_sides({
+      {"XL 16000", "methods/method3.dat", 8, "   16000.0      22.0", "looks typed in metres",
+       "deck.dat:8:1-10: warning: XL = 16000 km (card K1, line 8) is 1971"},
+      {"XL 17000", "methods/method3.dat", 8, "   17000.0      22.0", "looks typed in metres", ""},
+      {"XL 17000, neither", "methods/method3.dat", 8, "   17000.0      22.0",
+       "neither an area in hectares nor a length in metres",
+       "deck.dat:8:1-10: warning: XL = 17000 km (card K1, line 8) is 2095"},
+  });
+}
+
 TEST(EnvelopeCheck, TheChannelAgainstHacksLaw) {
   // AREA 100: 1.27 x 100^0.6 = 1.27 x 15.84893 = 20.12814 km; within a
   // factor of 5: 4.025628 to 100.6407 km.

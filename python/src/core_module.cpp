@@ -105,43 +105,44 @@ void filled(std::size_t rows, Fill fill) {
   }
 }
 
-template <class T, class From>
-py::array_t<T> column(const std::vector<std::size_t>& rows, const std::vector<From>& from) {
+using Row = df::ResultTable::Row;
+
+template <class T, class Field>
+py::array_t<T> column(const std::vector<const Row*>& rows, Field Row::*field) {
   py::array_t<T> out(static_cast<py::ssize_t>(rows.size()));
   T* to = out.mutable_data();
   filled(rows.size(), [&] {
-    for (std::size_t k = 0; k < rows.size(); ++k) to[k] = static_cast<T>(from[rows[k]]);
+    for (std::size_t k = 0; k < rows.size(); ++k) to[k] = static_cast<T>(rows[k]->*field);
   });
   return out;
 }
 
-py::array_t<double> real_column(const std::vector<std::size_t>& rows,
-                                const std::vector<float>& from) {
+py::array_t<double> real_column(const std::vector<const Row*>& rows, float Row::*field) {
   py::array_t<double> out(static_cast<py::ssize_t>(rows.size()));
   double* to = out.mutable_data();
   filled(rows.size(), [&] {
-    for (std::size_t k = 0; k < rows.size(); ++k) to[k] = decimal_value(from[rows[k]]);
+    for (std::size_t k = 0; k < rows.size(); ++k) to[k] = decimal_value(rows[k]->*field);
   });
   return out;
 }
 
-bool any_present(const std::vector<std::size_t>& rows, const std::vector<float>& from) {
-  for (const std::size_t k : rows)
-    if (!std::isnan(from[k])) return true;
+bool any_present(const std::vector<const Row*>& rows, float Row::*field) {
+  for (const Row* r : rows)
+    if (!std::isnan(r->*field)) return true;
   return rows.empty();
 }
 
-// A column of texts: one str a distinct text, shared by its rows.
-py::array text_column(const std::vector<std::size_t>& rows, const df::ResultTable& t,
-                      const std::vector<std::uint32_t>& from) {
+// A column of texts: one str a text, shared by its rows.
+py::array text_column(const std::vector<const Row*>& rows, const df::ResultTable& t,
+                      std::uint32_t Row::*field) {
   std::vector<py::object> made(t.texts.size());
   const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(rows.size())};
   py::array out(py::dtype("object"), shape);
   auto** to = static_cast<PyObject**>(out.mutable_data());
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    py::object& text = made[from[rows[k]]];
+    py::object& text = made[rows[k]->*field];
     if (!text) {
-      const std::string& s = t.texts[from[rows[k]]];
+      const std::string_view s = t.text(rows[k]->*field);
       text = py::reinterpret_steal<py::object>(
           PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), "surrogateescape"));
       if (!text) throw py::error_already_set();
@@ -159,33 +160,35 @@ py::array text_column(const std::vector<std::size_t>& rows, const df::ResultTabl
 // unit) and the reals that none of its rows has.
 py::dict frame_columns(const Output& out, std::optional<std::string> quantity) {
   const df::ResultTable& t = out->results;
-  std::vector<std::size_t> rows;
+  std::vector<const Row*> rows;
   rows.reserve(t.size());
-  if (quantity) {
-    std::uint32_t code = 0;
-    while (code < t.texts.size() && t.texts[code] != *quantity) ++code;
-    for (std::size_t k = 0; k < t.size(); ++k)
-      if (t.quantity[k] == code) rows.push_back(k);
-  } else {
-    for (std::size_t k = 0; k < t.size(); ++k) rows.push_back(k);
+  // Whether each text is the quantity asked for: -1 not yet known.
+  std::vector<signed char> asked(quantity ? t.texts.size() : 0, -1);
+  for (const Row& r : t.rows) {
+    if (quantity) {
+      signed char& is = asked[r.quantity];
+      if (is < 0) is = t.text(r.quantity) == *quantity;
+      if (!is) continue;
+    }
+    rows.push_back(&r);
   }
   const bool labels = !quantity || *quantity == "input";
   py::dict d;
-  d["job"] = column<std::int64_t>(rows, t.job);
-  d["basin"] = column<std::int64_t>(rows, t.basin);
-  d["title"] = text_column(rows, t, t.title);
-  d["method"] = column<std::int64_t>(rows, t.method);
-  if (!quantity) d["quantity"] = text_column(rows, t, t.quantity);
+  d["job"] = column<std::int64_t>(rows, &Row::job);
+  d["basin"] = column<std::int64_t>(rows, &Row::basin);
+  d["title"] = text_column(rows, t, &Row::title);
+  d["method"] = column<std::int64_t>(rows, &Row::method);
+  if (!quantity) d["quantity"] = text_column(rows, t, &Row::quantity);
   if (labels) {
-    d["name"] = text_column(rows, t, t.name);
-    d["unit"] = text_column(rows, t, t.unit);
+    d["name"] = text_column(rows, t, &Row::name);
+    d["unit"] = text_column(rows, t, &Row::unit);
   }
-  d["return_period_years"] = column<std::int64_t>(rows, t.return_period_years);
-  d["step"] = column<std::int64_t>(rows, t.step);
-  if (!quantity || any_present(rows, t.time_h)) d["time_h"] = real_column(rows, t.time_h);
-  if (!quantity || any_present(rows, t.coefficient))
-    d["coefficient"] = real_column(rows, t.coefficient);
-  d["value"] = real_column(rows, t.value);
+  d["return_period_years"] = column<std::int64_t>(rows, &Row::return_period_years);
+  d["step"] = column<std::int64_t>(rows, &Row::step);
+  if (!quantity || any_present(rows, &Row::time_h)) d["time_h"] = real_column(rows, &Row::time_h);
+  if (!quantity || any_present(rows, &Row::coefficient))
+    d["coefficient"] = real_column(rows, &Row::coefficient);
+  d["value"] = real_column(rows, &Row::value);
   return d;
 }
 
@@ -208,44 +211,23 @@ py::bytes vector_bytes(const std::vector<T>& v) {
 template <class T>
 void vector_from(std::vector<T>& v, const py::bytes& b) {
   const std::string s = b;
+  if (s.size() % sizeof(T) != 0) throw std::invalid_argument("not the state of a run's results");
   v.resize(s.size() / sizeof(T));
   std::memcpy(v.data(), s.data(), v.size() * sizeof(T));
 }
 
+// The rows as their bytes: a pickle goes to a process of the same build.
 py::tuple table_state(const df::ResultTable& t) {
-  return py::make_tuple(vector_bytes(t.job), vector_bytes(t.basin), vector_bytes(t.method),
-                        vector_bytes(t.return_period_years), vector_bytes(t.step),
-                        vector_bytes(t.title), vector_bytes(t.quantity), vector_bytes(t.name),
-                        vector_bytes(t.unit), vector_bytes(t.time_h),
-                        vector_bytes(t.coefficient), vector_bytes(t.value),
-                        py::cast(t.texts));
+  return py::make_tuple(vector_bytes(t.rows), py::bytes(t.text_bytes), vector_bytes(t.texts));
 }
 
 df::ResultTable table_of(const py::tuple& s) {
   df::ResultTable t;
-  if (s.size() != 13) throw std::invalid_argument("not the state of a run's results");
-  vector_from(t.job, s[0]);
-  vector_from(t.basin, s[1]);
-  vector_from(t.method, s[2]);
-  vector_from(t.return_period_years, s[3]);
-  vector_from(t.step, s[4]);
-  vector_from(t.title, s[5]);
-  vector_from(t.quantity, s[6]);
-  vector_from(t.name, s[7]);
-  vector_from(t.unit, s[8]);
-  vector_from(t.time_h, s[9]);
-  vector_from(t.coefficient, s[10]);
-  vector_from(t.value, s[11]);
-  t.texts = s[12].cast<std::vector<std::string>>();
-  const std::size_t n = t.size();
-  for (const std::size_t size : {t.job.size(), t.basin.size(), t.method.size(),
-                                 t.return_period_years.size(), t.step.size(), t.title.size(),
-                                 t.quantity.size(), t.name.size(), t.unit.size(),
-                                 t.time_h.size(), t.coefficient.size()})
-    if (size != n) throw std::invalid_argument("the columns of a run's results differ in length");
-  for (const auto* texts : {&t.title, &t.quantity, &t.name, &t.unit})
-    for (const std::uint32_t k : *texts)
-      if (k >= t.texts.size()) throw std::invalid_argument("a text of a run's results is missing");
+  if (s.size() != 3) throw std::invalid_argument("not the state of a run's results");
+  vector_from(t.rows, s[0]);
+  t.text_bytes = s[1].cast<std::string>();
+  vector_from(t.texts, s[2]);
+  if (!t.whole()) throw std::invalid_argument("not the state of a run's results");
   return t;
 }
 

@@ -13,6 +13,8 @@ as.  The CSV itself is made from the same columns when it is asked for:
 ``result.csv_bytes()`` is the file that ``designflood --csv`` writes.
 """
 
+from .frames import frame_of
+
 # quantity of the CSV -> (attribute of the Result, name of its value column)
 QUANTITIES = {
     "flood_discharge": ("hydrographs", "discharge_m3s"),
@@ -25,16 +27,6 @@ QUANTITIES = {
 }
 _MISSING = object()
 _FRAMES = {attribute: (quantity, value) for quantity, (attribute, value) in QUANTITIES.items()}
-
-
-def _frame(columns, value_name=None):
-    """A DataFrame of the run's columns, without a copy; a quantity's
-    (`value_name` given) with its value and return period renamed."""
-    import pandas
-    if value_name is not None:
-        columns = {("return_period" if k == "return_period_years" else
-                    value_name if k == "value" else k): v for k, v in columns.items()}
-    return pandas.DataFrame(columns, copy=False)
 
 
 class Result:
@@ -100,14 +92,14 @@ class Result:
     def rows(self):
         """Every row of the CSV, all quantities in one DataFrame."""
         if None not in self._frames:
-            self._frames[None] = _frame(self._output.frame_columns(None))
+            self._frames[None] = frame_of(self._output.frame_blocks(None))
         return self._frames[None]
 
     def frame(self, quantity):
         """The rows of one quantity of the CSV (``flood_peak``, ...)."""
         if quantity not in self._frames:
             value = QUANTITIES.get(quantity, (None, "value"))[1]
-            self._frames[quantity] = _frame(self._output.frame_columns(quantity), value)
+            self._frames[quantity] = frame_of(self._output.frame_blocks(quantity), value)
         return self._frames[quantity]
 
     def __getattr__(self, name):

@@ -107,58 +107,20 @@ void filled(std::size_t rows, Fill fill) {
 
 using Row = df::ResultTable::Row;
 
-template <class T, class Field>
-py::array_t<T> column(const std::vector<const Row*>& rows, Field Row::*field) {
-  py::array_t<T> out(static_cast<py::ssize_t>(rows.size()));
-  T* to = out.mutable_data();
-  filled(rows.size(), [&] {
-    for (std::size_t k = 0; k < rows.size(); ++k) to[k] = static_cast<T>(rows[k]->*field);
-  });
-  return out;
-}
-
-py::array_t<double> real_column(const std::vector<const Row*>& rows, float Row::*field) {
-  py::array_t<double> out(static_cast<py::ssize_t>(rows.size()));
-  double* to = out.mutable_data();
-  filled(rows.size(), [&] {
-    for (std::size_t k = 0; k < rows.size(); ++k) to[k] = decimal_value(rows[k]->*field);
-  });
-  return out;
-}
-
 bool any_present(const std::vector<const Row*>& rows, float Row::*field) {
   for (const Row* r : rows)
     if (!std::isnan(r->*field)) return true;
   return rows.empty();
 }
 
-// A column of texts: one str a text, shared by its rows.
-py::array text_column(const std::vector<const Row*>& rows, const df::ResultTable& t,
-                      std::uint32_t Row::*field) {
-  std::vector<py::object> made(t.texts.size());
-  const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(rows.size())};
-  py::array out(py::dtype("object"), shape);
-  auto** to = static_cast<PyObject**>(out.mutable_data());
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    py::object& text = made[rows[k]->*field];
-    if (!text) {
-      const std::string_view s = t.text(rows[k]->*field);
-      text = py::reinterpret_steal<py::object>(
-          PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), "surrogateescape"));
-      if (!text) throw py::error_already_set();
-    }
-    PyObject* old = to[k];
-    to[k] = text.inc_ref().ptr();
-    Py_XDECREF(old);
-  }
-  return out;
-}
-
-// The rows of one quantity ("flood_peak"), or every row (None), as columns
-// by the CSV's names, in its order.  A quantity's own columns leave out its
+// The rows of one quantity ("flood_peak"), or every row (None), as the
+// blocks of a data frame: the names of its columns, by the CSV's names in
+// its order, then one two-dimensional array a kind (integers as int64,
+// reals as float64, texts as str), a column a line, each with the places of
+// its columns among the names.  A quantity's own columns leave out its
 // constant labels (the quantity, and but for the inputs the name and the
 // unit) and the reals that none of its rows has.
-py::dict frame_columns(const Output& out, std::optional<std::string> quantity) {
+py::tuple frame_blocks(const Output& out, std::optional<std::string> quantity) {
   const df::ResultTable& t = out->results;
   std::vector<const Row*> rows;
   rows.reserve(t.size());
@@ -173,23 +135,75 @@ py::dict frame_columns(const Output& out, std::optional<std::string> quantity) {
     rows.push_back(&r);
   }
   const bool labels = !quantity || *quantity == "input";
-  py::dict d;
-  d["job"] = column<std::int64_t>(rows, &Row::job);
-  d["basin"] = column<std::int64_t>(rows, &Row::basin);
-  d["title"] = text_column(rows, t, &Row::title);
-  d["method"] = column<std::int64_t>(rows, &Row::method);
-  if (!quantity) d["quantity"] = text_column(rows, t, &Row::quantity);
+  std::vector<const char*> names;
+  std::vector<std::int32_t Row::*> integers;
+  std::vector<float Row::*> reals;
+  std::vector<std::uint32_t Row::*> texts;
+  std::vector<py::ssize_t> integer_places, real_places, text_places;
+  const auto integer = [&](const char* name, std::int32_t Row::*field) {
+    integer_places.push_back(static_cast<py::ssize_t>(names.size()));
+    names.push_back(name);
+    integers.push_back(field);
+  };
+  const auto real = [&](const char* name, float Row::*field) {
+    if (quantity && !any_present(rows, field)) return;
+    real_places.push_back(static_cast<py::ssize_t>(names.size()));
+    names.push_back(name);
+    reals.push_back(field);
+  };
+  const auto text = [&](const char* name, std::uint32_t Row::*field) {
+    text_places.push_back(static_cast<py::ssize_t>(names.size()));
+    names.push_back(name);
+    texts.push_back(field);
+  };
+  integer("job", &Row::job);
+  integer("basin", &Row::basin);
+  text("title", &Row::title);
+  integer("method", &Row::method);
+  if (!quantity) text("quantity", &Row::quantity);
   if (labels) {
-    d["name"] = text_column(rows, t, &Row::name);
-    d["unit"] = text_column(rows, t, &Row::unit);
+    text("name", &Row::name);
+    text("unit", &Row::unit);
   }
-  d["return_period_years"] = column<std::int64_t>(rows, &Row::return_period_years);
-  d["step"] = column<std::int64_t>(rows, &Row::step);
-  if (!quantity || any_present(rows, &Row::time_h)) d["time_h"] = real_column(rows, &Row::time_h);
-  if (!quantity || any_present(rows, &Row::coefficient))
-    d["coefficient"] = real_column(rows, &Row::coefficient);
-  d["value"] = real_column(rows, &Row::value);
-  return d;
+  integer("return_period_years", &Row::return_period_years);
+  integer("step", &Row::step);
+  real("time_h", &Row::time_h);
+  real("coefficient", &Row::coefficient);
+  real("value", &Row::value);
+
+  const auto n = static_cast<py::ssize_t>(rows.size());
+  py::array_t<std::int64_t> integer_block({static_cast<py::ssize_t>(integers.size()), n});
+  py::array_t<double> real_block({static_cast<py::ssize_t>(reals.size()), n});
+  std::int64_t* to_integer = integer_block.mutable_data();
+  double* to_real = real_block.mutable_data();
+  filled(rows.size() * (integers.size() + reals.size()), [&] {
+    for (const auto field : integers)
+      for (const Row* r : rows) *to_integer++ = r->*field;
+    for (const auto field : reals)
+      for (const Row* r : rows) *to_real++ = decimal_value(r->*field);
+  });
+  const std::vector<py::ssize_t> text_shape{static_cast<py::ssize_t>(texts.size()), n};
+  py::array text_block(py::dtype("object"), text_shape);
+  auto** to_text = static_cast<PyObject**>(text_block.mutable_data());
+  std::vector<py::object> made(t.texts.size());
+  for (const auto field : texts) {
+    for (const Row* r : rows) {
+      py::object& made_text = made[r->*field];
+      if (!made_text) {
+        const std::string_view s = t.text(r->*field);
+        made_text = py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
+            s.data(), static_cast<Py_ssize_t>(s.size()), "surrogateescape"));
+        if (!made_text) throw py::error_already_set();
+      }
+      PyObject* old = *to_text;
+      *to_text++ = made_text.inc_ref().ptr();
+      Py_XDECREF(old);
+    }
+  }
+  py::tuple column_names(names.size());
+  for (std::size_t k = 0; k < names.size(); ++k) column_names[k] = py::str(names[k]);
+  return py::make_tuple(column_names, integer_block, py::cast(integer_places), real_block,
+                        py::cast(real_places), text_block, py::cast(text_places));
 }
 
 py::bytes csv_bytes(const Output& out) {
@@ -525,7 +539,7 @@ PYBIND11_MODULE(_core, m) {
         return o->error ? py::object(error_object(*o->error)) : py::object(py::none());
       })
       .def("rows", [](const Output& o) { return o->results.size(); })
-      .def("frame_columns", &frame_columns, py::arg("quantity") = py::none())
+      .def("frame_blocks", &frame_blocks, py::arg("quantity") = py::none())
       .def("csv_bytes", &csv_bytes)
       .def(py::pickle(&output_state, &output_of));
   py::class_<RunPool>(m, "RunPool")

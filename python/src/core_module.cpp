@@ -383,26 +383,42 @@ Output run(std::string cards, std::string deck_name, const Options& o, const Sto
 // `stop` (the caller's, or one of the call's own): the runs under way end
 // at their next record, those not begun at their first, and the exception
 // is raised once all have ended.
-py::list run_many(RunPool& pool, std::vector<std::pair<std::string, std::string>> decks,
-                  int threads, const Options& o, std::vector<std::string> reports,
-                  StopFlag* stop) {
+py::list run_many(RunPool& pool, const py::list& decks, int threads, const Options& o,
+                  std::vector<std::string> reports, StopFlag* stop) {
   if (!reports.empty() && reports.size() != decks.size())
     throw std::invalid_argument("run_many: one report file a deck");
   StopFlag own;
   StopFlag& flag = stop ? *stop : own;
-  std::vector<df::RunRequest> requests;
-  requests.reserve(decks.size());
-  for (auto& [cards, name] : decks) {
-    requests.push_back(request_for(std::move(cards), name, o));
-    requests.back().stop = &flag.value;
+  // Each deck's cards stay in their bytes object, which the list holds and
+  // nothing changes: the threads copy them into their requests, side by side.
+  struct Given {
+    std::string_view cards;
+    std::string name;
+  };
+  std::vector<Given> given;
+  given.reserve(decks.size());
+  for (const py::handle item : decks) {
+    const auto pair = item.cast<py::tuple>();
+    if (pair.size() != 2 || !PyBytes_Check(pair[0].ptr()))
+      throw py::type_error("run_many: each deck is a pair of its cards' bytes and its name");
+    char* data = nullptr;
+    Py_ssize_t size = 0;
+    PyBytes_AsStringAndSize(pair[0].ptr(), &data, &size);
+    given.push_back(Given{std::string_view(data, static_cast<std::size_t>(size)),
+                          pair[1].cast<std::string>()});
   }
-  for (std::size_t k = 0; k < reports.size(); ++k) requests[k].report_path = reports[k];
-  std::vector<Output> results(requests.size());
+  const df::RunRequest shared = request_for("", "", o);
+  std::vector<Output> results(given.size());
   bool interrupted = false;
   {
     py::gil_scoped_release unlocked;
     const auto work = [&](std::size_t k) {
-      results[k] = std::make_shared<df::RunResult>(df::run_deck(requests[k]));
+      df::RunRequest request = shared;
+      request.cards = std::string(given[k].cards);
+      request.deck_name = given[k].name;
+      request.stop = &flag.value;
+      if (!reports.empty()) request.report_path = reports[k];
+      results[k] = std::make_shared<df::RunResult>(df::run_deck(request));
     };
     const auto watch = [&] {
       if (interrupted) return;
@@ -412,11 +428,11 @@ py::list run_many(RunPool& pool, std::vector<std::pair<std::string, std::string>
         flag.set();
       }
     };
-    pool.run(requests.size(), static_cast<std::size_t>(std::max(threads, 1)), work, watch);
+    pool.run(given.size(), static_cast<std::size_t>(std::max(threads, 1)), work, watch);
   }
   if (interrupted) throw py::error_already_set();
-  py::list out;
-  for (Output& r : results) out.append(py::cast(std::move(r)));
+  py::list out(results.size());
+  for (std::size_t k = 0; k < results.size(); ++k) out[k] = py::cast(std::move(results[k]));
   return out;
 }
 

@@ -61,6 +61,12 @@ class Result:
         """The report's bytes, as the command line writes the report file."""
         return self._part("_report", self._output.report)
 
+    def view(self, part="report"):
+        """A read-only memoryview of the run's ``report``, ``screen`` or
+        ``err`` bytes, lent without a copy (to write them to a file or a
+        socket, or to search them)."""
+        return memoryview(self._output.view(part))
+
     @property
     def screen(self):
         return self._part("_screen", self._output.screen)

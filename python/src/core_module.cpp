@@ -268,6 +268,20 @@ Output output_of(const py::tuple& s) {
   return o;
 }
 
+// A part of a run's bytes lent to Python as a read-only buffer
+// (memoryview), without a copy; the view keeps the run's outcome alive.
+struct BytesView {
+  Output owner;
+  const std::string* bytes;
+};
+
+BytesView view_of(const Output& o, const std::string& part) {
+  if (part == "report") return {o, &o->report};
+  if (part == "screen") return {o, &o->screen};
+  if (part == "err") return {o, &o->err};
+  throw py::value_error("a run's bytes are its report, screen or err, not " + part);
+}
+
 // ---- The runs ----
 
 // Threads kept from one run_many to the next: each call hands its decks to
@@ -555,9 +569,15 @@ PYBIND11_MODULE(_core, m) {
         return o->error ? py::object(error_object(*o->error)) : py::object(py::none());
       })
       .def("rows", [](const Output& o) { return o->results.size(); })
+      .def("view", &view_of, py::arg("part"))
       .def("frame_blocks", &frame_blocks, py::arg("quantity") = py::none())
       .def("csv_bytes", &csv_bytes)
       .def(py::pickle(&output_state, &output_of));
+  py::class_<BytesView>(m, "BytesView", py::buffer_protocol())
+      .def_buffer([](BytesView& v) {
+        return py::buffer_info(const_cast<char*>(v.bytes->data()), 1, "B", 1,
+                               {static_cast<py::ssize_t>(v.bytes->size())}, {1}, true);
+      });
   py::class_<RunPool>(m, "RunPool")
       .def(py::init<>())
       .def_property_readonly("threads", &RunPool::threads);

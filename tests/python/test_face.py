@@ -123,6 +123,8 @@ def test_paths_are_path_like_and_a_file_name_is_not_taken_for_cards(tmp_path, mo
     assert designflood.run(pathlib.Path(SAMPLE)).report == designflood.run(deck).report
     result = designflood.run(deck, report=tmp_path / "report.txt")
     assert (tmp_path / "report.txt").read_bytes() == result.report
+    assert result.view() == result.report and result.view("screen") == result.screen
+    assert result.view().readonly
     result.csv(tmp_path / "out.csv")
     assert (tmp_path / "out.csv").read_bytes() == result.csv_bytes()
     with pytest.raises(ValueError, match="read_deck"):

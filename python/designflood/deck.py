@@ -119,12 +119,12 @@ def _need_model():
 
 def read_deck(path):
     """The deck in the file `path`; its error reports name it as given, as the
-    command line names its deck.  A file whose name ends in .json is read as
-    a JSON deck."""
+    command line names its deck.  A file the program takes for a JSON deck
+    by its name (is_json_deck_name) is read as one."""
     name = os.fsdecode(path)
     with open(path, "rb") as f:
         data = f.read()
-    if name.endswith(".json"):
+    if _core.is_json_deck_name(name):
         return Deck.from_json(data.decode("utf-8"), name)
     return Deck(data, name)
 

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "deck_binding.h"
+#include "deck_text.h"
 #include "error_object.h"
 #include "export/csv_results.h"
-#include "recio/shortest_text.h"
 #include "session/check_deck_text.h"
 #include "session/run_deck.h"
 
@@ -170,6 +170,7 @@ py::tuple frame_blocks(const Output& out, std::optional<std::string> quantity) {
   real("time_h", &Row::time_h);
   real("coefficient", &Row::coefficient);
   real("value", &Row::value);
+  real("francou_rodier_k", &Row::francou_rodier_k);
 
   const auto n = static_cast<py::ssize_t>(rows.size());
   py::array_t<std::int64_t> integer_block({static_cast<py::ssize_t>(integers.size()), n});
@@ -463,7 +464,7 @@ py::object field_value(const df::FieldRecord& f) {
   switch (f.kind) {
     case df::Target::Kind::Int: return py::int_(f.i);
     case df::Target::Kind::Real: return py::float_(f.f);
-    default: return py::str(f.text);
+    default: return deck_str(f.text);
   }
 }
 
@@ -481,23 +482,23 @@ py::list explained_lines(const df::DeckChecker& checker) {
   for (const df::LineRecord& line : checker.lines()) {
     py::dict d;
     d["line"] = line.number;
-    d["text"] = line.text;
+    d["text"] = deck_str(line.text);
     py::list fields;
     if (line.card >= 0) {
       const df::CardRecord& card = checker.cards()[static_cast<std::size_t>(line.card)];
       d["card"] = std::string(card.id());
-      d["what"] = card.label();
+      d["what"] = deck_str(card.label());
       d["free_list"] = card.card->free_list();
       for (const df::FieldRecord& f : card.fields) {
         if (f.line != line.number) continue;
         const df::FieldName& n = card.card->field(f.item);
         py::dict fd;
-        fd["name"] = card.field_name(f);
+        fd["name"] = deck_str(card.field_name(f));
         fd["unit"] = std::string(n.unit);
         fd["meaning"] = std::string(n.meaning);
         fd["first_column"] = f.column;
         fd["width"] = f.width;
-        fd["text"] = f.text;
+        fd["text"] = deck_str(f.text);
         fd["value"] = field_value(f);
         fd["kind"] = field_kind(f);
         fd["decimals"] = f.decimals;
@@ -510,6 +511,13 @@ py::list explained_lines(const df::DeckChecker& checker) {
     }
     d["fields"] = fields;
     out.append(d);
+    // A stretch of blank lines taken alike is one record: a line each here.
+    for (long n = line.number + 1; n <= line.last(); ++n) {
+      py::dict more = d.attr("copy")();
+      more["line"] = n;
+      more["fields"] = py::list();
+      out.append(more);
+    }
   }
   return out;
 }
@@ -523,7 +531,7 @@ py::dict check(std::string cards, std::string deck_name) {
   py::dict d;
   d["status"] = r.status;
   d["err"] = as_bytes(r.err);
-  d["explanation"] = r.explanation;
+  d["explanation"] = deck_str(r.explanation);
   py::list diagnostics;
   for (std::size_t k = 0; k < r.diagnostics.size(); ++k) {
     const df::Diagnostic& g = r.diagnostics[k];
@@ -532,8 +540,8 @@ py::dict check(std::string cards, std::string deck_name) {
     e["column"] = g.first;
     e["last_column"] = g.last;
     e["severity"] = severity_name(g.severity);
-    e["message"] = g.message;
-    e["text"] = k < r.lines.size() ? r.lines[k] : std::string();
+    e["message"] = deck_str(g.message);
+    e["text"] = deck_str(k < r.lines.size() ? r.lines[k] : std::string());
     diagnostics.append(e);
   }
   d["diagnostics"] = diagnostics;
@@ -593,11 +601,10 @@ PYBIND11_MODULE(_core, m) {
   m.def("run_many", &run_many, py::arg("pool"), py::arg("decks"), py::arg("threads"),
         py::arg("options"), py::arg("reports") = std::vector<std::string>(),
         py::arg("stop") = nullptr);
-  // The shortest text that reads back as the same single-precision value.
-  m.def("shortest_text", [](float v) { return df::shortest_text(v); });
   m.def("check", &check, py::arg("cards"), py::arg("deck_name"));
   m.attr("drawing") = drawing() != nullptr;
 #if DF_HAVE_DECK_MODEL
   bind_deck_model(m);
+  bind_field_rules(m);
 #endif
 }

@@ -3,6 +3,7 @@
 // another kind), and the deck read from cards, written back as cards and as
 // JSON.
 #include "deck_binding.h"
+#include "deck_text.h"
 
 #include "error_object.h"
 
@@ -15,6 +16,8 @@
 
 #include "deck/deck_json.h"
 #include "deck/deck_schema.h"
+#include "deck/field_text.h"
+#include "deck/json_deck_input.h"
 #include "deck/read_deck.h"
 #include "deck/write_cards.h"
 #include "session/run_deck.h"
@@ -26,7 +29,7 @@ namespace {
 py::object value_of(const df::FieldValue& v) {
   if (std::holds_alternative<std::int32_t>(v)) return py::int_(std::get<std::int32_t>(v));
   if (std::holds_alternative<float>(v)) return py::float_(std::get<float>(v));
-  if (std::holds_alternative<std::string>(v)) return py::str(std::get<std::string>(v));
+  if (std::holds_alternative<std::string>(v)) return deck_str(std::get<std::string>(v));
   return py::none();
 }
 
@@ -163,7 +166,44 @@ void bind_list(py::class_<T>& c, const char* count, const char* item,
       py::return_value_policy::reference_internal);
 }
 
+// A value typed into a field of `width` columns, by the card writer's rule;
+// ValueError when it has no text there that reads back.
+std::string field_text(double value, long width, bool integer, int decimals) {
+  if (width < 1) throw py::value_error("a field has at least one column, not " + std::to_string(width));
+  const auto columns = static_cast<std::size_t>(width);
+  const std::string wide = " does not fit in " + std::to_string(width) + " columns";
+  if (integer) {
+    if (!std::isfinite(value) || value != std::trunc(value))
+      throw py::value_error(df::value_text(static_cast<float>(value)) + " is not a whole number");
+    if (value < INT32_MIN || value > INT32_MAX)
+      throw py::value_error(df::value_text(static_cast<float>(value)) + " is beyond 32 bits");
+    const auto n = static_cast<std::int32_t>(value);
+    if (auto t = df::integer_field_text(n, columns)) return *t;
+    throw py::value_error(std::to_string(n) + wide);
+  }
+  const auto x = static_cast<float>(value);
+  if (!std::isfinite(x)) throw py::value_error("a field holds a finite number, not " + df::value_text(x));
+  if (auto t = df::real_field_text(x, columns, decimals)) return *t;
+  throw py::value_error(df::value_text(x) + wide);
+}
+
 }  // namespace
+
+void bind_field_rules(py::module_& m) {
+  m.def("field_text", &field_text, py::arg("value"), py::arg("width"), py::kw_only(),
+        py::arg("integer") = false, py::arg("decimals") = 0,
+        "The text of `value` right in a field of `width` columns that the card reader "
+        "reads back as the same value (Iw with integer=True, else Fw.d with `decimals`); "
+        "ValueError when there is none.");
+  m.def("value_text", [](double v) { return df::value_text(static_cast<float>(v)); },
+        py::arg("value"),
+        "The shortest text of the stored single-precision value, as the deck model writes "
+        "it: 60, 12.5, 0.6, an exponent only where needed (1.5E20).");
+  m.def("is_json_deck_name",
+        [](const std::string& name) { return df::is_json_deck_name(name); }, py::arg("name"),
+        "Whether the program takes a deck of this name as JSON (.json in any case, trailing "
+        "blanks dropped).");
+}
 
 void bind_deck_model(py::module_& m) {
   py::class_<df::Record>(m, "Record")

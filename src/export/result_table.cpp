@@ -44,6 +44,7 @@ void ResultTable::add(const ResultRow& r) {
   row.time_h = r.time_h.value_or(kNone);
   row.coefficient = r.coefficient.value_or(kNone);
   row.value = r.value;
+  row.francou_rodier_k = r.francou_rodier_k.value_or(kNone);
   rows.push_back(row);
 }
 
@@ -62,6 +63,7 @@ ResultRow ResultTable::row(std::size_t k) const {
   r.time_h = present(t.time_h);
   r.coefficient = present(t.coefficient);
   r.value = t.value;
+  r.francou_rodier_k = present(t.francou_rodier_k);
   return r;
 }
 

@@ -5,9 +5,9 @@
 // kept one after another in one buffer and named by their index; a row
 // takes the text of the row before it where it is the same, so that a
 // run's thousand rows make a few dozen texts and no allocation of their
-// own.  A real that a row leaves empty (its time, its coefficient) is a
-// NaN, which no stored result can be, since a store that makes one ends the
-// run.
+// own.  A real that a row leaves empty (its time, its coefficient, a
+// peak's K) is a NaN, which no stored result can be, since a store that
+// makes one ends the run.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +25,7 @@ struct ResultTable {
     std::int32_t job, basin, method, return_period_years, step;
     std::uint32_t title, quantity, name, unit;  // indices of texts
     float time_h, coefficient, value;           // NaN: none
+    float francou_rodier_k;                     // a peak's K; NaN: none
   };
   struct Text {
     std::uint32_t offset, size;  // in text_bytes

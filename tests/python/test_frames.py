@@ -141,3 +141,14 @@ def test_frames_built_column_by_column_are_those_assembled_from_the_blocks(monke
             x, y = getattr(a, name), getattr(b, name)
             assert x.equals(y) and list(x.columns) == list(y.columns), name
             assert list(x.dtypes) == list(y.dtypes), name
+
+
+def test_every_peak_frame_carries_each_peaks_k_and_no_other_frame_does():
+    decks = [designflood.read_deck(p) for p in EXAMPLE_DECKS if p.parent.name == "methods"]
+    for got in designflood.run_many(decks, threads=2):
+        for name in ("peaks", "kajiyama_peaks", "rational_peaks"):
+            frame = getattr(got, name)
+            if len(frame):
+                assert frame["francou_rodier_k"].notna().all(), name
+        for name in ("hydrographs", "unit_hydrographs", "effective_rainfall", "inputs"):
+            assert "francou_rodier_k" not in getattr(got, name).columns, name

@@ -151,4 +151,5 @@ def test_every_peak_frame_carries_each_peaks_k_and_no_other_frame_does():
             if len(frame):
                 assert frame["francou_rodier_k"].notna().all(), name
         for name in ("hydrographs", "unit_hydrographs", "effective_rainfall", "inputs"):
-            assert "francou_rodier_k" not in getattr(got, name).columns, name
+            frame = getattr(got, name)  # an empty frame keeps every column
+            assert not len(frame) or "francou_rodier_k" not in frame.columns, name

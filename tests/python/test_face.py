@@ -83,6 +83,8 @@ BAD_VALUES = [
     ("basin", "C", numpy.float32("nan"), ValueError),
     ("basin", "AREA", 1e39, ValueError),
     ("basin", "AREA", 10**400, ValueError),
+    ("job", "METHOD", 123456, ValueError),      # beyond the 5 columns of card J4
+    ("basin", "AREA", -123456789.0, ValueError),  # no text of F10.3 reads back to it
     ("job", "METHOD", 2**31, ValueError),
     ("job", "METHOD", 2**70, ValueError),
     ("job", "METHOD", -2**80, ValueError),

@@ -47,14 +47,14 @@ def nakayasu_variants(designflood, count):
 
 
 def one_basin_decks(designflood, count):
+    import pandas
     import regional_study
-    table = regional_study.read_table(regional_study.HERE / "regional_basins.csv")
-    decks = []
-    for n in range(count):
-        row = dict(table[n % len(table)])
-        row["area_km2"] = str(float(row["area_km2"]) * (1.0 + 0.05 * (n // len(table))))
-        decks.append(designflood.Deck(regional_study.deck_for(row), "deck%04d.dat" % n))
-    return decks
+    table = pandas.read_csv(regional_study.HERE / "regional_basins.csv")
+    rounds = [table.assign(area_km2=table["area_km2"] * (1.0 + 0.05 * k))
+              for k in range(-(-count // len(table)))]
+    table = pandas.concat(rounds, ignore_index=True).head(count)
+    cards = designflood.study.decks(table, regional_study.TEMPLATES, regional_study.FIELDS)
+    return [designflood.Deck(c, "deck%04d.dat" % n) for n, c in enumerate(cards)]
 
 
 def main():

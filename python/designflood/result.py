@@ -56,7 +56,7 @@ class Result:
         self._frames = {}
         self._csv = None
         self.error = None
-        raw = output.error()
+        raw = output.error() if self.status != 0 else None  # a run of status 0 has none
         if raw is not None:
             from .errors import error_of
             self.error = error_of(raw, self)

@@ -63,8 +63,14 @@ void bytes_string(std::string& out, std::string_view bytes) {
 // any other byte (a deck's quoted in a message) as the character of its number.
 void text_string(std::string& out, std::string_view text) {
   out += '"';
+  std::size_t from = 0;
   for (std::size_t at = 0; at < text.size();) {
     const auto c = static_cast<unsigned char>(text[at]);
+    if (plain(c)) {
+      ++at;
+      continue;
+    }
+    out.append(text.substr(from, at - from));
     const int n = c >= 0x80 ? utf8_sequence(text, at) : 0;
     if (n > 1) {
       out.append(text.substr(at, static_cast<std::size_t>(n)));
@@ -73,7 +79,9 @@ void text_string(std::string& out, std::string_view text) {
       append_escaped(out, c);
       ++at;
     }
+    from = at;
   }
+  out.append(text.substr(from));
   out += '"';
 }
 

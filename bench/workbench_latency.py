@@ -57,6 +57,31 @@ def large_deck(gen_deck):
             return deck.read().decode("latin-1")
 
 
+def stop_latency(count=10):
+    """From a StopFlag set to the end of the run it stops: a deck of 9,000
+    Nakayasu basins, each with its tables and plots, stopped 0.2 s in."""
+    import designflood
+    deck = ("    1\n    3\n    2    150.00\n   10    230.00\n   50    310.00\n"
+            " 9000    1\n0 0\n    0   12      1.00    1     2.000\n   12\n"
+            "   20.00   15.00   12.00   10.00    8.50\n    7.50    6.70    6.00    5.50    5.00\n"
+            "    4.60    4.30\n" + "KAWA RIVER\n    12.000    45.000     1.000     0.600\n    1\n"
+            * 9000)
+    times = []
+    for _ in range(count):
+        flag = designflood.StopFlag()
+        done = []
+        run = threading.Thread(target=lambda: done.append(
+            designflood.run(deck, stop=flag, raise_errors=False)))
+        run.start()
+        time.sleep(0.2)
+        start = time.perf_counter()
+        flag.set()
+        run.join()
+        times.append(time.perf_counter() - start)
+        assert done[0].error is not None and done[0].error.code == "F6905"
+    return statistics.median(times), max(times)
+
+
 def keystroke_to_diagnostic(base):
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
@@ -114,6 +139,9 @@ def main():
               f"worst {worst * 1000:.1f} ms")
     else:
         print(f"check of 321 basins: not measured ({gen_deck} is not built)")
+    median, worst = stop_latency()
+    print(f"a run stopped (flag set to its end): median {median * 1000:.2f} ms, "
+          f"worst {worst * 1000:.2f} ms")
     median, worst = timed(5, lambda: post(base, "/api/sweep", {
         "deck": deck, "field": field, "from": 50, "to": 95, "count": 50}))
     print(f"sweep of CN, 50 runs (HTTP): median {median * 1000:.0f} ms, "

@@ -32,7 +32,8 @@ CheckedDeck checked_deck(const std::string& cards, const std::string& deck_name)
     host.out = err.stream();
     host.err = err.stream();
     auto run = std::make_unique<Run>(std::move(host));
-    checked.fault = check_cards(*run, deck, *checked.checker, err.stream());
+    // The deck is in memory: its explanation shows the lines never read.
+    checked.fault = check_cards(*run, deck, *checked.checker, err.stream(), CheckMode::Explain);
   }
   checked.err = err.bytes();
   return checked;

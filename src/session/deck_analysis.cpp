@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "recio/shortest_text.h"
+#include "deck/field_text.h"
 #include "recio/utf8.h"
 #include "check/explain.h"
 #include "session/check_deck_text.h"
@@ -60,7 +60,7 @@ void bytes_string(std::string& out, std::string_view bytes) {
 }
 
 // The program's own words (names, meanings, messages): UTF-8 as it stands,
-// any other byte (a deck's quoted in a message) as the character of its number.
+// any other byte (a deck's quoted in a message) as \xNN.
 void text_string(std::string& out, std::string_view text) {
   out += '"';
   std::size_t from = 0;
@@ -75,6 +75,13 @@ void text_string(std::string& out, std::string_view text) {
     if (n > 1) {
       out.append(text.substr(at, static_cast<std::size_t>(n)));
       at += static_cast<std::size_t>(n);
+    } else if (c >= 0x80) {
+      // A byte of the deck quoted in a message: \xNN, as the program's
+      // one-line messages write it.
+      char code[8];
+      std::snprintf(code, sizeof code, "\\\\x%02x", c);
+      out += code;
+      ++at;
     } else {
       append_escaped(out, c);
       ++at;
@@ -116,7 +123,7 @@ void field_value(std::string& out, const FieldRecord& f) {
     append_number(out, f.i);
   } else if (f.kind == Target::Kind::Real) {
     out += '"';
-    out += shortest_text(f.f);
+    out += value_text(f.f);
     out += '"';
   } else {
     bytes_string(out, f.text);

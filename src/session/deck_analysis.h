@@ -14,7 +14,7 @@
 //                     "text"}, ...]}
 //
 // Only lines that a card took are listed.  A field's value is its shortest
-// text as stored (null where it did not read); the words of a text read as
+// text as stored, as the deck model writes it (value_text) (null where it did not read); the words of a text read as
 // several fields (the title's 20A4) are one field.  The deck's bytes stand in
 // the strings as the characters U+0000 to U+00FF, the way the page holds the
 // deck.

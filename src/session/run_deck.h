@@ -14,6 +14,7 @@
 
 #include "errors/error.h"
 #include "export/drawing_api.h"
+#include "export/result_table.h"
 #include "session/run_to_end.h"
 #include "units/deck_file.h"
 
@@ -24,6 +25,7 @@ struct RunRequest {
   std::string deck_name = "deck.dat";  // the name the error reports give the deck
   std::string report_path;             // the report is also written here, when given
   bool csv = false;                    // the CSV of every result
+  bool results = false;                // every result as typed columns
   bool pdf = false;                    // the report as a PDF, on `paper`
   std::string paper = "fanfold";
   bool charts = false;                 // an SVG chart per basin
@@ -43,6 +45,7 @@ struct RunResult {
   std::string err;     // the bytes of the standard error
   std::optional<RunError> error;  // the error that ended the run, if any
   std::string csv;                // the CSV file's bytes, when asked for
+  ResultTable results;            // the results' columns, when asked for
   std::optional<std::string> pdf; // the PDF file's bytes, when asked for
   std::vector<std::pair<std::string, std::string>> charts;  // file name, SVG text
 };

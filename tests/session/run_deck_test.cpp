@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "errors/where_line.h"
+#include "export/csv_results.h"
 #include "session/run_deck.h"
 #include "program.h"
 
@@ -82,15 +83,19 @@ TEST(RunDeck, RunsInThreadsSideBySideGiveWhatEachGivesAlone) {
     expect_golden(kDecks[k % std::size(kDecks)], results[k]);
 }
 
+// The CSV kept as it is written, and the one written afterwards from the
+// rows kept as columns, are both the command line's file.
 TEST(RunDeck, TheCsvInMemoryIsTheCommandLinesCsv) {
   for (const Golden& g : kDecks) {
     RunRequest request = request_for(g);
     request.csv = true;
+    request.results = true;
     const RunResult r = run_deck(request);
     const std::string dir = temp_dir();
     write_file(dir + "/deck.dat", request.cards);
     run_executable_args(dir, {"--csv", "out.csv", "deck.dat", "report.txt"});
     EXPECT_EQ(r.csv, read_file(dir + "/out.csv")) << g.name;
+    EXPECT_EQ(csv_text(r.results), r.csv) << g.name;
     EXPECT_FALSE(r.pdf.has_value());
     EXPECT_TRUE(r.charts.empty());
   }

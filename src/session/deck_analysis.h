@@ -13,11 +13,11 @@
 //    "diagnostics": [{"line", "column", "last_column", "severity", "message",
 //                     "text"}, ...]}
 //
-// Only lines that a card took are listed.  A field's value is its shortest
-// text as stored, as the deck model writes it (value_text) (null where it did not read); the words of a text read as
-// several fields (the title's 20A4) are one field.  The deck's bytes stand in
-// the strings as the characters U+0000 to U+00FF, the way the page holds the
-// deck.
+// Only lines that a card took are listed.  A field's value is the text the
+// deck model writes of it (value_text: 60, 0.6), null where it did not read;
+// the words of a text read as several fields (the title's 20A4) are one
+// field.  The deck's bytes stand in the strings as the characters U+0000 to
+// U+00FF, the way the page holds the deck; a byte quoted in a message, as \xNN.
 #pragma once
 
 #include <string>

@@ -345,3 +345,13 @@ def test_the_deck_is_named_as_the_page_names_it(client):
         ran = post(client, "/api/run", {"deck": deck, "name": given}).get_json()
         assert ran["error"].startswith(f"\r\nrun-time error F6101: READ({named})\r\n")
         assert f"designflood --check {named} for the cause" in ran["error"]
+
+
+def test_a_plausibility_warning_comes_as_any_other_diagnostic(client):
+    # 4,000 mm in a day for the 10-year storm of a Kajiyama basin: beyond
+    # Jennings' envelope, 1,910 mm.
+    deck = "    1\n    1\n   10   4000.00\n    1    3\nB\n      10.0      30.0\n"
+    answer = post(client, "/api/analyse", {"deck": deck, "name": "kawa.dat"}).get_json()
+    found = [d for d in answer["diagnostics"] if "Jennings" in d["message"]]
+    assert found and found[0]["line"] == 3 and found[0]["severity"] == "warning"
+    assert found[0]["text"].startswith("kawa.dat:3:6-15: warning: RAIN = ")

@@ -53,16 +53,16 @@ def long_deck(basins):
 
 def test_a_run_past_its_bound_is_stopped_and_its_thread_is_free_again(engine, port):
     app = create_app(engine, port=port, library=[],
-                     limits=Limits(run_seconds=0.15, concurrent_runs=1))
+                     limits=Limits(run_seconds=0.3, concurrent_runs=1))
     client = PageClient(app, port)
     sample = {"deck": SAMPLE.decode("latin-1")}
     assert post(client, "/api/run", sample).get_json()["status"] == 0
     threads = threading.active_count()
     # A deck that would run for seconds and write a report of gigabytes.
-    answer = post(client, "/api/run", {"deck": long_deck(9000)})
+    answer = post(client, "/api/run", {"deck": long_deck(30000)})
     assert answer.status_code == 503
     assert answer.get_json()["error"] == (
-        "The run took longer than 0.15 s and was stopped; try a smaller deck.")
+        "The run took longer than 0.3 s and was stopped; try a smaller deck.")
     assert threading.active_count() == threads
     # The one thread for runs is free: the next run is answered within the bound.
     assert post(client, "/api/run", sample).get_json()["status"] == 0

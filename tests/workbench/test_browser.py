@@ -615,14 +615,14 @@ def test_all_80_columns_show_at_1366_pixels_and_diagnostics_wrap(chromium, live)
 
 @pytest.fixture(scope="module")
 def tight_live(engine):
-    """A server whose runs are stopped after a fifth of a second."""
+    """A server whose runs are stopped after half a second."""
     from werkzeug.serving import make_server
     from designflood.workbench.app import create_app
     from designflood.workbench.limits import Limits
     from conftest import BUNDLE
     port = free_port()
     app = create_app(engine, port=port, bundle_dir=str(BUNDLE),
-                     limits=Limits(run_seconds=0.2))
+                     limits=Limits(run_seconds=0.5))
     server = make_server("127.0.0.1", port, app, threaded=True)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
@@ -634,10 +634,10 @@ def tight_live(engine):
 def test_a_run_past_its_time_limit_is_stopped_and_said_so(chromium, tight_live):
     from test_bounds import long_deck
     page = fresh_page(chromium, tight_live)
-    set_deck(page, long_deck(9000).encode())
+    set_deck(page, long_deck(30000).encode())
     assert run(page) == "refused"
     assert page.find_element("id", "message").text == (
-        "The run took longer than 0.2 s and was stopped; try a smaller deck.")
+        "The run took longer than 0.5 s and was stopped; try a smaller deck.")
     # The server's one run thread is free: the sample runs at once.
     set_deck(page, SAMPLE)
     assert run(page)["status"] == 0

@@ -15,7 +15,7 @@ from .bounded import Bounded
 from .deck_text import DeckRefused, deck_bytes, deck_text
 from .library import load_library, project_root
 from .limits import DEFAULT_LIMITS
-from .request_bounds import check_column, check_field_place, check_real
+from .request_bounds import check_column, check_decimals, check_field_place, check_real
 from .results import basin_results
 from .field_text import FieldTooNarrow, field_shape, field_text
 from .sweep import run_sweep, sweep_values
@@ -49,10 +49,11 @@ def _number(data, name, kind=float):
 
 def _field_of(where):
     """A field as the page names it: its columns, and how a value is written in it."""
-    integer, decimals = field_shape(where)
     width = _number(where, "width", int)
     if not 1 <= width <= 200:
         raise DeckRefused(f"A field of {width} columns is not a field of a card.")
+    check_decimals(where, width)
+    integer, decimals = field_shape(where)
     first = _number(where, "first", int)
     check_column(first, DEFAULT_LIMITS.deck_bytes)
     return {"first": first, "width": width, "integer": integer,

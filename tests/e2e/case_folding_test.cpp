@@ -15,6 +15,7 @@
 
 #include "export/drawing.h"
 #include "program.h"
+#include "units/case_folding.h"
 
 namespace df::test {
 namespace {
@@ -130,6 +131,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "sub/rep.txt reach the same file\n",
                    false, {"sub"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The file system says whether a folder folds case, not the names in it: an
+// empty folder and one not made yet are judged as the full one they are in.
+TEST(CaseFoldingFolder, IsJudgedByItsFileSystemWhateverItHolds) {
+  const std::string dir = temp_dir();
+  FatFolder fat(dir);
+  if (!fat.why.empty()) GTEST_SKIP() << fat.why << ": no case-folding folder to test in";
+  fs::create_directory(fat.path() + "/empty");
+  EXPECT_TRUE(folds_case(fat.path()));
+  EXPECT_TRUE(folds_case(fat.path() + "/empty"));
+  EXPECT_TRUE(folds_case(fat.path() + "/not/made/yet"));
+  fs::create_directory(dir + "/beside");
+  EXPECT_FALSE(folds_case(dir + "/beside"));
+  EXPECT_FALSE(folds_case(dir + "/beside/not/made"));
+}
 
 }  // namespace
 }  // namespace df::test

@@ -53,6 +53,29 @@ class WatchedDeck : public CardSource {
   DeckChecker& checker_;
 };
 
+// The report of a checked run: it keeps no record, it counts them, and it
+// hears from the writer of every number written as asterisks, which it
+// hands to the checker with the report line, what the run computes and the
+// card whose values it computes with (the card being read, while the run
+// only reads and echoes).
+class CheckedReport : public Unit, public OverflowWatch {
+ public:
+  CheckedReport(Run& run, DeckChecker& checker) : run_(run), checker_(checker) {
+    watch_overflows(this);
+  }
+  void put_record(std::string_view) override { ++records_; }
+  void overflowed(const FieldOverflow& field) override {
+    const std::string_view computing = run_.computing_now();
+    checker_.overflowed(field, records_ + 1, computing,
+                        computing.empty() ? run_.in().last_card() : run_.computed_from());
+  }
+
+ private:
+  Run& run_;
+  DeckChecker& checker_;
+  long records_ = 0;  // sent so far: the record being written is the next
+};
+
 // A check whose own output could not be written whole, as a refused output.
 constexpr int kWriteFailedStatus = kRefusedStatus;
 
@@ -92,7 +115,7 @@ std::string all_clear_line(const DeckChecker& checker) {
 int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* err,
                 CheckMode mode) {
   WatchedDeck deck(cards, checker);
-  NoUnit report;
+  CheckedReport report(run, checker);
   NoUnit screen;
   run.attach(deck, report, screen);
   run.trace_to(checker);

@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "check/deck_record.h"
+#include "check/envelope_checks.h"
+#include "check/report_overflows.h"
 #include "errors/error.h"
 #include "recio/deck_card.h"
-#include "recio/item.h"
-#include "recio/layout.h"
+#include "recio/overflow_watch.h"
 #include "run/results.h"
 #include "run/run.h"
 #include "run/trace.h"
@@ -43,17 +44,35 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
              bool charts, const Array<real, kMaxRainSteps>& PCUM,
              const Array<real, kMaxRainSteps>& PSTEP) override;
   void rainfall_chart(std::int32_t J) override { chart_ = J; }
-  void printed_ordinates(const Ordinates& UH) override;
   void handed_on(const Ordinates& UH, const real& VOL) override;
   void flood_steps(const Run& run, const real& C, const real& DT, std::int32_t NS,
                    bool full_report) override;
-  void basin_length(const real& BL) override { BL_ = BL; }
+  void basin_length(const real& BL) override { envelope_.basin_length(BL.v); }
+  void concentration_time(const real& TC) override { envelope_.concentration_time(TC.v); }
 
   // The results.
   void basin(std::int32_t job, std::int32_t basin, std::int32_t method,
              const Title& title) override;
-  void unit_hydrograph(const Ordinates& UH, const Ordinates& TUH) override;
   void basin_end() override;
+  // The results held against the envelopes of observed extremes.
+  void input(const InputValue& value) override;
+  void basin_area(const real& AREA) override { envelope_.area(AREA.v); }
+  void flood(std::int32_t years, const Ordinates&, const Hydrograph& QFL) override {
+    envelope_.flood_peak(years, QFL);
+  }
+  void kajiyama_peak(std::int32_t years, const real& CK, const real& QPK) override {
+    envelope_.kajiyama_peak(years, CK.v, QPK.v);
+  }
+  void rational_peak(std::int32_t years, const real& C, const real& QR) override {
+    envelope_.rational_peak(years, C.v, QR.v);
+  }
+
+  // A number of report line `line` written as asterisks, while the run
+  // computes `computing` from the card `from` (see check_cards).
+  void overflowed(const FieldOverflow& field, long line, std::string_view computing,
+                  const CardPlace& from) {
+    overflows_.add(field, line, computing, from);
+  }
 
   // A line after the last card the deck needs, which the run never reads;
   // `blank` lines of nothing but blanks passed over at once.
@@ -108,12 +127,6 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
                                 const Array<real, kMaxRainSteps>& PSTEP);
   void check_time_step(const Run& run, real DT, std::int32_t NS);
   void check_volume(real DT, real VOL);
-  void check_printed_basin();
-  // A value that the report prints as asterisks: item k of `items` in
-  // `layout`, placed at field `field` of card `card`; `subject` names it
-  // when it is not the field's own value.
-  void check_printed(const Layout& layout, std::vector<Item> items, std::size_t k, int card,
-                     const char* field, std::string_view subject, std::string_view where);
   void stopped_reading(const RunError& error, const Run& run);
   bool holds_more(const CardRecord& card, const FieldRecord& f) const;
   std::string tallest_step(const Run& run) const;
@@ -123,6 +136,8 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
   std::vector<LineRecord> lines_;
   std::vector<CardRecord> cards_;
   Findings findings_;
+  ReportOverflows overflows_;
+  EnvelopeChecks envelope_{findings_};
   int current_ = -1;  // the card being read
   int checked_ = -1;  // the last card whose own checks have run
   int job_ = 0;
@@ -132,10 +147,6 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
   std::int32_t method_ = 0;
   std::int32_t chart_ = 0;  // the return period of the rainfall chart being planned
   bool full_report_ = false;
-  real VOL_;
-  real peak_;  // the largest printed ordinate, by size
-  real BL_;
-  real last_time_;  // TUH(50)
   bool stopped_ = false;
   static constexpr long kMostUnreadShown = 10000;
   long first_unread_ = 0;  // the first unread line that is not blank

@@ -14,6 +14,7 @@
 namespace df {
 
 class CardWatch;
+class OverflowWatch;
 
 class Unit {
  public:
@@ -34,6 +35,14 @@ class Unit {
     return nullptr;
   }
   virtual void put_lent_record(std::size_t length) { static_cast<void>(length); }
+
+  // Who is told of every number the writer writes to this unit as
+  // asterisks (recio/overflow_watch.h); none for a run.
+  OverflowWatch* overflow_watch() const { return overflow_watch_; }
+  void watch_overflows(OverflowWatch* watch) { overflow_watch_ = watch; }
+
+ private:
+  OverflowWatch* overflow_watch_ = nullptr;
 };
 
 // A unit that keeps nothing: where a deck's reading or checking, or the walk

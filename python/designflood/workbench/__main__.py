@@ -1,10 +1,11 @@
 """python3 -m designflood.workbench [--port N]: the deck workbench on this machine."""
 
 import argparse
+import os
 import socket
 import sys
 
-from .app import create_app
+from .app import HOW_TO_BUILD_THE_PAGE, create_app, default_bundle_dir
 from .engine import default_engine
 from .limits import DEFAULT_LIMITS
 from .serving import make_server
@@ -38,6 +39,9 @@ def main(argv=None):
         return 1
     port = server.effective_port
     served["app"] = create_app(default_engine(), port=port)
+    if not os.path.isfile(os.path.join(default_bundle_dir(), "index.html")):
+        print(f"designflood workbench: the page is not built: {HOW_TO_BUILD_THE_PAGE}",
+              file=sys.stderr)
     print(f"designflood workbench: open http://127.0.0.1:{port}/ (Ctrl-C ends it)", flush=True)
     try:
         server.run()

@@ -11,14 +11,14 @@ import os
 
 from flask import Flask, Response, jsonify, request, send_from_directory
 
+from .. import _core
 from .bounded import Bounded
 from .deck_text import DeckRefused, deck_bytes, deck_text
 from .library import load_library, project_root
 from .limits import DEFAULT_LIMITS
 from .request_bounds import check_column, check_decimals, check_field_place, check_real
 from .results import basin_results
-from .field_text import FieldTooNarrow, field_shape, field_text
-from .sweep import run_sweep, sweep_values
+from .sweep import run_sweep, sweep_values, typed_text
 from .web_guards import install_guards
 
 PAPERS = ("fanfold", "a4", "letter")
@@ -26,7 +26,16 @@ BUNDLE_FILES = ("index.html", "workbench.js", "workbench.css", "workbench.js.map
                 "workbench.css.map")
 
 
+# The page in the package's own folder (made by the build, taken by an
+# install), or in a source tree where it was built by hand.
+PAGE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page")
+HOW_TO_BUILD_THE_PAGE = ("build the project where npm is installed (apt-get install nodejs npm), "
+                         "or run npm ci && npm run build in workbench/")
+
+
 def default_bundle_dir():
+    if os.path.isfile(os.path.join(PAGE_DIR, "index.html")):
+        return PAGE_DIR
     return os.path.join(project_root(), "workbench", "dist")
 
 
@@ -45,6 +54,40 @@ def _number(data, name, kind=float):
     except (KeyError, TypeError, ValueError, OverflowError):
         pass
     raise DeckRefused(f"The request's {name} is missing or not a number.")
+
+
+def _implied_decimals(digits, value):
+    """The decimals a layout implies, seen from a field typed without a point."""
+    number = int(digits)
+    for decimals in range(0, 10):
+        if number != 0 and float(_core.value_text(number / 10 ** decimals)) == float(
+                _core.value_text(value)):
+            return decimals
+    return 0
+
+
+def field_shape(field):
+    """(integer, decimals) of a field: as the explanation of its card gives them,
+    else as its text and value show them."""
+    if "kind" in field or "integer" in field or "decimals" in field:
+        integer = field.get("kind") == "integer" or bool(field.get("integer"))
+        try:
+            return integer, 0 if integer else int(field.get("decimals") or 0)
+        except (TypeError, ValueError):
+            raise DeckRefused("The field's decimals are not a number.") from None
+    text = str(field.get("text", "")).strip()
+    try:
+        value = float(field.get("value"))
+    except (TypeError, ValueError):
+        return False, 0
+    if "." in text:
+        return False, len(text.split(".", 1)[1])
+    digits = text.lstrip("+-")
+    if not digits.isdigit():
+        return False, 0
+    if float(int(text)) == value:
+        return True, 0
+    return False, _implied_decimals(digits, value)
 
 
 def _field_of(where):
@@ -92,8 +135,8 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
     @app.get("/<name>")
     def bundle(name):
         if name not in BUNDLE_FILES or not os.path.isfile(os.path.join(bundle_dir, name)):
-            return jsonify(error=f"The page is not built: run npm ci && npm run build in "
-                                 f"workbench/ ({name} is missing)."), 404
+            return jsonify(error=f"The page is not built ({name} is missing): "
+                                 f"{HOW_TO_BUILD_THE_PAGE}."), 404
         return send_from_directory(bundle_dir, name)
 
     @app.get("/api/library")
@@ -177,9 +220,8 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
             raise DeckRefused(f"{value:g} is not a whole number, and {name} is an integer "
                               "field: the value was not written.")
         try:
-            text = field_text(value, field["width"], integer=field["integer"],
-                              decimals=field["decimals"], free=field["free"])
-        except FieldTooNarrow as narrow:
+            text = typed_text(value, field)
+        except ValueError as narrow:
             raise DeckRefused(f"{narrow}: the value was not written.") from None
         return jsonify(text=text)
 

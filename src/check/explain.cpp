@@ -147,7 +147,8 @@ bool blank(const std::string& text) { return text.find_first_not_of(' ') == std:
 // read from it, no diagnostic at it, and either passed over by a free list
 // or not read at all.
 bool passed_over_blank(const DeckChecker& checker, const LineRecord& line, bool diagnosed) {
-  if (diagnosed || !blank(line.text)) return false;
+  // A stretch of blank lines kept as one record is blank whatever its text.
+  if (diagnosed || (line.count == 1 && !blank(line.text))) return false;
   if (line.card < 0) return true;
   const CardRecord& card = checker.cards()[line.card];
   if (!card.card->free_list()) return false;

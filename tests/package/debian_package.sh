@@ -5,6 +5,7 @@
 #   debian_package.sh program BUILD SOURCE  unpacked: the program runs the sample
 #   debian_package.sh python BUILD SOURCE   unpacked: import designflood runs it, the workbench starts
 #   debian_package.sh manual BUILD          unpacked: man renders the page
+#   debian_package.sh install BUILD         cmake --install puts the same files
 #   debian_package.sh lintian BUILD         lintian finds no error
 set -euo pipefail
 mode=$1 build=$2 source=${3:-}
@@ -98,6 +99,19 @@ manual)
   grep -q "/usr/share/designflood/examples/sample.dat" <<<"$shown"
   echo "man renders the packaged page, which names the package's files"
   ;;
+install)
+  # cmake --install, under /usr as the package is: the same files.
+  deb=$(the_package)
+  folder=$(mktemp -d)
+  trap 'rm -rf "$folder"' EXIT
+  DESTDIR=$folder/root cmake --install "$build" --prefix /usr >/dev/null
+  (cd "$folder/root" && find . ! -type d | sort) >"$folder/installed"
+  dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort >"$folder/packaged"
+  if ! diff "$folder/packaged" "$folder/installed"; then
+    echo "cmake --install and the package hold other files (< package, > install)"; exit 1
+  fi
+  echo "cmake --install installs the package's $(wc -l <"$folder/packaged") files"
+  ;;
 lintian)
   deb=$(the_package)
   command -v lintian >/dev/null || { echo "SKIP: lintian is missing (apt-get install lintian)"; exit $SKIP; }
@@ -105,5 +119,5 @@ lintian)
   echo "lintian: no error"
   ;;
 *)
-  echo "usage: $0 build|program|python|manual|lintian BUILD [SOURCE]"; exit 2 ;;
+  echo "usage: $0 build|program|python|manual|install|lintian BUILD [SOURCE]"; exit 2 ;;
 esac

@@ -85,7 +85,28 @@ assert script.status_code == 200 and len(script.data) > 10000
 decks = client.get("/api/library", headers=headers).get_json()["decks"]
 names = [deck["name"] for deck in decks]
 assert "examples/sample.dat" in names and any("templates" in name for name in names), names
-print(f"its workbench started and served its page and {len(decks)} example and template decks")
+print(f"its workbench served its page and {len(decks)} example and template decks")
+
+# The workbench as a user starts it: the address it prints serves the page.
+import re
+import subprocess
+import urllib.request
+server = subprocess.Popen([sys.executable, "-m", "designflood.workbench"], stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True)
+try:
+    said = ""
+    for line in server.stdout:
+        said += line
+        found = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
+        if found:
+            break
+    assert found, said
+    with urllib.request.urlopen(found.group(0), timeout=30) as answer:
+        assert answer.status == 200 and b"<html" in answer.read().lower()
+    print(f"python3 -m designflood.workbench started and served its page at {found.group(0)}")
+finally:
+    server.terminate()
+    server.wait(timeout=30)
 PYTHON
   ;;
 manual)

@@ -74,24 +74,25 @@ std::optional<DeckError> count_agrees(const std::string& path, std::string_view 
                        std::to_string(count) + " asks for " + std::to_string(wanted)};
 }
 
-std::optional<DeckError> within(const std::string& path, std::string_view name,
-                                std::int32_t value, std::int32_t least, std::int32_t most,
-                                std::string_view what) {
-  if (value >= least && value <= most) return std::nullopt;
-  const bool above = value > most;
-  return DeckError{field_path(path, name),
-                   std::string(name) + " = " + std::to_string(value) + (above ? " exceeds" : " is below") +
-                       " the limit of " + std::to_string(above ? most : least) + " (" +
-                       std::string(what) + ")"};
+}  // namespace
+
+std::optional<DeckError> within(const std::string& path, const Capacity& c, std::int32_t value) {
+  if (value >= c.least && value <= c.most) return std::nullopt;
+  const bool above = value > c.most;
+  return DeckError{field_path(path, c.count),
+                   std::string(c.count) + " = " + std::to_string(value) +
+                       (above ? " exceeds" : " is below") + " the limit of " +
+                       std::to_string(above ? c.most : c.least) + " (" + std::string(c.what) + ")"};
 }
+
+namespace {
 
 std::optional<DeckError> storm_disagreement(const DeckStorm& s, const std::string& path) {
   if (auto e = missing_field(s.fields, path)) return e;
   const std::int32_t NRATIO = s.fields.integer("NRATIO");
-  if (auto e = within(path, "NRATIO", NRATIO, INT32_MIN, kMaxRatios, "intensity ratios")) return e;
+  if (auto e = within(path, kRatiosCapacity, NRATIO)) return e;
   if (auto e = count_agrees(path, "NRATIO", NRATIO, s.RATIO.size(), 0, "RATIO")) return e;
-  if (s.S1_LINES < 1)
-    return DeckError{field_path(path, "S1_LINES"), "S1 takes at least one line"};
+  if (auto e = within(path, kFreeListLinesCapacity, s.S1_LINES)) return e;
   return std::nullopt;
 }
 
@@ -105,14 +106,14 @@ std::optional<DeckError> basin_disagreement(const DeckBasin& b, std::int32_t MET
   if (auto e = missing_field(b.fields, path)) return e;
   if (kind == RecordKind::AreaRouting) {
     const std::int32_t NA = b.fields.integer("NA");
-    if (auto e = within(path, "NA", NA, 1, kMaxZones, "zones")) return e;
+    if (auto e = within(path, kZonesCapacity, NA)) return e;
     if (auto e = count_agrees(path, "NA", NA, b.zones.size(), 0, "zones")) return e;
   } else if (!b.zones.empty()) {
     return DeckError{field_path(path, "zones"), "only a basin of METHOD 2 has zones"};
   }
   if (kind == RecordKind::Rational) {
     const std::int32_t NR = b.fields.integer("NR");
-    if (auto e = within(path, "NR", NR, INT32_MIN, kMaxReaches, "reaches")) return e;
+    if (auto e = within(path, kReachesCapacity, NR)) return e;
     if (auto e = count_agrees(path, "NR", NR, b.reaches.size(), 0, "reaches")) return e;
   } else if (!b.reaches.empty()) {
     return DeckError{field_path(path, "reaches"), "only a basin of METHOD 4 has reaches"};
@@ -265,7 +266,7 @@ void Record::set(std::string_view name, FieldValue value) {
 std::optional<DeckError> deck_disagreement(const Deck& deck) {
   if (auto e = missing_field(deck.fields, "")) return e;
   const std::int32_t NYEAR = deck.fields.integer("NYEAR");
-  if (auto e = within("", "NYEAR", NYEAR, INT32_MIN, kMaxYears, "return periods")) return e;
+  if (auto e = within("", kYearsCapacity, NYEAR)) return e;
   if (auto e = count_agrees("", "NJOB", deck.fields.integer("NJOB"), deck.jobs.size(), 1, "jobs"))
     return e;
   for (std::size_t k = 0; k < deck.jobs.size(); ++k)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "recio/deck_card.h"
+#include "run/capacities.h"
 
 namespace df {
 
@@ -134,6 +135,10 @@ struct Deck {
 
   bool operator==(const Deck&) const = default;
 };
+
+// A count of the deck (NRATIO at `path`.NRATIO) within its capacity, as the
+// card readers take it; the refusal, or none.
+std::optional<DeckError> within(const std::string& path, const Capacity& c, std::int32_t value);
 
 // Whether the counts, the lists and the METHOD of every job agree, and every
 // value fits the program's capacities; the first disagreement, or none.

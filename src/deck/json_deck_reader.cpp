@@ -198,19 +198,19 @@ std::vector<ListKey> list_keys(Level level) {
 }
 
 // The capacity of a list: more entries are refused as they come.
-struct Capacity {
-  std::size_t most;
-  const char* what;
-};
-
-std::optional<Capacity> capacity(Level list) {
+const Capacity* capacity(Level list) {
   switch (list) {
-    case Level::Periods: return Capacity{kMaxYears, "return periods (NYEAR)"};
-    case Level::Ratios: return Capacity{kMaxRatios, "intensity ratios (NRATIO)"};
-    case Level::Zones: return Capacity{kMaxZones, "zones (NA)"};
-    case Level::Reaches: return Capacity{kMaxReaches, "reaches (NR)"};
-    default: return std::nullopt;
+    case Level::Periods: return &kYearsCapacity;
+    case Level::Ratios: return &kRatiosCapacity;
+    case Level::Zones: return &kZonesCapacity;
+    case Level::Reaches: return &kReachesCapacity;
+    default: return nullptr;
   }
+}
+
+std::string beyond(const Capacity& c) {
+  return "more than the " + std::to_string(c.most) + " " + std::string(c.what) + " (" +
+         std::string(c.count) + ") that the program takes";
 }
 
 // ---------------------------------------------------------------------------
@@ -360,10 +360,8 @@ bool ShapeHandler::scalar(JsonType type, std::string value, Span at) {
                             std::string(kDeckFormat) + "\", ...}, not " + type_name(type));
   Frame& f = frames_.back();
   if (f.level == Level::Ratios) {
-    if (const auto cap = capacity(f.level); cap && f.count == cap->most)
-      return fail(at, item(f.path, f.count),
-                  "more than the " + std::to_string(cap->most) + " " + cap->what +
-                      " that the program takes");
+    if (const Capacity* cap = capacity(f.level); cap && f.count == static_cast<std::size_t>(cap->most))
+      return fail(at, item(f.path, f.count), beyond(*cap));
     auto& ratios = static_cast<RawStorm*>(f.target)->ratios;
     ratios.push_back(RawValue{type, std::move(value), at, {}});
     ++f.count;
@@ -386,9 +384,9 @@ bool ShapeHandler::entry_of_list(Frame& list, JsonType type, Span at) {
     return fail(at, path, list.level == Level::Ratios
                               ? std::string("a ratio is a number, not ") + type_name(type)
                               : std::string("an object {...} belongs here, not ") + type_name(type));
-  if (const auto cap = capacity(list.level); cap && list.count == cap->most)
-    return fail(at, path, "more than the " + std::to_string(cap->most) + " " + cap->what +
-                              " that the program takes");
+  if (const Capacity* cap = capacity(list.level);
+      cap && list.count == static_cast<std::size_t>(cap->most))
+    return fail(at, path, beyond(*cap));
   ++list.count;
   switch (list.level) {
     case Level::Jobs: {
@@ -642,8 +640,7 @@ DeckStorm ModelBuilder::storm(const RawStorm& raw, const std::string& path) {
   if (const RawValue* lines = raw.o.find("S1_LINES")) {
     const ModelField f{"S1_LINES", FieldKind::Int, &ratio_card(), 0, 1, 0, 0, false};
     s.S1_LINES = std::get<std::int32_t>(value(f, *lines, path));
-    if (s.S1_LINES < 1 || s.S1_LINES > 100)
-      fail(lines->at, join(path, "S1_LINES"), "S1 takes 1 to 100 lines");
+    if (auto e = within(path, kFreeListLinesCapacity, s.S1_LINES)) fail(lines->at, e->path, e->message);
   }
   if (!raw.ratio_list.given) fail(raw.o.at, join(path, "RATIO"), "RATIO is missing (card S4)");
   const std::string rp = join(path, "RATIO");
@@ -654,10 +651,7 @@ DeckStorm ModelBuilder::storm(const RawStorm& raw, const std::string& path) {
   }
   count(s.fields, raw.o, "NRATIO", s.RATIO.size(), 0, path, "RATIO");
   const std::int32_t NRATIO = s.fields.integer("NRATIO");
-  if (NRATIO > kMaxRatios)
-    fail(raw.o.find("NRATIO")->at, join(path, "NRATIO"),
-         "NRATIO = " + std::to_string(NRATIO) + " exceeds the limit of " +
-             std::to_string(kMaxRatios) + " (intensity ratios)");
+  if (auto e = within(path, kRatiosCapacity, NRATIO)) fail(raw.o.find("NRATIO")->at, e->path, e->message);
   return s;
 }
 
@@ -746,10 +740,8 @@ Deck ModelBuilder::build(const RawDeck& raw) {
   fill(d.fields, raw.o, "", {"NJOB", "NYEAR"});
   const bool nyear_given = raw.o.find("NYEAR") != nullptr;
   std::int32_t NYEAR = nyear_given ? d.fields.integer("NYEAR") : -1;
-  if (NYEAR > kMaxYears)
-    fail(raw.o.find("NYEAR")->at, "NYEAR",
-         "NYEAR = " + std::to_string(NYEAR) + " exceeds the limit of " + std::to_string(kMaxYears) +
-             " (return periods)");
+  if (nyear_given)
+    if (auto e = within("", kYearsCapacity, NYEAR)) fail(raw.o.find("NYEAR")->at, e->path, e->message);
   if (!raw.jobs_list.given) fail(raw.o.at, "jobs", "jobs is missing");
   if (raw.jobs.empty()) fail(raw.jobs_list.at, "jobs", "a deck has at least one job");
   for (std::size_t k = 0; k < raw.jobs.size(); ++k)

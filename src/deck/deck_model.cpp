@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "deck/deck_cards.h"
 #include "deck/nearest_name.h"
@@ -199,7 +200,53 @@ RecordKind basin_kind(std::int32_t METHOD) {
   }
 }
 
-Record::Record(RecordKind kind) : kind_(kind), values_(record_fields(kind).size()) {}
+Record::Record(RecordKind kind) : kind_(kind) {
+  cells_ = std::make_unique<Cell[]>(size());
+}
+
+Record::Record(const Record& other) : kind_(other.kind_) {
+  cells_ = std::make_unique<Cell[]>(size());
+  std::copy(other.cells_.get(), other.cells_.get() + size(), cells_.get());
+  if (other.text_) text_ = std::make_unique<std::string>(*other.text_);
+}
+
+Record& Record::operator=(const Record& other) {
+  if (this != &other) *this = Record(other);
+  return *this;
+}
+
+bool Record::operator==(const Record& other) const {
+  if (kind_ != other.kind_) return false;
+  for (std::size_t k = 0; k < size(); ++k)
+    if (cells_[k].tag != other.cells_[k].tag || cells_[k].bits != other.cells_[k].bits) return false;
+  return !text_ || !other.text_ ? !text_ == !other.text_ : *text_ == *other.text_;
+}
+
+FieldValue Record::at(std::size_t k) const {
+  const Cell& c = cells_[k];
+  switch (c.tag) {
+    case Cell::Tag::Int: return std::bit_cast<std::int32_t>(c.bits);
+    case Cell::Tag::Real: return std::bit_cast<float>(c.bits);
+    case Cell::Tag::Text: return *text_;
+    case Cell::Tag::Absent: break;
+  }
+  return std::monostate{};
+}
+
+void Record::set_at(std::size_t k, FieldValue value) {
+  Cell& c = cells_[k];
+  if (std::holds_alternative<std::int32_t>(value)) {
+    c = {Cell::Tag::Int, std::bit_cast<std::uint32_t>(std::get<std::int32_t>(value))};
+  } else if (std::holds_alternative<float>(value)) {
+    c = {Cell::Tag::Real, std::bit_cast<std::uint32_t>(std::get<float>(value))};
+  } else if (std::holds_alternative<std::string>(value)) {
+    c = {Cell::Tag::Text, 0};
+    text_ = std::make_unique<std::string>(std::move(std::get<std::string>(value)));
+  } else {
+    if (c.tag == Cell::Tag::Text) text_.reset();
+    c = {};
+  }
+}
 
 const ModelField* Record::field_named(std::string_view name) const {
   for (const ModelField& f : fields())
@@ -224,22 +271,21 @@ bool Record::has(std::string_view name) const {
   return !std::holds_alternative<std::monostate>(get(name));
 }
 
-const FieldValue& Record::get(std::string_view name) const { return values_[index_of(name)]; }
+FieldValue Record::get(std::string_view name) const { return at(index_of(name)); }
 
 std::int32_t Record::integer(std::string_view name) const {
-  const FieldValue& v = get(name);
+  const FieldValue v = get(name);
   return std::holds_alternative<std::int32_t>(v) ? std::get<std::int32_t>(v) : 0;
 }
 
 float Record::real(std::string_view name) const {
-  const FieldValue& v = get(name);
+  const FieldValue v = get(name);
   return std::holds_alternative<float>(v) ? std::get<float>(v) : 0.0f;
 }
 
 const std::string& Record::text(std::string_view name) const {
   static const std::string none;
-  const FieldValue& v = get(name);
-  return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : none;
+  return cells_[index_of(name)].tag == Cell::Tag::Text ? *text_ : none;
 }
 
 void Record::set(std::string_view name, FieldValue value) {
@@ -260,7 +306,7 @@ void Record::set(std::string_view name, FieldValue value) {
                     absent ? std::string(name) + " must be given"
                            : std::string(name) + " takes " + wanted};
   }
-  values_[k] = std::move(value);
+  set_at(k, std::move(value));
 }
 
 std::optional<DeckError> deck_disagreement(const Deck& deck) {

@@ -15,8 +15,16 @@ class LineIndex {
  public:
   explicit LineIndex(std::string_view text);
 
-  // The error at the failure's place: its line, its first column and, when
-  // the place ends on its own line, its last.
+  // The line of a place, its first column and, when the place ends on its
+  // own line, its last.
+  struct Position {
+    long line = 0;
+    std::size_t column = 0;
+    std::size_t last_column = 0;
+  };
+  Position position(Span at) const;
+
+  // The error at the failure's place.
   JsonDeckError located(const Failure& f) const;
 
  private:

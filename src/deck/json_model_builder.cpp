@@ -71,7 +71,7 @@ FieldValue ModelBuilder::value(const ModelField& f, const RawValue& v, const std
 // (the list says it), a free-list item too (it keeps the previous job's).
 void ModelBuilder::fill(Record& r, const RawObject& o, const std::string& path,
                         const std::vector<std::string_view>& counts) {
-  place(path, o.at);
+  if (places_) place(path, o.at);
   const auto fields = r.fields();
   for (std::size_t k = 0; k < fields.size(); ++k) {
     const ModelField& f = fields[k];
@@ -108,6 +108,7 @@ void ModelBuilder::count(Record& r, const RawObject& o, std::string_view name, s
 std::vector<Record> ModelBuilder::records(RecordKind kind, const std::vector<RawObject>& raw,
                                           const std::string& path) {
   std::vector<Record> out;
+  out.reserve(raw.size());
   for (std::size_t k = 0; k < raw.size(); ++k) {
     Record r(kind);
     fill(r, raw[k], item(path, k), {});
@@ -186,6 +187,7 @@ DeckJob ModelBuilder::job(const RawJob& raw, const std::string& path) {
   if (!raw.basins_list.given) fail(raw.o.at, join(path, "basins"), "basins is missing");
   if (raw.basins.empty())
     fail(raw.basins_list.at, join(path, "basins"), "a job has at least one basin");
+  j.basins.reserve(raw.basins.size());
   for (std::size_t k = 0; k < raw.basins.size(); ++k)
     j.basins.push_back(basin(raw.basins[k], METHOD, item(join(path, "basins"), k)));
   count(j.fields, raw.o, "NBASIN", j.basins.size(), 1, path, "basins");

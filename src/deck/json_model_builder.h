@@ -32,10 +32,10 @@ class ModelBuilder {
   [[noreturn]] void fail(Span at, std::string path, std::string message) const {
     throw Failure{at, std::move(path), std::move(message)};
   }
-  void place(const std::string& path, Span at) {
+  void place(std::string path, Span at) {
     if (!places_) return;
-    const JsonDeckError e = lines_.located(Failure{at, path, ""});
-    places_->push_back({path, e.line, e.column, e.last_column});
+    const LineIndex::Position p = lines_.position(at);
+    places_->push_back({std::move(path), p.line, p.column, p.last_column});
   }
 
   // The value of field f; its path (for an error) is the parent's and the

@@ -1,6 +1,8 @@
 #include "deck/json_shape_handler.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "deck/deck_json.h"
 #include "deck/deck_model.h"
@@ -54,14 +56,34 @@ struct ListKey {
   Level level;
 };
 
-std::vector<ListKey> list_keys(Level level) {
+std::span<const ListKey> list_keys(Level level) {
+  static constexpr ListKey top[] = {{"jobs", Level::Jobs}};
+  static constexpr ListKey job[] = {{"return_periods", Level::Periods}, {"basins", Level::Basins}};
+  static constexpr ListKey storm[] = {{"RATIO", Level::Ratios}};
+  static constexpr ListKey basin[] = {{"zones", Level::Zones}, {"reaches", Level::Reaches}};
   switch (level) {
-    case Level::Top: return {{"jobs", Level::Jobs}};
-    case Level::Job: return {{"return_periods", Level::Periods}, {"basins", Level::Basins}};
-    case Level::Storm: return {{"RATIO", Level::Ratios}};
-    case Level::Basin: return {{"zones", Level::Zones}, {"reaches", Level::Reaches}};
+    case Level::Top: return top;
+    case Level::Job: return job;
+    case Level::Storm: return storm;
+    case Level::Basin: return basin;
     default: return {};
   }
+}
+
+// Every key an object of the level takes: its values, its lists, a job's
+// storm; made once.
+const std::vector<std::string_view>& keys_of(Level level) {
+  static const auto table = [] {
+    std::array<std::vector<std::string_view>, static_cast<std::size_t>(Level::Reach) + 1> t;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+      const auto level = static_cast<Level>(k);
+      t[k] = value_keys(level);
+      for (const ListKey& l : list_keys(level)) t[k].push_back(l.name);
+      if (level == Level::Job) t[k].push_back("storm");
+    }
+    return t;
+  }();
+  return table[static_cast<std::size_t>(level)];
 }
 
 // The capacity of a list: more entries are refused as they come.
@@ -95,19 +117,17 @@ RawObject& object_of(const Frame& f) {
 bool ShapeHandler::key(string_t& k) {
   Frame& f = frames_.back();
   const Span at = string_span();
-  const std::string path = join(f.path, k);
-  if (std::find(f.seen.begin(), f.seen.end(), k) != f.seen.end())
-    return fail(at, path, k + " is given twice");
-  std::vector<std::string_view> known = value_keys(f.level);
-  for (const ListKey& l : list_keys(f.level)) known.push_back(l.name);
-  if (f.level == Level::Job) known.push_back("storm");
-  if (std::find(known.begin(), known.end(), k) == known.end()) {
+  const std::vector<std::string_view>& known = keys_of(f.level);
+  const auto name = std::find(known.begin(), known.end(), k);
+  if (name == known.end()) {
     std::string m = "unknown key \"" + k + "\"";
     const std::string_view near = nearest_name(k, known);
     if (!near.empty()) m += "; did you mean \"" + std::string(near) + "\"?";
-    return fail(at, f.path.empty() ? k : path, m);
+    return fail(at, f.path.empty() ? k : join(f.path, k), m);
   }
-  f.seen.push_back(k);
+  if (std::find(f.seen.begin(), f.seen.end(), *name) != f.seen.end())
+    return fail(at, join(f.path, k), k + " is given twice");
+  f.seen.push_back(*name);
   f.key = k;
   f.key_at = at;
   return true;
@@ -128,10 +148,11 @@ bool ShapeHandler::scalar(JsonType type, std::string value, Span at) {
   }
   if (f.key.empty()) return fail(at, item(f.path, f.count), "an object {...} belongs here, not " +
                                                                  std::string(type_name(type)));
-  const std::string path = join(f.path, f.key);
   for (const ListKey& l : list_keys(f.level))
-    if (l.name == f.key) return fail(at, path, f.key + " is a list [...], not " + type_name(type));
-  if (f.key == "storm") return fail(at, path, "storm is an object {...}, not " + std::string(type_name(type)));
+    if (l.name == f.key)
+      return fail(at, join(f.path, f.key), f.key + " is a list [...], not " + type_name(type));
+  if (f.key == "storm")
+    return fail(at, join(f.path, f.key), "storm is an object {...}, not " + std::string(type_name(type)));
   object_of(f).values.emplace_back(f.key, RawValue{type, std::move(value), at, f.key_at});
   f.key.clear();
   return true;

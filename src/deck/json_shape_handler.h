@@ -28,7 +28,7 @@ struct Frame {
   void* target = nullptr;  // RawDeck, RawJob, RawObject, RawStorm, RawBasin, or the list's owner
   std::string key;         // the key whose value comes next
   Span key_at;
-  std::vector<std::string> seen;
+  std::vector<std::string_view> seen;  // the keys given so far, as the level names them
   std::size_t count = 0;   // entries of a list so far
 };
 

@@ -128,7 +128,13 @@ class Result:
         """The rows of one quantity as the run's own columns (numpy arrays by
         the CSV's names), with no DataFrame made: for a study that reads the
         peaks of many runs."""
-        return dict(self._output.frame_columns(quantity))
+        names, ints, int_places, reals, real_places, texts, text_places = \
+            self._output.frame_blocks(quantity)
+        columns = {}
+        for values, places in ((ints, int_places), (reals, real_places), (texts, text_places)):
+            for line, place in enumerate(places):
+                columns[names[place]] = values[line]
+        return columns
 
     def __getattr__(self, name):
         if name in _FRAMES:

@@ -110,6 +110,11 @@ class Result:
             self._frames[quantity] = _frame(self._output.frame_columns(quantity), value)
         return self._frames[quantity]
 
+    def columns(self, quantity=None):
+        """The columns a frame is made of (numpy arrays by the CSV's column
+        names), without the frame: for a caller that gathers many runs."""
+        return self._output.frame_columns(quantity)
+
     def __getattr__(self, name):
         if name in _FRAMES:
             return self.frame(_FRAMES[name][0])

@@ -34,7 +34,7 @@ import types
 from . import runs
 from .deck import Deck, read_deck
 from .model import Fields
-from .result import QUANTITIES, read_csv_rows
+from .result import QUANTITIES
 
 # The peak rows of a run's CSV, one quantity a method family.
 PEAK_QUANTITIES = tuple(q for q in QUANTITIES if q.endswith("_peak"))
@@ -271,28 +271,15 @@ class _Setter:
         return self.deck.to_cards()
 
 
-def _peak_lines(csv):
-    """The lines of a run's CSV that may be peak rows: those that hold
-    "_peak," (the parsed quantity sorts out a title that holds it)."""
-    lines = []
-    at = csv.find(b"_peak,")
-    while at >= 0:
-        start = csv.rfind(b"\n", 0, at) + 1
-        end = csv.find(b"\n", at)
-        end = len(csv) if end < 0 else end + 1
-        lines.append(csv[start:end])
-        at = csv.find(b"_peak,", end)
-    return lines
-
-
-def _chosen_peaks(frame, kajiyama_coefficient):
-    """The peak rows, one a return period: for Kajiyama's five the chosen
-    coefficient (the middle one unless another is asked for)."""
+def _chosen(peaks, kajiyama_coefficient):
+    """Which peak rows give a return period's peak: all but Kajiyama's, of
+    whose five coefficients the one asked for (the middle one unless named)."""
     import numpy
-    frame = frame[frame["quantity"].isin(PEAK_QUANTITIES)]
-    kaji = (frame["quantity"] == KAJIYAMA).to_numpy()
+    kaji = peaks["kajiyama"]
+    keep = numpy.ones(len(kaji), bool)
     if kaji.any():
-        coefficients = numpy.unique(frame.loc[kaji, "coefficient"].to_numpy(numpy.float32))
+        coefficient = peaks["coefficient"].astype(numpy.float32)
+        coefficients = numpy.unique(coefficient[kaji])
         if kajiyama_coefficient is None:
             pick = coefficients[len(coefficients) // 2]
         else:
@@ -300,26 +287,31 @@ def _chosen_peaks(frame, kajiyama_coefficient):
             if pick not in coefficients:
                 raise ValueError(f"Kajiyama's coefficients are {', '.join(map(str, coefficients))}, "
                                  f"not {kajiyama_coefficient}")
-        keep = ~kaji | (frame["coefficient"].to_numpy(numpy.float32) == pick)
-        frame = frame[keep]
-    return frame
+        keep = ~kaji | (coefficient == pick)
+    return keep
 
 
 def row_decks(templates, plans, switch, columns):
     """The card text of each row's deck, or the error that the row's values
     give (TypeError, ValueError), in the order of the rows."""
+    return (cards for _, cards in _keyed_decks(templates, plans, switch, columns))
+
+
+def _keyed_decks(templates, plans, switch, columns):
+    """(the key of the row's template, its deck or its error) for each row."""
     count = len(next(iter(columns.values()))) if columns else 0
     setters = {k: _Setter(cards, name, plans[k]) for k, (cards, name) in templates.items()}
     for k in range(count):
         row = {c: v[k] for c, v in columns.items()}
+        key = None
         try:
             key = None if switch is None else _whole(row[switch], f"column {switch!r} for METHOD")
             setter = setters.get(key)
             if setter is None:
                 raise ValueError(f"no template for METHOD {key}")
-            yield setter.cards(row)
+            yield key, setter.cards(row)
         except (TypeError, ValueError, AttributeError) as e:
-            yield e
+            yield key, e
 
 
 def _nothing(errors=()):
@@ -338,14 +330,14 @@ def run_batch(templates, plans, switch, columns, threads=1, kajiyama_coefficient
 
 
 def make_batch(templates, plans, switch, columns):
-    """The decks of a batch's rows, the rows they belong to, and each row's
-    error (None for a row that made its deck)."""
+    """The decks of a batch's rows, the rows they belong to with the keys of
+    their templates, and each row's error (None for a row that made its deck)."""
     errors, decks, positions = [], [], []
-    for k, cards in enumerate(row_decks(templates, plans, switch, columns)):
+    for k, (key, cards) in enumerate(_keyed_decks(templates, plans, switch, columns)):
         errors.append(str(cards) if isinstance(cards, Exception) else None)
         if errors[-1] is None:
             decks.append(cards)
-            positions.append(k)
+            positions.append((k, key))
     return errors, decks, positions
 
 
@@ -355,33 +347,47 @@ def run_decks(decks, threads):
 
 def collect_batch(errors, positions, results, kajiyama_coefficient):
     """The outcome of a batch from its runs: each row's error, and the peak
-    rows as arrays (the row, the return period, the peak, its time, its K)."""
+    rows as arrays (the row, the return period, the peak, its time, its K),
+    gathered from the runs' columns without a frame for each."""
     import numpy
-    lines, owners = [], []
-    header = None
-    for k, got in zip(positions, results):
+    parts = {k: [] for k in ("return_period", "peak_m3s", "time_h", "francou_rodier_k", "coefficient")}
+    owners = []              # (row, its peak rows, whether they are Kajiyama's)
+    none = numpy.full(16, numpy.nan)
+    # One basin has the peaks of its one method: the quantity that the last
+    # run of the same template gave is asked first, and the first that has
+    # rows is the run's.
+    orders = {}
+    for (k, key), got in zip(positions, results):
         if isinstance(got, Exception):
             errors[k] = str(got)
             continue
-        csv = got.csv_bytes()
-        header = header or csv[:csv.find(b"\n") + 1]
-        mine = _peak_lines(csv)
-        lines += mine
-        owners += [k] * len(mine)
+        order = orders.setdefault(key, list(PEAK_QUANTITIES))
+        for quantity in order:
+            columns = got.columns(quantity)
+            count = len(columns["value"])
+            if not count:
+                continue
+            if quantity != order[0]:
+                order.remove(quantity)
+                order.insert(0, quantity)
+            if len(none) < count:
+                none = numpy.full(count, numpy.nan)
+            owners.append((k, count, quantity == KAJIYAMA))
+            parts["return_period"].append(columns["return_period_years"])
+            parts["peak_m3s"].append(columns["value"])
+            for name in ("time_h", "francou_rodier_k", "coefficient"):
+                parts[name].append(columns.get(name, none[:count]))
+            break
     out = _nothing(errors)
-    if not lines:
+    if not owners:
         return out
-    frame = read_csv_rows(header + b"".join(lines))
-    frame["row"] = owners
-    frame = _chosen_peaks(frame, kajiyama_coefficient)
-    out["row"] = frame["row"].to_numpy(numpy.int64)
-    out["return_period"] = frame["return_period_years"].to_numpy(numpy.int64)
-    out["peak_m3s"] = frame["value"].to_numpy(numpy.float64)
-    for column in ("time_h", "francou_rodier_k"):
-        if column in frame:
-            out[column] = frame[column].to_numpy(numpy.float64)
-        else:
-            out[column] = numpy.full(len(frame), numpy.nan)
+    peaks = {name: numpy.concatenate(arrays) for name, arrays in parts.items()}
+    rows, counts, kajiyama = (numpy.array(v) for v in zip(*owners))
+    peaks["row"] = numpy.repeat(rows, counts)
+    peaks["kajiyama"] = numpy.repeat(kajiyama.astype(bool), counts)
+    keep = _chosen(peaks, kajiyama_coefficient)
+    for name in ("row", "return_period", "peak_m3s", "time_h", "francou_rodier_k"):
+        out[name] = peaks[name][keep].astype(out[name].dtype)
     return out
 
 

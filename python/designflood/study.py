@@ -32,6 +32,7 @@ import sys
 import types
 
 from . import runs
+from ._core import StopFlag
 from .deck import Deck, read_deck
 from .model import Fields
 from .result import QUANTITIES
@@ -341,8 +342,8 @@ def make_batch(templates, plans, switch, columns):
     return errors, decks, positions
 
 
-def run_decks(decks, threads):
-    return runs.run_many(decks, threads=threads) if decks else []
+def run_decks(decks, threads, stop=None):
+    return runs.run_many(decks, threads=threads, stop=stop) if decks else []
 
 
 def collect_batch(errors, positions, results, kajiyama_coefficient):
@@ -430,6 +431,8 @@ def _run_here(batch_args, count, threads, batch_size, progress):
         from tqdm.auto import tqdm
         bar = tqdm(total=count, unit="basin", desc="study")
     outs, running = [], None
+    # Ctrl-C reaches this thread, not the runner's: it stops the runs under way.
+    stop = StopFlag()
 
     def collect(made, future, rows):
         errors, _, positions = made
@@ -438,14 +441,18 @@ def _run_here(batch_args, count, threads, batch_size, progress):
             bar.update(rows)
     try:
         with ThreadPoolExecutor(max_workers=1) as runner:
-            for start, end in _batches(count, size):
-                made = make_batch(templates, plans, switch, _rows(values, start, end))
-                future = runner.submit(run_decks, made[1], threads)
+            try:
+                for start, end in _batches(count, size):
+                    made = make_batch(templates, plans, switch, _rows(values, start, end))
+                    future = runner.submit(run_decks, made[1], threads, stop)
+                    if running is not None:
+                        collect(*running)
+                    running = (made, future, end - start)
                 if running is not None:
                     collect(*running)
-                running = (made, future, end - start)
-            if running is not None:
-                collect(*running)
+            except KeyboardInterrupt:
+                stop.set()
+                raise
         return outs
     finally:
         if bar is not None:
@@ -458,13 +465,16 @@ def _run_on_cluster(client, job_args, count, batch_size, progress):
     templates, plans, switch, columns, kajiyama = job_args
     futures = []
     for start, end in _batches(count, size):
-        futures.append(client.submit(run_batch, templates, plans, switch, _rows(columns, start, end), 1, kajiyama,
-                                     pure=False))
-    if _progress_wanted(progress, count):
-        from distributed import progress as dask_progress
-        dask_progress(futures)
+        futures.append(client.submit(run_batch, templates, plans, switch, _rows(columns, start, end),
+                                     1, kajiyama, pure=False))
     try:
+        if _progress_wanted(progress, count):
+            from distributed import progress as dask_progress
+            dask_progress(futures)
         return client.gather(futures)
+    except KeyboardInterrupt:
+        client.cancel(futures)
+        raise
     finally:
         for f in futures:
             f.release()

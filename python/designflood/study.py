@@ -84,7 +84,8 @@ def polygon_areas_km2(layer):
     if not kinds <= {"Polygon", "MultiPolygon"}:
         raise ValueError(f"the layer's geometries are {', '.join(sorted(kinds))}, not polygons: "
                          "give the table an area column")
-    lon, lat = layer.geometry.to_crs(4326).unary_union.centroid.coords[0]
+    west, south, east, north = layer.geometry.to_crs(4326).total_bounds
+    lon, lat = (west + east) / 2.0, (south + north) / 2.0
     equal_area = f"+proj=laea +lat_0={lat} +lon_0={lon} +datum=WGS84 +units=m +no_defs"
     return layer.geometry.to_crs(equal_area).area / 1e6
 
@@ -147,6 +148,7 @@ def _records(deck):
 
 
 def _names(record):
+    """The names of a record's fields (a record lists them as its attributes)."""
     return dir(record)
 
 
@@ -549,8 +551,7 @@ def _prepare(basins, template, fields, layer):
     templates = templates_of(template)
     columns = list(table.columns)
     fields = dict(fields or {})
-    needs_area = any(resolve_field(d, "AREA") and resolve_field(d, "AREA")[0] == "basin"
-                     for d in templates.values())
+    needs_area = any((resolve_field(d, "AREA") or ("",))[0] == "basin" for d in templates.values())
     if needs_area and "AREA" not in columns and "AREA" not in fields.values() and _is_layer(table):
         table = table.assign(AREA=polygon_areas_km2(table).to_numpy())
         columns.append("AREA")

@@ -72,6 +72,7 @@ inline constexpr int kSameFile = 6413;
 inline constexpr int kNoSuchFile = 6416;
 // Our own.
 inline constexpr int kCannotOpen = 6417;   // a file or device cannot be opened or read
+inline constexpr int kNotADeck = 6418;     // a deck line longer than any deck holds
 inline constexpr int kWriteFailed = 6420;  // a write to the report failed
 inline constexpr int kLimit = 6900;        // a deck exceeds a capacity of the program
 inline constexpr int kJsonDeck = 6904;     // a JSON deck that is not a deck of this program

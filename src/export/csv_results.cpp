@@ -24,7 +24,8 @@ constexpr std::size_t kWaitingBytes = 1 << 16;
 }  // namespace
 
 const char kCsvHeader[] =
-    "job,basin,title,method,quantity,name,unit,return_period_years,step,time_h,coefficient,value";
+    "job,basin,title,method,quantity,name,unit,return_period_years,step,time_h,coefficient,value,"
+    "francou_rodier_k";
 
 namespace {
 
@@ -82,6 +83,8 @@ void append_csv_line(std::string& out, const ResultRow& row) {
   if (row.coefficient) append_number(out, *row.coefficient);
   out += ',';
   append_number(out, row.value);
+  out += ',';
+  if (row.francou_rodier_k) append_number(out, *row.francou_rodier_k);
 }
 
 }  // namespace

@@ -547,8 +547,12 @@ TEST(DeckCheck, TheTablesThatPrintAsterisksAreWarnedOf) {
       "return period, the flood hydrograph of the 10-year return period and the flood hydrograph "
       "of the 50-year return period: [0-9]+ values do not fit their fields, the largest [0-9.]+ in "
       "the F7\\.2 field at columns 17-23 of report line [0-9]+; it comes from the values of card "
-      "N1, Nakayasu basin card of basin 1 of job 1\n");
-  EXPECT_TRUE(std::regex_match(r.out, kTable)) << r.out;
+      "N1, Nakayasu basin card of basin 1 of job 1");
+  // The basin is far outside the world's envelopes too; those warnings stand
+  // beside this one.
+  int tables = 0;
+  for (const std::string& line : lines_of(r.out)) tables += std::regex_match(line, kTable);
+  EXPECT_EQ(tables, 1) << r.out;
 }
 
 // The variants of a deck: each line taken away, doubled, cut in half, a
@@ -603,6 +607,25 @@ TEST(DeckCheck, AgreesWithTheRunOnEveryVariantOfTheExamples) {
   EXPECT_GT(read_errors, 50);
   EXPECT_GT(computed_stops, 5);
   EXPECT_GT(read_through, 50);
+}
+
+}  // namespace
+}  // namespace df::test
+
+namespace df::test {
+namespace {
+
+// The envelopes of observed extremes (the peaks' Francou-Rodier K, Jennings'
+// rainfalls, Hack's channel lengths) find nothing in any variant of the
+// example decks.
+TEST(DeckCheck, NoVariantOfTheExamplesMeetsAnEnvelope) {
+  for (const char* name : {"methods/method1.dat", "methods/method2.dat", "methods/method3.dat",
+                           "methods/method4.dat", "sample.dat"})
+    for (const std::string& deck : variants(example(name))) {
+      const std::string out = check(deck).out;
+      for (const char* family : {"Francou-Rodier", "Jennings", "Hack's law"})
+        EXPECT_EQ(out.find(family), std::string::npos) << name << "\n" << deck << out;
+    }
 }
 
 }  // namespace

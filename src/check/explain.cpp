@@ -186,10 +186,10 @@ std::string blank_block(const DeckChecker& checker, const LineRecord& first,
 
 }  // namespace
 
-int write_diagnostics(std::FILE* file, const DeckChecker& checker) {
+int write_diagnostics(std::FILE* file, const DeckChecker& checker, const DiagnosticPlace& place) {
   CheckedOut out(file);
   for (const Diagnostic& d : checker.diagnostics())
-    out.put(diagnostic_line(checker.deck_name(), d));
+    out.put(diagnostic_line(checker.deck_name(), place ? place(d) : d));
   return out.finish();
 }
 

@@ -3,11 +3,13 @@
 // another kind), and the deck read from cards, written back as cards and as
 // JSON.
 #include "deck_binding.h"
+#include "deck_text.h"
 
 #include "error_object.h"
 
 #include <pybind11/stl.h>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -27,7 +29,7 @@ namespace {
 py::object value_of(const df::FieldValue& v) {
   if (std::holds_alternative<std::int32_t>(v)) return py::int_(std::get<std::int32_t>(v));
   if (std::holds_alternative<float>(v)) return py::float_(std::get<float>(v));
-  if (std::holds_alternative<std::string>(v)) return py::str(std::get<std::string>(v));
+  if (std::holds_alternative<std::string>(v)) return deck_str(std::get<std::string>(v));
   return py::none();
 }
 
@@ -41,9 +43,83 @@ std::vector<std::string> names_of(const df::Record& r) {
   return names;
 }
 
+// A Python value of a kind: a bool (Python's or numpy's) is no number, a
+// text is no number however it reads.
+bool is_bool(const py::handle& value) {
+  if (PyBool_Check(value.ptr())) return true;
+  const std::string type = py::str(value.get_type().attr("__name__"));
+  return type == "bool_" || type == "bool";
+}
+
+bool is_text(const py::handle& value) {
+  return PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr()) ||
+         PyByteArray_Check(value.ptr());
+}
+
+std::string type_name(const py::handle& value) {
+  return py::str(value.get_type().attr("__name__"));
+}
+
+// An integer of any kind (Python's, numpy's: whatever has __index__) within
+// 32 bits, or ValueError naming the field.
+std::int32_t integer_of(const std::string& name, const py::handle& value) {
+  const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+  if (!index) throw py::error_already_set();
+  int overflow = 0;
+  const long long n = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+  if (overflow != 0 || n < INT32_MIN || n > INT32_MAX)
+    throw py::value_error(name + " is beyond 32 bits: " + std::string(py::str(index)));
+  return static_cast<std::int32_t>(n);
+}
+
+// A real of any kind (a float, numpy's float16 to float64, an integer)
+// that is finite in single precision, or TypeError/ValueError naming the field.
+float real_of(const std::string& name, const py::handle& value) {
+  if (is_bool(value) || is_text(value))
+    throw py::type_error(name + " takes a number, not " + type_name(value));
+  double d = 0.0;
+  if (PyIndex_Check(value.ptr())) {
+    const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+    if (!index) throw py::error_already_set();
+    d = PyLong_AsDouble(index.ptr());
+    if (d == -1.0 && PyErr_Occurred()) {
+      PyErr_Clear();  // an integer past any double
+      d = HUGE_VAL;
+    }
+  } else if (PyFloat_Check(value.ptr()) || PyObject_HasAttrString(value.ptr(), "__float__")) {
+    d = PyFloat_AsDouble(value.ptr());
+    if (d == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+  } else {
+    throw py::type_error(name + " takes a number, not " + type_name(value));
+  }
+  if (std::isinf(d) && PyIndex_Check(value.ptr()))
+    throw py::value_error(name + " is beyond single precision: " + std::string(py::str(value)));
+  if (!std::isfinite(d))
+    throw py::value_error(name + " takes a finite number, not " + std::string(py::repr(value)));
+  if (std::fabs(d) > static_cast<double>(FLT_MAX))
+    throw py::value_error(name + " is beyond single precision: " + std::string(py::repr(value)));
+  return static_cast<float>(d);
+}
+
+// A number beyond what its card's columns can hold is refused when it is
+// set, by the card writer's own rule, rather than when the cards are written.
+void refuse_beyond_columns(const df::ModelField& f, const df::FieldValue& v) {
+  if (!f.card || f.card->free_list() || f.width == 0) return;
+  const std::string columns = " the " + std::to_string(f.width) + " columns of " +
+                              std::string(f.name) + " on card " + std::string(f.card->id());
+  if (const auto* n = std::get_if<std::int32_t>(&v); n && !df::integer_field_text(*n, f.width))
+    throw py::value_error(std::string(f.name) + " = " + std::to_string(*n) + " does not fit" +
+                          columns);
+  if (const auto* x = std::get_if<float>(&v);
+      x && !df::real_field_text(*x, f.width, f.decimals))
+    throw py::value_error(std::string(f.name) + " = " + df::value_text(*x) +
+                          " cannot be written in" + columns + " so that it reads back the same");
+}
+
 // A Python value for a field: None only where the card may leave it empty,
-// an int (not a bool) for an integer, an int or a float for a real, a str for
-// a text; anything else raises TypeError, an unknown name AttributeError.
+// an integer of any kind (not a bool) for an integer, an integer or a real
+// of any kind for a real, a str for a text; anything else raises TypeError,
+// a value beyond the field's range ValueError, an unknown name AttributeError.
 void set_value(df::Record& r, const std::string& name, const py::object& value) {
   const df::ModelField* f = r.field_named(name);
   if (!f) {
@@ -58,25 +134,33 @@ void set_value(df::Record& r, const std::string& name, const py::object& value) 
   df::FieldValue v;
   if (value.is_none()) {
     v = std::monostate{};
-  } else if (py::isinstance<py::bool_>(value)) {
-    throw py::type_error(wanted + ", not a bool");
-  } else if (py::isinstance<py::int_>(value) && f->kind != df::FieldKind::Text) {
-    const long long n = value.cast<long long>();
-    if (n < INT32_MIN || n > INT32_MAX) throw py::value_error(name + " is beyond 32 bits");
-    if (f->kind == df::FieldKind::Int) v = static_cast<std::int32_t>(n);
-    else v = static_cast<float>(n);
-  } else if (py::isinstance<py::float_>(value) && f->kind == df::FieldKind::Real) {
-    v = value.cast<float>();
-  } else if (py::isinstance<py::str>(value) && f->kind == df::FieldKind::Text) {
+  } else if (f->kind == df::FieldKind::Text) {
+    if (!PyUnicode_Check(value.ptr())) throw py::type_error(wanted + ", not " + type_name(value));
     v = value.cast<std::string>();
+  } else if (is_bool(value) || is_text(value)) {
+    throw py::type_error(wanted + ", not " + type_name(value));
+  } else if (f->kind == df::FieldKind::Int) {
+    if (!PyIndex_Check(value.ptr())) throw py::type_error(wanted + ", not " + type_name(value));
+    v = integer_of(name, value);
   } else {
-    throw py::type_error(wanted + ", not " + std::string(py::str(value.get_type().attr("__name__"))));
+    v = real_of(name, value);
   }
+  refuse_beyond_columns(*f, v);
   try {
     r.set(name, std::move(v));
   } catch (const df::DeckError& e) {
     throw py::value_error(e.message);
   }
+}
+
+// The storm's ratios: an iterable of reals, never a text.
+std::vector<float> ratios_of(const py::object& value) {
+  if (is_text(value)) throw py::type_error("RATIO takes numbers, not " + type_name(value));
+  if (!py::isinstance<py::iterable>(value))
+    throw py::type_error("RATIO takes numbers, not " + type_name(value));
+  std::vector<float> ratios;
+  for (const py::handle item : value) ratios.push_back(real_of("RATIO", item));
+  return ratios;
 }
 
 py::dict json_error(const df::JsonDeckError& e) {
@@ -158,7 +242,7 @@ void bind_deck_model(py::module_& m) {
   storm.def_property_readonly("fields", [](df::DeckStorm& s) -> df::Record& { return s.fields; },
                               py::return_value_policy::reference_internal)
       .def_property("RATIO", [](const df::DeckStorm& s) { return s.RATIO; },
-                    [](df::DeckStorm& s, std::vector<float> v) { s.RATIO = std::move(v); });
+                    [](df::DeckStorm& s, const py::object& v) { s.RATIO = ratios_of(v); });
 
   py::class_<df::DeckBasin> basin(m, "DeckBasin");
   basin.def_property_readonly("fields", [](df::DeckBasin& b) -> df::Record& { return b.fields; },

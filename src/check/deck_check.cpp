@@ -24,24 +24,56 @@ class WatchedDeck : public CardSource {
     checker_.line(deck_.line_number(), text);
     return text;
   }
+  long pass_blank_lines() override {
+    const long first = deck_.line_number() + 1;
+    const long passed = deck_.pass_blank_lines();
+    checker_.blank_lines(first, passed);
+    return passed;
+  }
   long line_number() const override { return deck_.line_number(); }
   const std::string& name() const override { return deck_.name(); }
   CardWatch* watch() const override { return &checker_; }
 
-  // The lines after the last card the deck needs.
-  std::vector<std::string> rest() {
-    std::vector<std::string> lines;
+  // The lines after the last card the deck needs, told to the checker
+  // until the deck ends or the checker has kept as many as it shows;
+  // stretches of blank lines are passed over at once.
+  void tell_rest() {
     try {
-      while (true) lines.emplace_back(deck_.next_card());
+      while (!checker_.unread_full()) {
+        checker_.unread_blank_lines(deck_.pass_blank_lines());
+        checker_.unread_line(deck_.next_card());
+      }
     } catch (const RunError&) {
-      // the end of the deck
+      // the end of the deck, or a line no deck holds
     }
-    return lines;
   }
 
  private:
   CardSource& deck_;
   DeckChecker& checker_;
+};
+
+// The report of a checked run: it keeps no record, it counts them, and it
+// hears from the writer of every number written as asterisks, which it
+// hands to the checker with the report line, what the run computes and the
+// card whose values it computes with (the card being read, while the run
+// only reads and echoes).
+class CheckedReport : public Unit, public OverflowWatch {
+ public:
+  CheckedReport(Run& run, DeckChecker& checker) : run_(run), checker_(checker) {
+    watch_overflows(this);
+  }
+  void put_record(std::string_view) override { ++records_; }
+  void overflowed(const FieldOverflow& field) override {
+    const std::string_view computing = run_.computing_now();
+    checker_.overflowed(field, records_ + 1, computing,
+                        computing.empty() ? run_.in().last_card() : run_.computed_from());
+  }
+
+ private:
+  Run& run_;
+  DeckChecker& checker_;
+  long records_ = 0;  // sent so far: the record being written is the next
 };
 
 // A check whose own output could not be written whole, as a refused output.
@@ -65,7 +97,7 @@ int check_deck(Host host, CheckMode mode, const DiagnosticPlace& place) {
   // The run's tables are large; they live on the heap, zeroed.
   auto run = std::make_unique<Run>(std::move(host));
   DeckChecker checker(name);
-  if (const int fault = check_cards(*run, run->units.deck(), checker, err)) return fault;
+  if (const int fault = check_cards(*run, run->units.deck(), checker, err, mode)) return fault;
   const bool explain = mode == CheckMode::Explain;
   int e = explain ? write_explanation(out, checker) : write_diagnostics(out, checker, place);
   if (!e && explain) e = write_placed(out, checker, place);
@@ -91,9 +123,10 @@ std::string all_clear_line(const DeckChecker& checker) {
          count(checker.basins(), "basin", "basins") + "; no problems found\n";
 }
 
-int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* err) {
+int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* err,
+                CheckMode mode) {
   WatchedDeck deck(cards, checker);
-  NoUnit report;
+  CheckedReport report(run, checker);
   NoUnit screen;
   run.attach(deck, report, screen);
   run.trace_to(checker);
@@ -101,15 +134,18 @@ int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* er
   clear_fp();
   try {
     run_jobs(run);
-    checker.deck_read(deck.rest());
+    deck.tell_rest();
+    checker.deck_read();
   } catch (const RunError& error) {
     clear_fp();
     checker.stopped(error, run);
     // The run's own numbered report, as it would end on standard error.
     std::fwrite(error.text.data(), 1, error.text.size(), err);
     std::fflush(err);
-    // A deck that never connected has no lines to show.
-    if (!checker.lines().empty()) checker.unread(deck.rest());
+    // The check reads no further than the run: the rest of a deck that
+    // stopped may never end (a device, a binary file read as a deck).  A
+    // deck that never connected has no lines to show.
+    if (mode == CheckMode::Explain && !checker.lines().empty()) deck.tell_rest();
   } catch (const std::exception& fault) {
     const RunError error = internal_error(fault.what());
     std::fwrite(error.text.data(), 1, error.text.size(), err);

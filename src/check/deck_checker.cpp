@@ -6,17 +6,11 @@
 
 #include "arith/kept_flags.h"
 #include "check/card_checks.h"
-#include "check/report_fields.h"
 #include "flood/convolution.h"
-#include "flood/flood_tables.h"
-#include "flood/hydrograph_plot.h"
-#include "peak/kajiyama.h"
-#include "peak/rational.h"
 #include "rain/rain_report.h"
 #include "rain/rainfall_table.h"
 #include "rain/storm_formula.h"
 #include "run/method.h"
-#include "unitgraph/area_routing.h"
 #include "unitgraph/nakayasu.h"
 #include "unitgraph/nakayasu_formula.h"
 
@@ -41,12 +35,6 @@ bool field_report(const RunError& e) {
   return e.statement == Statement::Read &&
          (e.number == fnum::kIntegerOverflow || e.number == fnum::kInvalidInteger ||
           e.number == fnum::kInvalidReal || e.number == fnum::kRealOverflow);
-}
-
-// A card's value as the report writes it.
-Item item_of(const FieldRecord* f) {
-  if (!f) return Item(0.0f);
-  return f->kind == Target::Kind::Int ? Item(f->i) : Item(f->f);
 }
 
 real real_of(const CardRecord* card, const char* name) {
@@ -75,8 +63,41 @@ void DeckChecker::field(const FieldSeen& seen) {
   if (current_ >= 0) cards_[current_].fields.emplace_back(seen);
 }
 
+void DeckChecker::keep_line(long number, std::string_view text, int card, long count) {
+  // A blank line joins the blank stretch before it when both are taken
+  // alike: by the same card, with no field read on either.
+  if (!lines_.empty() && blank_text(text)) {
+    LineRecord& back = lines_.back();
+    const bool no_field =
+        card < 0 || cards_[card].fields.empty() || cards_[card].fields.back().line < back.number;
+    if (back.card == card && back.last() + 1 == number && blank_text(back.text) && no_field) {
+      back.count += count;
+      return;
+    }
+  }
+  lines_.push_back({number, std::string(text), card, count});
+}
+
+const LineRecord* DeckChecker::line_record(long number) const {
+  const auto after = std::upper_bound(
+      lines_.begin(), lines_.end(), number,
+      [](long n, const LineRecord& r) { return n < r.number; });
+  if (after == lines_.begin()) return nullptr;
+  const LineRecord& r = *(after - 1);
+  return number <= r.last() ? &r : nullptr;
+}
+
+void DeckChecker::blank_lines(long first, long count) {
+  if (count <= 0) return;
+  keep_line(first, "", current_, count);
+  if (current_ < 0) return;
+  CardRecord& card = cards_[current_];
+  if (card.first_line == 0) card.first_line = first;
+  card.last_line = first + count - 1;
+}
+
 void DeckChecker::line(long number, std::string_view text) {
-  lines_.push_back({number, std::string(text), current_});
+  keep_line(number, text, current_, 1);
   if (number == 1 && text.substr(0, 3) == "\xEF\xBB\xBF")
     findings_.add(Severity::Warning, 1, 1, 3,
                   "the file starts with a byte-order mark (EF BB BF); save it without one");
@@ -90,10 +111,15 @@ void DeckChecker::finish_card() {
   const KeptFlags kept;
   for (; checked_ < current_; ++checked_) {
     const CardRecord& card = cards_[checked_ + 1];
-    // Line N is lines_[N - 1]: every line the reader takes is kept, in order.
+    // Every line the reader takes is kept, in order; a record may stand
+    // for a stretch of blank lines that no field was read from.
     std::vector<const LineRecord*> lines;
-    for (long n = card.first_line; n > 0 && n <= card.last_line; ++n)
-      lines.push_back(&lines_[n - 1]);
+    for (long n = card.first_line; n > 0 && n <= card.last_line;) {
+      const LineRecord* r = line_record(n);
+      if (!r) break;
+      lines.push_back(r);
+      n = r->last() + 1;
+    }
     check_card(card, lines, findings_);
   }
 }
@@ -116,13 +142,18 @@ void DeckChecker::job_begins(std::int32_t job) {
   finish_card();
   job_ = job;
   basin_ = 0;
+  envelope_.job_begins();
 }
 
 void DeckChecker::basin(std::int32_t, std::int32_t, std::int32_t method, const Title&) {
   method_ = selected_method(method);
   title_card_ = current_;
   ++basins_;
-  full_report_ = false;
+  envelope_.basin_begins(method_);
+}
+
+void DeckChecker::input(const InputValue& value) {
+  if (value.card == "J3") envelope_.daily_rain(last_card("J3"), value.years, value.value);
 }
 
 // The design storm of the job, as DESIGN_STORM built it.
@@ -135,9 +166,6 @@ void DeckChecker::storm(const Run& run, std::int32_t NRATIO,
   const Storm& storm = run.STORM;
   check_storm_rows(run, NRATIO);
   check_kept_values(run);
-  if (run.S1.ISCS != 0)
-    check_printed(kScsTableHeading, {Item(run.S1.CN)}, 0, last_card_index("S1"), "CN", "",
-                  "in the heading of the rainfall table");
 
   // NRAIN cut from a quotient that is whole in decimals.
   const CardRecord* s2 = last_card("S2");
@@ -157,6 +185,7 @@ void DeckChecker::storm(const Run& run, std::int32_t NRATIO,
     check_ratios(run, NRATIO, RATIO, PCUM, PSTEP);
     check_effective_rainfall(run, NRATIO, PSTEP);
   }
+  envelope_.storm(run, NRATIO, PSTEP, last_card("S4"));
   if (charts && !labels_name_the_hours(storm.TSTEP) && s2)
     if (const FieldRecord* iplot = s2->field("IPLOT"))
       findings_.at(Severity::Note, *iplot,
@@ -320,16 +349,8 @@ void DeckChecker::check_effective_rainfall(const Run& run, std::int32_t NRATIO,
   else findings_.at(Severity::Warning, s4->fields.front(), m);
 }
 
-void DeckChecker::printed_ordinates(const Ordinates& UH) {
-  std::int32_t widest = 1;
-  for (std::int32_t I = 2; I <= kUnitOrdinates; ++I)
-    if (std::fabs(UH(I).v) > std::fabs(UH(widest).v)) widest = I;
-  peak_ = UH(widest);
-}
-
 void DeckChecker::handed_on(const Ordinates&, const real& VOL) {
   finish_card();
-  VOL_ = VOL;
   const KeptFlags kept;
   check_volume(real_of(last_card("N1"), "DT"), VOL);
 }
@@ -339,7 +360,7 @@ void DeckChecker::check_volume(real DT, real VOL) {
   const CardRecord* n1 = last_card("N1");
   const FieldRecord* dt = n1 ? n1->field("DT") : nullptr;
   if (!dt || !(DT.v > 0.0f)) return;
-  const std::string vol = printed(kNakayasuVolumeCheck, {Item(VOL)});
+  const std::string vol = shown(VOL.v);
   const bool far = VOL.v < 0.9f || VOL.v > 1.1f;
   if (takes_s_curve(DT)) {
     std::string m = "DT = " + h(DT) +
@@ -347,10 +368,10 @@ void DeckChecker::check_volume(real DT, real VOL) {
                     "S-curve sums of four steps, not the unit hydrograph the report prints";
     if (VOL.v > 1.1f)
       m += ", and hold " + shown(std::round(VOL.v * 100.0) / 100.0) +
-           " times the unit volume (the volume check shows " + vol +
+           " times the unit volume (the volume check is " + vol +
            "): every flood hydrograph of this basin is about that many times too large";
     else
-      m += " (the volume check shows " + vol + ")";
+      m += " (the volume check is " + vol + ")";
     findings_.at(Severity::Warning, *dt, m + "; use DT = 0.5 or 1.0");
   } else if (far && VOL.v < 1.0f) {
     findings_.at(Severity::Warning, *dt,
@@ -364,17 +385,11 @@ void DeckChecker::check_volume(real DT, real VOL) {
   }
 }
 
-void DeckChecker::flood_steps(const Run& run, const real& C, const real& DT, std::int32_t NS,
-                              bool full_report) {
+void DeckChecker::flood_steps(const Run& run, const real&, const real& DT, std::int32_t NS,
+                              bool) {
   finish_card();
-  full_report_ = full_report;
   const KeptFlags kept;
   check_time_step(run, DT, NS);
-  // The Nakayasu titles show C already; COFF is shown only here.
-  const int basin_card = title_card_ + 1;
-  if (full_report && method_ == kAreaRouting)
-    check_printed(kFloodPlotTitle, {Item(C)}, 0, basin_card, "COFF", "",
-                  "in the titles of the convolution tables and plots");
 }
 
 void DeckChecker::check_time_step(const Run& run, real DT, std::int32_t NS) {
@@ -410,103 +425,42 @@ void DeckChecker::check_time_step(const Run& run, real DT, std::int32_t NS) {
                      ") and do not reach the flood hydrograph");
 }
 
-void DeckChecker::unit_hydrograph(const Ordinates&, const Ordinates& TUH) {
-  last_time_ = TUH(kUnitOrdinates);
-}
-
-// The basin's values that its records print as asterisks.
+// The basin's results, held against the envelopes of observed extremes.
 void DeckChecker::basin_end() {
   finish_card();
-  const KeptFlags kept;
-  check_printed_basin();
-}
-
-void DeckChecker::check_printed_basin() {
-  const int k = title_card_ + 1;
-  if (k <= 0 || k >= static_cast<int>(cards_.size())) return;
-  const CardRecord& card = cards_[k];
-  const auto value = [&](const char* name) { return item_of(card.field(name)); };
-  switch (method_) {
-    case kAreaRouting: {
-      const std::vector<Item> data = {value("NA"), value("DT"), value("XL"), value("COFF"),
-                                      value("BET")};
-      const char* names[] = {"NA", "DT", "XL", "COFF", "BET"};
-      for (std::size_t n = 0; n < data.size(); ++n)
-        check_printed(kAreaRoutingBasinData, data, n, k, names[n], "", "in the basin's data");
-      break;
-    }
-    case kKajiyama:
-      check_printed(kKajiyamaBasinSize, {value("XL"), value("AREA")}, 0, k, "XL", "",
-                    "in the basin's size");
-      check_printed(kKajiyamaBasinSize, {value("XL"), value("AREA")}, 1, k, "AREA", "",
-                    "in the basin's size");
-      return;
-    case kRational:
-      check_printed(kRationalBasinSize, {value("AREA"), Item(BL_)}, 0, k, "AREA", "",
-                    "in the basin's size");
-      check_printed(kRationalPeakHeading, {value("C")}, 0, k, "C", "",
-                    "in the heading of the peaks");
-      return;
-    default:
-      check_printed(kNakayasuFloodTitle, {value("C")}, 0, k, "C", "", "in the flood titles");
-      check_printed(kNakayasuBasinSize, {value("AREA"), value("XL")}, 0, k, "AREA", "",
-                    "in the basin's size");
-      check_printed(kNakayasuBasinSize, {value("AREA"), value("XL")}, 1, k, "XL", "",
-                    "in the basin's size");
-      check_printed(kNakayasuVolumeCheck, {Item(VOL_)}, 0, k, "AREA", "the volume check VOL",
-                    "under the ordinates");
-      check_printed(kNakayasuOrdinateRow, {Item(peak_)}, 0, k, "AREA",
-                    "the largest ordinate of the unit hydrograph", "in its table");
-      break;
-  }
-  check_printed(kFloodSummaryRow, {Item(last_time_)}, 0, k, "DT",
-                "the time of the last ordinate, 50 DT", "in the flood tables");
-}
-
-void DeckChecker::check_printed(const Layout& layout, std::vector<Item> items, std::size_t k,
-                                int card, const char* field, std::string_view subject,
-                                std::string_view where) {
-  if (card < 0 || card >= static_cast<int>(cards_.size())) return;
-  const std::string stars = asterisks(layout, items, k);
-  if (stars.empty()) return;
-  const Item& item = items[k];
-  const std::string value = item.kind == Item::Kind::Int ? std::to_string(item.i) : shown(item.f);
-  const std::string what = subject.empty() ? std::string(field) + " = " + value
-                                           : std::string(subject) + ", " + value + ",";
-  const std::string m =
-      what + " is too wide for its field " + std::string(where) + " and prints as " + stars;
-  if (const FieldRecord* f = cards_[card].field(field))
-    findings_.at(Severity::Warning, *f, m);
-  else
-    findings_.at(Severity::Warning, cards_[card], m);
+  envelope_.basin_ends(cards_, title_card_ + 1);
 }
 
 // --- the end -----------------------------------------------------------------
 
-void DeckChecker::deck_read(const std::vector<std::string>& rest) {
-  finish_card();
-  const long last = lines_.empty() ? 0 : lines_.back().number;
-  long first_unread = 0;
-  long unread = 0;
-  for (std::size_t k = 0; k < rest.size(); ++k) {
-    const long number = last + 1 + static_cast<long>(k);
-    lines_.push_back({number, rest[k], -1});
-    if (rest[k].find_first_not_of(" \t") == std::string::npos) continue;
-    if (first_unread == 0) first_unread = number;
-    ++unread;
+void DeckChecker::unread_line(std::string_view text) {
+  const long number = line_count() + 1;
+  if (!blank_text(text)) {
+    if (first_unread_ == 0) first_unread_ = number;
+    ++unread_;
   }
-  if (first_unread > 0)
-    findings_.add(Severity::Warning, first_unread, 1, 1,
-                  (unread > 1 ? "this line and " + std::to_string(unread - 1) + " more after it are"
-                              : std::string("this line is")) +
-                      " not read: the deck's cards end at line " + std::to_string(last) +
-                      " (check NJOB, NBASIN and the counts of the cards)");
+  const std::size_t records = lines_.size();
+  keep_line(number, text, -1, 1);
+  if (lines_.size() > records) ++unread_kept_;
 }
 
-void DeckChecker::unread(const std::vector<std::string>& rest) {
-  const long last = lines_.empty() ? 0 : lines_.back().number;
-  for (std::size_t k = 0; k < rest.size(); ++k)
-    lines_.push_back({last + 1 + static_cast<long>(k), rest[k], -1});
+void DeckChecker::unread_blank_lines(long count) {
+  if (count > 0) keep_line(line_count() + 1, "", -1, count);
+}
+
+void DeckChecker::deck_read() {
+  finish_card();
+  overflows_.warn(cards_, findings_);
+  if (first_unread_ == 0) return;
+  long last = 0;
+  for (const LineRecord& r : lines_)
+    if (r.card >= 0) last = r.last();
+  const std::string more = std::to_string(unread_ - 1) + (unread_full() ? " or more" : " more");
+  findings_.add(Severity::Warning, first_unread_, 1, 1,
+                (unread_ > 1 ? "this line and " + more + " after it are"
+                             : std::string("this line is")) +
+                    " not read: the deck's cards end at line " + std::to_string(last) +
+                    " (check NJOB, NBASIN and the counts of the cards)");
 }
 
 int DeckChecker::stop_card(const RunError& error) const {
@@ -522,6 +476,7 @@ int DeckChecker::stop_card(const RunError& error) const {
 void DeckChecker::stopped(const RunError& error, const Run& run) {
   finish_card();
   stopped_ = true;
+  overflows_.warn(cards_, findings_);
   const KeptFlags kept;
   if (error.math()) stopped_computing(error, run);
   else stopped_reading(error, run);
@@ -530,7 +485,7 @@ void DeckChecker::stopped(const RunError& error, const Run& run) {
 // The run read every card so far and stops computing with the values of the
 // card its report names.
 void DeckChecker::stopped_computing(const RunError& error, const Run&) {
-  const long last = lines_.empty() ? 0 : lines_.back().number;
+  const long last = line_count();
   const int k = stop_card(error);
   std::string m = "the run stops with run-time error " + error.code() + " (" + error.description +
                   ")";
@@ -544,8 +499,9 @@ void DeckChecker::stopped_computing(const RunError& error, const Run&) {
 // A line that holds more than its card reads was probably meant for the
 // next card: the card before it is missing.
 bool DeckChecker::holds_more(const CardRecord& card, const FieldRecord& f) const {
-  if (f.line < 1 || f.line > static_cast<long>(lines_.size())) return false;
-  const std::string& text = lines_[f.line - 1].text;
+  const LineRecord* line = line_record(f.line);
+  if (!line) return false;
+  const std::string& text = line->text;
   std::size_t end = 0;
   for (const FieldRecord& g : card.fields)
     if (g.line == f.line) end = std::max(end, g.end());
@@ -567,7 +523,7 @@ std::string DeckChecker::tallest_step(const Run& run) const {
 }
 
 void DeckChecker::stopped_reading(const RunError& error, const Run& run) {
-  const long last = lines_.empty() ? 0 : lines_.back().number;
+  const long last = line_count();
   const int k = stop_card(error);
   const CardRecord* card = k >= 0 ? &cards_[k] : nullptr;
   const std::string tail = " (run-time error " + error.code() + ")";
@@ -586,6 +542,10 @@ void DeckChecker::stopped_reading(const RunError& error, const Run& run) {
                       (card ? "card " + card->label() + " is needed here"
                             : std::string("a card is needed here")) +
                       tail);
+    return;
+  }
+  if (error.number == fnum::kNotADeck) {
+    findings_.add(Severity::Error, error.line.value_or(last + 1), 1, 1, error.description + tail);
     return;
   }
   if (error.number == fnum::kLimit && error.quantity && card) {

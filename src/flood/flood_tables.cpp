@@ -7,45 +7,62 @@
 
 namespace df {
 
-const Layout kFloodSummaryRow("2X,F5.1,12(1X,F9.2)");
+const Layout kFloodSummaryRow("2X,F5.1,12(1X,F9.2)",
+    "the summary table of the flood hydrographs");
 
 namespace {
 
 const Layout kNewPage("'1'");
-const Layout kReturnPeriodTitle("/,10X,'FLOOD HYDROGRAPH(',I5,'-YR )'");
+const Layout kReturnPeriodTitle("/,10X,'FLOOD HYDROGRAPH(',I5,'-YR )'",
+    "the title of the convolution table");
 
 // A storm of up to 12 steps: one block with the time, the unit hydrograph,
 // the responses and the two discharge columns.
 const Layout kSingleBlockHeading(
     "/,T3,127('-'),/,T3,'TIME UNIT-HYD',T60,'HOURLY RAINFALL',T114,'FLOOD DISCHARGE',/,"
-    "T8,'RO GRAPH',3X,93('-'),T114,'TOTAL  (C=',F4.2,')'");
-const Layout kSingleBlockValues("15X,12(2X,F6.2),/,T3,127('-')");
-const Layout kSingleBlockRow("1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)");
+    "T8,'RO GRAPH',3X,93('-'),T114,'TOTAL  (C=',F4.2,')'",
+    "the heading of the convolution table");
+const Layout kSingleBlockValues("15X,12(2X,F6.2),/,T3,127('-')",
+    "the rainfall row of the convolution table");
+const Layout kSingleBlockRow("1X,F5.1,1X,F8.4,12(1X,F7.2),T112,2(1X,F8.2)",
+    "the convolution table");
 
 // Longer storms: the first block has the time and the unit hydrograph,
 // middle blocks only responses, the last block the discharge columns; every
 // block after the first on a page of its own.
 const Layout kFirstBlockHeading(
     "/,T3,127('-'),/,T3,'TIME UNIT-HYD',T60,'HOURLY RAINFALL',/,T8,'RO GRAPH',3X,111('-')");
-const Layout kFirstBlockValues("15X,14(2X,F6.2),/,T3,127('-')");
-const Layout kFirstBlockRow("1X,F5.1,1X,F8.4,14(1X,F7.2)");
+const Layout kFirstBlockValues("15X,14(2X,F6.2),/,T3,127('-')",
+    "the rainfall row of the convolution table's first block");
+const Layout kFirstBlockRow("1X,F5.1,1X,F8.4,14(1X,F7.2)",
+    "the first block of the convolution table");
 
 const Layout kMiddleBlockHeading("'1',10(/),T3,127('-'),/,T60,'HOURLY RAINFALL',/,T3,127('-')");
-const Layout kMiddleBlockValues("3X,15(2X,F6.2),/,T3,127('-')");
-const Layout kMiddleBlockRow("3X,15(1X,F7.2)");
+const Layout kMiddleBlockValues("3X,15(2X,F6.2),/,T3,127('-')",
+    "the rainfall row of a middle block of the convolution table");
+const Layout kMiddleBlockRow("3X,15(1X,F7.2)",
+    "a middle block of the convolution table");
 
 const Layout kLastBlockHeading(
     "'1',10(/),T3,127('-'),/,T50,'HOURLY RAINFALL',T114,'FLOOD DISCHARGE',/,"
-    "T3,109('-'),T114,'TOTAL (C=',F4.2,')'");
+    "T3,109('-'),T114,'TOTAL (C=',F4.2,')'",
+    "the heading of the convolution table's last block");
 // The last block's group count matches NRAIN = 24, 36 and 48 exactly.
-const Layout kLastOfTwoValues("3X,10(2X,F6.2),/,T3,127('-')");
-const Layout kLastOfTwoRow("3X,10(1X,F7.2),T112,2(1X,F8.2)");
-const Layout kLastOfThreeValues("3X,7(2X,F6.2),/,T3,127('-')");
-const Layout kLastOfThreeRow("3X,7(1X,F7.2),T112,2(1X,F8.2)");
-const Layout kLastOfFourValues("3X,4(2X,F6.2),/,T3,127('-')");
-const Layout kLastOfFourRow("3X,4(1X,F7.2),T112,2(1X,F8.2)");
+const Layout kLastOfTwoValues("3X,10(2X,F6.2),/,T3,127('-')",
+    "the rainfall row of the convolution table's last block");
+const Layout kLastOfTwoRow("3X,10(1X,F7.2),T112,2(1X,F8.2)",
+    "the last block of the convolution table");
+const Layout kLastOfThreeValues("3X,7(2X,F6.2),/,T3,127('-')",
+    "the rainfall row of the convolution table's last block");
+const Layout kLastOfThreeRow("3X,7(1X,F7.2),T112,2(1X,F8.2)",
+    "the last block of the convolution table");
+const Layout kLastOfFourValues("3X,4(2X,F6.2),/,T3,127('-')",
+    "the rainfall row of the convolution table's last block");
+const Layout kLastOfFourRow("3X,4(1X,F7.2),T112,2(1X,F8.2)",
+    "the last block of the convolution table");
 
-const Layout kSummaryHeading("/,/,T4,'TIME',12(I7,'-YR'),/");
+const Layout kSummaryHeading("/,/,T4,'TIME',12(I7,'-YR'),/",
+    "the heading of the flood summary table");
 
 constexpr std::int32_t kRows = kUnitOrdinates;
 constexpr std::int32_t kSingleBlockSteps = 12;

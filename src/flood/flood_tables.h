@@ -30,8 +30,4 @@ void write_convolution_table(Run& run, const std::int32_t& IYR, const Years& IYE
 void write_summary_table(Run& run, const std::int32_t& NYEAR, const Years& IYEAR,
                          bool new_page);
 
-// A row of the summary table: the time TUH, then a discharge per return
-// period (a deck checker formats values with it).
-extern const Layout kFloodSummaryRow;
-
 }  // namespace df

@@ -9,7 +9,8 @@
 namespace df {
 
 const Layout kFloodPlotTitle(
-    "'1',/,/,40X,'F L O O D   H Y D R O G R A P H ( C =',F4.2,' )',/,/,/");
+    "'1',/,/,40X,'F L O O D   H Y D R O G R A P H ( C =',F4.2,' )',/,/,/",
+    "the title of the hydrograph plot");
 
 namespace {
 
@@ -17,11 +18,14 @@ const Layout kPlainLine("17X,106A1");
 const Layout kFloodCaptionLine("7X,'FLOOD',5X,106A1");
 const Layout kDischargeCaptionLine("7X,'DISCHARGE ',106A1");
 const Layout kCmsCaptionLine("7X,'(CMS)',5X,106A1");
-const Layout kLabelledLine("9X,F7.1,'-',106A1");
-const Layout kTimeAxis("/,17X,10(F5.1,5X)");
+const Layout kLabelledLine("9X,F7.1,'-',106A1",
+    "the discharge scale of the hydrograph plot");
+const Layout kTimeAxis("/,17X,10(F5.1,5X)",
+    "the time axis of the hydrograph plot");
 const Layout kPeakLine(
     "/,100X,'TIME IN HOURS',/,/,/,/,41X,I5,'-YR',1X,'PEAK FLOOD DISCHARGE',/,/,"
-    "53X,'Q=',F9.2,'(CMS)'");
+    "53X,'Q=',F9.2,'(CMS)'",
+    "the peak under the hydrograph plot");
 
 // Line 126 is discharge 0 and line 26 the full scale; line 1 is the top
 // frame.  Column 3 + L is the time L x DT.

@@ -9,7 +9,4 @@ namespace df {
 void HYDROGRAPH_PLOT(Run& run, const std::int32_t& IYR, const real& DT,
                      const real& C, const Years& IYEAR);
 
-// The plot's title, which shows C (a deck checker formats values with it).
-extern const Layout kFloodPlotTitle;
-
 }  // namespace df

@@ -10,7 +10,8 @@ namespace df {
 
 const Layout kKajiyamaBasinSize(
     "'1',/,20X,'BASIN LENGTH =',F9.3,'(KM)',/,20X,'BASIN   AREA =',F9.3,"
-    "'(SQ.KM)'");
+    "'(SQ.KM)'",
+    "the basin's length and area");
 
 namespace {
 
@@ -34,7 +35,8 @@ const Layout kPeakHeading(
     "'1',/,/,/,34X,'** PEAK BY KAJIYAMA METHOD **',/,/,/,9X,'REYEAR      "
     "C(0.0072)      C(0.0080)',6X,'C(0.0088)      C(0.0096)      "
     "C(0.0104)',/,/");
-const Layout kPeakRow("/,/,10X,I5,5X,5(F10.2,5X)");
+const Layout kPeakRow("/,/,10X,I5,5X,5(F10.2,5X)",
+    "the table of the Kajiyama peaks");
 
 void write_peak_table(Run& run, std::int32_t NYEAR, const Years& IYEAR,
                       const KajiyamaTable& QPK) {
@@ -63,6 +65,7 @@ void KAJIYAMA_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   const KajiyamaCard card = read_kajiyama_card(run.in());
   run.computing("the Kajiyama peaks", run.in().last_card());
   report_card(run.results(), kKajiyamaCard, {card.XL, card.AREA});
+  run.results().basin_area(card.AREA);
   LAYOUT_WRITE(run.out(), kKajiyamaBasinSize, {card.XL, card.AREA});
 
   KajiyamaTable QPK;

@@ -15,10 +15,6 @@ struct KajiyamaCard {
 KajiyamaCard read_kajiyama_card(CardSource& deck);
 extern const DeckCard kKajiyamaCard;  // K1
 
-// The record that shows the card's values (a deck checker formats values
-// with it): XL, AREA.
-extern const Layout kKajiyamaBasinSize;
-
 void KAJIYAMA_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                    const Years& IYEAR);
 

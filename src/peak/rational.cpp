@@ -10,10 +10,12 @@ namespace df {
 
 const Layout kRationalBasinSize(
     "/,/,14X,'BASIN    AREA  =',F8.2,'(SQ,KM)',/,14X,'BASIN  LENGTH  =',F8.2,"
-    "'(KM)'");
+    "'(KM)'",
+    "the basin's area and length");
 const Layout kRationalPeakHeading(
     "'1',/,/,/,15X,'PEAK BY RATIONAL',/,15X,'FORMULA (C=',F4.2,')',/,/,/,12X,"
-    "'REYEAR',9X,'PEAK',/,/");
+    "'REYEAR',9X,'PEAK',/,/",
+    "the heading of the Rational peaks");
 
 namespace {
 
@@ -76,9 +78,12 @@ namespace {
 const Layout kTravelHeading(
     "'1',/,/,/,/,10X,'** TRAVELING TIME CAL. RESULT IN RATION      AL FORMULA "
     "**',/,/,19X,'N',11X,'DEL.L (M)',11X,'DEL.H (M)',11X,'DEL.T (HR)'");
-const Layout kReachRow("'0',14X,I5,3F20.2");
-const Layout kTotalRow("'0',14X,'TOTAL',3F20.2");
-const Layout kPeakRow("/,/,13X,I5,4X,F10.2");
+const Layout kReachRow("'0',14X,I5,3F20.2",
+    "the table of the travel times");
+const Layout kTotalRow("'0',14X,'TOTAL',3F20.2",
+    "the total of the travel times");
+const Layout kPeakRow("/,/,13X,I5,4X,F10.2",
+    "the table of the Rational peaks");
 
 void write_travel_table(Run& run, const RationalBasin& b, const RationalResults& r) {
   LAYOUT_WRITE(run.out(), kTravelHeading);
@@ -124,9 +129,11 @@ void RATIONAL_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   report_card(run.results(), kRationalCard, {b.NR, b.AREA, b.C, b.KF});
   for (std::int32_t I = 1; I <= b.NR; ++I)
     report_card(run.results(), kReachCard, {b.DELL(I), b.DELH(I)}, I);
+  run.results().basin_area(b.AREA);
   RationalResults r;
   compute_rational_basin(NYEAR, RAIN, b, r);
   run.trace().basin_length(r.BL);
+  run.trace().concentration_time(r.sums.TC);
   write_travel_table(run, b, r);
   write_peak_table(run, NYEAR, IYEAR, b, r);
   for (std::int32_t J = 1; J <= NYEAR; ++J) run.results().rational_peak(IYEAR(J), b.C, r.QR(J));

@@ -37,11 +37,6 @@ extern const DeckCard kReachCard;     // R2
 void compute_rational_basin(std::int32_t NYEAR, const Rains& RAIN, const RationalBasin& b,
                             RationalResults& r);
 
-// The records that show the card's values (a deck checker formats values
-// with them): AREA, BL; C.
-extern const Layout kRationalBasinSize;
-extern const Layout kRationalPeakHeading;
-
 void RATIONAL_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                    const Years& IYEAR);
 

@@ -9,13 +9,16 @@ namespace df {
 namespace {
 
 const Layout kChartTitle("'1',/,26X,'RAINFALL',/,26X,'HYETOGRAPH',/");
-const Layout kChartRainfall("23X,I5,'-YR DAILY RAINFALL =',F7.2,/");
+const Layout kChartRainfall("23X,I5,'-YR DAILY RAINFALL =',F7.2,/",
+    "the title of the rainfall chart");
 const Layout kAxisTitleRainfall("12X,'RAINFALL   ',100A1");
 const Layout kAxisTitleIntensity("12X,'INTENSITY  ',100A1");
 const Layout kAxisTitleUnit("12X,'(MM/HR)    ',100A1");
 const Layout kGridRow("23X,100A1");
-const Layout kLevelRow("16X,I4,3X,100A1");
-const Layout kTimeLabels("25X,20I4");
+const Layout kLevelRow("16X,I4,3X,100A1",
+    "the scale of the rainfall chart");
+const Layout kTimeLabels("25X,20I4",
+    "the time axis of the rainfall chart");
 const Layout kTimeCaption("/,26X,'TIME(HRS)'");
 
 // The three words of the axis title stand in front of the first grid rows.

@@ -6,13 +6,16 @@ namespace df {
 
 const Layout kScsTableHeading(
     "'1',/,/,10X,'RAINFALL  HYETOGRAPH(EFFECTIVE ; SCS) : CN  =',F5.2,/,/,"
-    "T4,'TIME',12(I7,'-YR'),/");
+    "T4,'TIME',12(I7,'-YR'),/",
+    "the heading of the rainfall table");
 
 namespace {
 
 const Layout kTableHeading(
-    "'1',/,/,10X,'RAINFALL  HYETOGRAPH',/,/,T4,'TIME',12(I7,'-YR'),/");
-const Layout kStepRow("2X,F5.1,12(1X,F9.2)");
+    "'1',/,/,10X,'RAINFALL  HYETOGRAPH',/,/,T4,'TIME',12(I7,'-YR'),/",
+    "the heading of the rainfall table");
+const Layout kStepRow("2X,F5.1,12(1X,F9.2)",
+    "the rainfall table");
 
 void write_heading(Unit& out, const RainfallTableData& table) {
   ItemList<13> items;

@@ -26,9 +26,4 @@ void write_rainfall_table(Unit& out, const RainfallTableData& table);
 // The time of row I: the end of the step, hours.
 real step_end_time(real TSTEP, std::int32_t I);
 
-// The heading of the table with the SCS excess, which shows CN (then
-// IYEAR(1..NYEAR)): a deck checker formats a CN with it to see whether it
-// prints.
-extern const Layout kScsTableHeading;
-
 }  // namespace df

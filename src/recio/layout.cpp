@@ -216,7 +216,7 @@ Layout::Layout(std::string_view text) {
   form_.store(form.release(), std::memory_order_release);
 }
 
-Layout::Layout(const Layout& other) : text_(other.text_) {
+Layout::Layout(const Layout& other) : text_(other.text_), shows_(other.shows_) {
   const Form* form = other.form_.load(std::memory_order_acquire);
   if (form != nullptr && form->own_text.data() == other.text_.data()) {
     auto copy = std::make_unique<Form>(*form);

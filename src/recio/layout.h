@@ -73,6 +73,12 @@ class Layout {
   // an array that lives as long as the layout.
   template <std::size_t N>
   constexpr Layout(const char (&text)[N]) noexcept : text_(text, N - 1) {}
+  // The same, with the name of what its records show in the report ("the
+  // flood summary table"), for a check that tells where a value did not fit
+  // its field.  The name is the program's, a literal.
+  template <std::size_t N>
+  constexpr Layout(const char (&text)[N], std::string_view shows) noexcept
+      : text_(text, N - 1), shows_(shows) {}
   // A layout made while running, from a text that may not outlive it, is
   // parsed at once; a malformed one throws LayoutError.
   explicit Layout(std::string_view text);
@@ -105,6 +111,8 @@ class Layout {
   std::span<const Op> write_ops() const { return prepared().write_ops; }
   std::size_t write_reuse() const { return prepared().write_reuse; }
   std::string_view text() const { return text_; }
+  // What the records show; empty when the layout was not given a name.
+  std::string_view shows() const { return shows_; }
   // Whether the list has been made (by a use, or at once for a layout made
   // while running).
   bool is_prepared() const { return form_.load(std::memory_order_acquire) != nullptr; }
@@ -142,6 +150,7 @@ class Layout {
   static void parse_into(Form& form, std::string_view text);
 
   std::string_view text_;
+  std::string_view shows_;
   mutable std::mutex lock_;
   mutable std::atomic<const Form*> form_{nullptr};
   mutable std::atomic<const RecordShape*> shape_{nullptr};

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "recio/layout.h"
+#include "recio/overflow_watch.h"
 
 namespace df {
 namespace {
@@ -137,21 +138,24 @@ void RecordShape::fill_in(char* record, const Fields& f, const Item* items) {
   }
 }
 
-bool RecordShape::write(Unit& unit, Items items) const {
+bool RecordShape::write(Unit& unit, const Layout& layout, Items items) const {
   if (!fits(items)) return false;
-  write_known(unit, items);
+  write_known(unit, layout, items);
   return true;
 }
 
 // Each record is built where the unit sends it from, when it lends room.
-void RecordShape::write_known(Unit& unit, Items items) const {
+void RecordShape::write_known(Unit& unit, const Layout& layout, Items items) const {
+  OverflowWatch* const watch = unit.overflow_watch();
   const Fields* field = fields_.data();
-  for (const Record& r : records_) {
+  for (std::size_t k = 0; k < records_.size(); ++k) {
+    const Record& r = records_[k];
     const std::size_t blocks = in_blocks(r.length);
     char own[in_blocks(kLongestRecord) * kBlock];
     char* const room = unit.lend_room(blocks * kBlock);
     char* const record = room != nullptr ? room : own;
     copy_blocks(record, text_.data() + r.text_begin, r.copied_blocks);
+    const Fields* const first = field;
     for (const Fields* end = fields_.data() + r.fields_end; field != end; ++field) {
       // Nearly every field of a table is in a stretch of a common shape.
       if (field->reals != nullptr)
@@ -159,8 +163,26 @@ void RecordShape::write_known(Unit& unit, Items items) const {
       else
         fill_in(record, *field, items.data());
     }
+    if (watch != nullptr) tell_overflows(*watch, layout, record, k + 1, first, field, items.data());
     if (room != nullptr) unit.put_lent_record(r.length);
     else unit.put_record(std::string_view(own, r.length));
+  }
+}
+
+// A number that does not fit fills its field with asterisks, and no number
+// that fits begins with one: the first column of each field tells.
+void RecordShape::tell_overflows(OverflowWatch& watch, const Layout& layout, const char* record,
+                                 std::size_t ordinal, const Fields* first, const Fields* end,
+                                 const Item* items) const {
+  for (const Fields* f = first; f != end; ++f) {
+    if (f->fill != Fill::Int && f->fill != Fill::Real) continue;
+    const std::size_t step = f->width + f->gap;
+    for (std::size_t k = 0; k < f->count; ++k) {
+      const std::size_t at = f->at + k * step;
+      if (record[at] != '*') continue;
+      watch.overflowed({layout, f->fill == Fill::Int ? 'I' : 'F', f->width, f->digits, at + 1,
+                        ordinal, f->item + k + 1u, items[f->item + k]});
+    }
   }
 }
 

@@ -21,6 +21,8 @@
 
 namespace df {
 
+class Layout;
+class OverflowWatch;
 struct Op;
 
 class RecordShape {
@@ -39,13 +41,14 @@ class RecordShape {
   // kinds.
   void give_up() { usable_ = false; }
 
-  // Writes the records with these items' figures, if the items are the
-  // kinds and number the shape was made with; false, with nothing written,
-  // otherwise.
-  bool write(Unit& unit, Items items) const;
+  // Writes the records of `layout` with these items' figures, if the items
+  // are the kinds and number the shape was made with; false, with nothing
+  // written, otherwise.  A number written as asterisks is told to the
+  // unit's overflow watch, when it has one.
+  bool write(Unit& unit, const Layout& layout, Items items) const;
   // The same for items known to be those the shape was made with (a row of
   // a table after the row that made it).
-  void write_known(Unit& unit, Items items) const;
+  void write_known(Unit& unit, const Layout& layout, Items items) const;
   // Whether write would write these items.
   bool fits(Items items) const;
 
@@ -63,6 +66,9 @@ class RecordShape {
   };
 
   std::size_t copied_length(std::size_t length) const;
+  void tell_overflows(OverflowWatch& watch, const Layout& layout, const char* record,
+                      std::size_t ordinal, const Fields* first, const Fields* end,
+                      const Item* items) const;
   static void fill_in(char* record, const Fields& fields, const Item* items);
 
   struct Record {

@@ -14,6 +14,7 @@
 namespace df {
 
 class CardWatch;
+class OverflowWatch;
 
 class Unit {
  public:
@@ -34,6 +35,14 @@ class Unit {
     return nullptr;
   }
   virtual void put_lent_record(std::size_t length) { static_cast<void>(length); }
+
+  // Who is told of every number the writer writes to this unit as
+  // asterisks (recio/overflow_watch.h); none for a run.
+  OverflowWatch* overflow_watch() const { return overflow_watch_; }
+  void watch_overflows(OverflowWatch* watch) { overflow_watch_ = watch; }
+
+ private:
+  OverflowWatch* overflow_watch_ = nullptr;
 };
 
 // A unit that keeps nothing: where a deck's reading or checking, or the walk
@@ -61,6 +70,10 @@ class CardSource {
   virtual long line_number() const = 0;
   // The file name the deck was connected with, for the error reports.
   virtual const std::string& name() const = 0;
+  // Passes over the lines of nothing but blanks and tabs that come next, as
+  // far as it can at once, and tells how many: a check counts the lines
+  // after a deck's last card without taking them one by one.
+  virtual long pass_blank_lines() { return 0; }
   // Who is told of every card and field the reader takes (a deck checker);
   // none for a run.
   virtual CardWatch* watch() const { return nullptr; }

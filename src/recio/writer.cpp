@@ -9,6 +9,7 @@
 
 #include "errors/error.h"
 #include "recio/number_format.h"
+#include "recio/overflow_watch.h"
 #include "recio/record_shape.h"
 
 namespace df {
@@ -85,6 +86,8 @@ class Record {
 
   // Where a place of the record is, from its first column.
   std::size_t offset(const char* p) const { return static_cast<std::size_t>(p - at_); }
+  // The record being built, from 1 for the call's first.
+  std::size_t ordinal() const { return ended_ + 1; }
 
   void end() {
     char* const buf = text();
@@ -94,6 +97,7 @@ class Record {
     at_ = nullptr;
     len_ = 0;
     col_ = 0;
+    ++ended_;
   }
 
  private:
@@ -127,6 +131,7 @@ class Record {
   bool lent_ = false;
   std::size_t len_ = 0;
   std::size_t col_ = 0;
+  std::size_t ended_ = 0;  // records of the call sent so far
   char own_[kRecordCapacity + kStore];
 };
 
@@ -142,6 +147,7 @@ class Walker {
         items_(items),
         group_counts_(group_counts),
         shape_(shape),
+        watch_(unit.overflow_watch()),
         record_(unit, layout, shape) {}
 
   void run();
@@ -160,6 +166,8 @@ class Walker {
   std::size_t items_left() const;
   void record_fields(const Op& op, const Item* item, std::size_t n, std::size_t gap,
                      const char* p);
+  void tell_overflows(const Op& op, const Item* item, std::size_t n, std::size_t gap,
+                      const char* p) const;
   std::size_t resume_for_reuse();
   [[noreturn]] void raise_mismatch(const Op& op, const Item& item, std::size_t k) const;
   [[noreturn]] void raise_first_mismatch(const Op& op, const Item* items, std::size_t n) const;
@@ -170,6 +178,7 @@ class Walker {
   Items items_;
   std::span<const int> group_counts_;
   RecordShape* const shape_;
+  OverflowWatch* const watch_;
   Record record_;
   std::size_t next_item_ = 0;
   std::size_t run_at_ = 0;  // characters of the run at next_item_ already taken
@@ -387,6 +396,7 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
   };
   if (gap_first) p = blanks(p);
   if (shape_ != nullptr) record_fields(op, item, n, gap, p);
+  char* const first = p;
   switch (op.code) {
     // The kinds of Iw and Fw.d items were checked by single_items.
     case Op::Code::Int:
@@ -431,6 +441,20 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
       break;
     default:
       break;
+  }
+  if (watch_ != nullptr && op.code != Op::Code::Text) tell_overflows(op, item, n, gap, first);
+}
+
+// A number that does not fit fills its field with asterisks, and no number
+// that fits begins with one: the first column of each field tells.
+void Walker::tell_overflows(const Op& op, const Item* item, std::size_t n, std::size_t gap,
+                            const char* p) const {
+  const std::size_t step = op.width + gap;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (p[k * step] != '*') continue;
+    watch_->overflowed({layout_, op.code == Op::Code::Int ? 'I' : 'F', op.width, op.digits,
+                        record_.offset(p) + k * step + 1, record_.ordinal(),
+                        static_cast<std::size_t>(item - items_.data()) + k + 1, item[k]});
   }
 }
 
@@ -528,7 +552,7 @@ std::unique_ptr<const RecordShape> shape_of_pass(const Layout& layout) {
 }
 
 void write_now(Unit& unit, const Layout& layout, Items items, std::span<const int> group_counts) {
-  if (group_counts.empty() && layout.write_shape(shape_of_pass).write(unit, items)) return;
+  if (group_counts.empty() && layout.write_shape(shape_of_pass).write(unit, layout, items)) return;
   Walker(unit, layout, items, group_counts).run();
 }
 
@@ -554,7 +578,7 @@ void LAYOUT_WRITE_ROWS(Unit& unit, const Layout& layout, std::span<const RealCol
   const bool shaped = shape.fits(items);
   for (std::size_t row = 1; row < rows; ++row) {
     for (std::size_t k = 0; k < columns.size(); ++k) items.set_real(k, columns[k].at(row).v);
-    if (shaped) shape.write_known(unit, items);
+    if (shaped) shape.write_known(unit, layout, items);
     else Walker(unit, layout, items, group_counts).run();
   }
 }

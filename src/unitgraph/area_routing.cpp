@@ -16,7 +16,8 @@ const Layout kAreaRoutingBasinData(
     "8X,'( DT )',3X,'UNIT TIME OF UNIT-GRAPH(HOUR)  =',F8.2,/,/,"
     "8X,'( XL )',3X,'BASIN-LENGTH(KM)',15X,'=',F8.2,/,/,"
     "8X,'(COFF)',3X,'RUNOFF COEFFICIENT',13X,'=',F8.2,/,/,"
-    "8X,'(BET )',3X,'INITIAL CONCENTRATION TIME',5X,'=',F8.2");
+    "8X,'(BET )',3X,'INITIAL CONCENTRATION TIME',5X,'=',F8.2",
+    "the basin's data");
 
 namespace {
 
@@ -66,21 +67,27 @@ namespace {
 const Layout kZoneHeading(
     "6(/),10X,'ZONING',9X,'LENGTH',8X,'AREA(I)',8X,'ACCUMU.',8X,'WIDTH',10X,'TIME',/,"
     "10X,'NUMBER',10X,'(KM)',9X,'(SQ.KM)',8X,'AREA(I)',9X,'(KM)',11X,'(HR)'");
-const Layout kZoneRow("7X,I5,7X,F10.2,4(5X,F10.3),/");
+const Layout kZoneRow("7X,I5,7X,F10.2,4(5X,F10.3),/",
+    "the table of the zones");
 const Layout kConcentrationHeading(
     "'1',/,/,17X,'CONCENTRATED  LENGTH  AND  AREA',/,/,/,"
     "18X,'TIME',10X,'LENGTH',7X,'AREA',/,17X,'(HOUR)',10X,'(KM)',7X,'(SQ.KM)',/");
-const Layout kConcentrationRow("17X,F5.1,9X,F6.2,4X,F8.3,/");
-const Layout kCoefficients("6(/),20X,'C1  =',F6.3,/,/,20X,'C2  =',F6.3");
+const Layout kConcentrationRow("17X,F5.1,9X,F6.2,4X,F8.3,/",
+    "the table of concentrated length and area");
+const Layout kCoefficients("6(/),20X,'C1  =',F6.3,/,/,20X,'C2  =',F6.3",
+    "the routing coefficients C1 and C2");
 const Layout kRoutingHeading(
     "'1',/,/,30X,'AREA-ROUTING  UNIT-HYDROGRAPH',/,/,/,"
     "17X,'TIME',5X,'AREA',7X,'I=',F6.4,4X,'(I1 + I2)/2',4X,'C1 * (1)',4X,'C2 * (4)',4X,'(2) + (3)',/,"
-    "17X,'(HR.)',3X,'(KM**2)',6X,'* AREA',7X,'= (1)',9X,'= (2)',7X,'= (3)',8X,'= (4)',/,/");
-const Layout kRoutingRow("17X,F5.1,2X,F8.3,4X,F8.3,7X,F8.3,5X,F8.3,4X,F8.3,5X,F8.4");
+    "17X,'(HR.)',3X,'(KM**2)',6X,'* AREA',7X,'= (1)',9X,'= (2)',7X,'= (3)',8X,'= (4)',/,/",
+    "the heading of the area-routing unit hydrograph");
+const Layout kRoutingRow("17X,F5.1,2X,F8.3,4X,F8.3,7X,F8.3,5X,F8.3,4X,F8.3,5X,F8.4",
+    "the table of the area-routing unit hydrograph");
 const Layout kFloodTitle(
     "'1',/,10X,'FLOOD HYDROGRAPH BY AREA-ROUTING',/,10X,'UNIT-HYDROGRAPH   METHOD'");
 const Layout kBasinSize(
-    "/,10X,'BASIN  AREA    =',F8.2,'SQ.KM',/,10X,'BASIN  LENGTH  =',F8.2,'KM'");
+    "/,10X,'BASIN  AREA    =',F8.2,'SQ.KM',/,10X,'BASIN  LENGTH  =',F8.2,'KM'",
+    "the basin's area and length");
 
 void write_zones(Run& run, const StripCard& card, const Zones& z) {
   LAYOUT_WRITE(run.out(), kAreaRoutingBasinData, {card.NA, card.DT, card.XL, card.COFF, card.BET});
@@ -163,6 +170,7 @@ void AREA_ROUTING_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
               {card.NA, card.DT, card.XL, card.COFF, card.UNUSED, card.BET});
   for (std::int32_t I = 1; I <= zones.NA; ++I)
     report_card(run.results(), kZoneCard, {zones.ZAREA(I), zones.ZLEN(I), zones.ZFALL(I)}, I);
+  run.results().basin_area(zones.ATOT);
   write_zones(run, card, zones);
 
   real C1, C2;

@@ -34,10 +34,6 @@ extern const DeckCard kZoneCard;         // A2
 void plan_diagram(CardSource& deck, Zones& zones, real DT, TimeArea& diagram, real& C1,
                   real& C2);
 
-// The record that shows the card's values (a deck checker formats values
-// with it): NA, DT, XL, COFF, BET.
-extern const Layout kAreaRoutingBasinData;
-
 void AREA_ROUTING_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                      const Years& IYEAR);
 

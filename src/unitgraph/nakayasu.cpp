@@ -10,13 +10,17 @@
 
 namespace df {
 
-const Layout kNakayasuOrdinateRow("15X,F8.4");
-const Layout kNakayasuVolumeCheck("/,/,15X,F10.6");
+const Layout kNakayasuOrdinateRow("15X,F8.4",
+    "the table of the Nakayasu unit hydrograph");
+const Layout kNakayasuVolumeCheck("/,/,15X,F10.6",
+    "the volume check of the unit hydrograph");
 const Layout kNakayasuFloodTitle(
     "'1',/,10X,'FLOOD  HYDROGRAPH  BY  NAKAYASU',/,10X,"
-    "'UNIT-HYDROGRAPH  METHOD(C=',F4.2,')'");
+    "'UNIT-HYDROGRAPH  METHOD(C=',F4.2,')'",
+    "the title of the flood hydrographs");
 const Layout kNakayasuBasinSize(
-    "/,10X,'BASIN  AREA     =',F8.2,'SQ,KM',/,10X,'BASIN  LENTH   =',F8.2,'KM'");
+    "/,10X,'BASIN  AREA     =',F8.2,'SQ,KM',/,10X,'BASIN  LENTH   =',F8.2,'KM'",
+    "the basin's area and length");
 
 namespace {
 
@@ -71,6 +75,7 @@ void NAKAYASU_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   const NakayasuCard card = read_nakayasu_card(run.in());
   run.computing("the Nakayasu unit hydrograph", run.in().last_card());
   report_card(run.results(), kNakayasuCard, {card.XL, card.AREA, card.DT, card.C});
+  run.results().basin_area(card.AREA);
   const real DT = card.DT;
   NakayasuShape shape;
   nakayasu_shape(card.XL, card.AREA, DT, run.TUH, shape);

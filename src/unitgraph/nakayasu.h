@@ -16,13 +16,6 @@ struct NakayasuCard {
 NakayasuCard read_nakayasu_card(CardSource& deck);
 extern const DeckCard kNakayasuCard;  // N1
 
-// The records that show the card's values and the volume check (a deck
-// checker formats values with them): an ordinate UH; VOL; C; AREA, XL.
-extern const Layout kNakayasuOrdinateRow;
-extern const Layout kNakayasuVolumeCheck;
-extern const Layout kNakayasuFloodTitle;
-extern const Layout kNakayasuBasinSize;
-
 void NAKAYASU_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
                  const Years& IYEAR);
 

@@ -99,7 +99,7 @@ TEST(DeckCheck, OneSuspiciousValueGivesAWarningAtItsField) {
   const Suspicious cases[] = {
       {"Nakayasu DT of a quarter hour", "methods/method1.dat", 14,
        "    12.500    48.000     0.250     0.650", "14:21-30",
-       "hold 3.84 times the unit volume (the volume check shows 3.838573)"},
+       "hold 3.84 times the unit volume (the volume check is 3.8385735)"},
       {"DT of 2 h with hourly rain", "methods/method1.dat", 14,
        "    12.500    48.000     2.000     0.650", "14:21-30",
        "DT = 2 h is longer than the rainfall step TSTEP = 1 h (S2, line 8): NS = 0"},
@@ -111,7 +111,9 @@ TEST(DeckCheck, OneSuspiciousValueGivesAWarningAtItsField) {
       {"CN of 120 with the SCS excess", "methods/method2.dat", 6, "1 120", "6:3-5",
        "CN = 120 is outside 0 to 100 with the SCS excess on"},
       {"CN of 100 prints as asterisks", "methods/method2.dat", 6, "1 100", "6:3-5",
-       "CN = 100 is too wide for its field in the heading of the rainfall table and prints as *****"},
+       "the heading of the rainfall table prints asterisks in 1 line (report line 13), written "
+       "while the run computes the design storm: 100 does not fit its F5.2 field at columns "
+       "56-60; it is CN = 100 of card S1, SCS option of job 1"},
       {"NRATIO not NRAIN", "methods/method1.dat", 8, "    0   10      1.00    1     2.000",
        "9:1-5", "NRATIO = 12 but the storm has NRAIN = IDUR / TSTEP = 10 steps"},
       {"ratios as fractions", "methods/method1.dat", 10,
@@ -145,7 +147,10 @@ TEST(DeckCheck, OneSuspiciousValueGivesAWarningAtItsField) {
        "text after the last field (METHOD, columns 6-10) is not read: `1`"},
       {"a tab in a card", "methods/method3.dat", 6, "    2\t3", "6:6", "a tab at column 6 counts as one column"},
       {"a Kajiyama basin too long to print", "methods/method3.dat", 8,
-       "    123456.0      30.0", "8:1-10", "XL = 123456 is too wide for its field in the basin's size"},
+       "    123456.0      30.0", "8:1-10",
+       "the basin's length and area prints asterisks in 1 line (report line 17), written while "
+       "the run computes the Kajiyama peaks: 123456 does not fit its F9.3 field at columns 35-43; "
+       "it is XL = 123456 of card K1"},
   };
   for (const Suspicious& c : cases) {
     const std::string deck = with_line(example(c.deck), c.line, c.text);
@@ -186,7 +191,7 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
       {"DT 0.49", n1.c_str(), 14, "    12.500    48.000     0.490     0.650",
        "deck\\.dat:14:21-30: warning: DT = 0\\.49 h is below 0\\.5 h: the ordinates handed on to "
        "the flood hydrograph are S-curve sums of four steps, not the unit hydrograph the report "
-       "prints, and hold [0-9.]+ times the unit volume \\(the volume check shows [0-9.]+\\): every "
+       "prints, and hold [0-9.]+ times the unit volume \\(the volume check is [0-9.]+\\): every "
        "flood hydrograph of this basin is about that many times too large; use DT = 0\\.5 or "
        "1\\.0\n"
        "deck\\.dat:14:21-30: warning: TSTEP = 1 h \\(S2, line 8\\) is not a whole multiple of DT = "
@@ -216,11 +221,28 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
       {"C 9, no percentage", n1.c_str(), 14, "    12.500    48.000     1.000     9.000",
        "deck.dat:14:31-40: warning: C = 9 is not a runoff coefficient between 0 and 1; it "
        "multiplies every flood of the basin\n"},
+      // ... and C too wide for the F4.2 of the titles that show it: one
+      // warning for each layout, whatever the number of its records.
       {"C 65, a percentage", n1.c_str(), 14, "    12.500    48.000     1.000    65.000",
-       "deck.dat:14:31-40: warning: C = 65 is not a runoff coefficient between 0 and 1; it "
-       "multiplies every flood of the basin (a percentage? 0.65, not 65)\n"
-       "deck.dat:14:31-40: warning: C = 65 is too wide for its field in the flood titles and "
-       "prints as ****\n"},
+       "deck\\.dat:14:31-40: warning: C = 65 is not a runoff coefficient between 0 and 1; it "
+       "multiplies every flood of the basin \\(a percentage\\? 0\\.65, not 65\\)\n"
+       "deck\\.dat:14:31-40: warning: the title of the flood hydrographs prints asterisks in 1 "
+       "line \\(report line [0-9]+\\), written while the run computes the Nakayasu unit "
+       "hydrograph: 65 does not fit its F4\\.2 field at columns 37-40; it is C = 65 of card N1, "
+       "Nakayasu basin card of basin 1 of job 1\n"
+       "deck\\.dat:14:31-40: warning: the heading of the convolution table prints asterisks in 3 "
+       "lines \\(report lines [0-9]+-[0-9]+\\), written while the run computes the flood "
+       "hydrograph of the 2-year return period, the flood hydrograph of the 10-year return "
+       "period and the flood hydrograph of the 100-year return period: 3 values do not fit their "
+       "fields, the largest 65 in the F4\\.2 field at columns 124-127 of report line [0-9]+; it "
+       "is C = 65 of card N1, Nakayasu basin card of basin 1 of job 1\n"
+       "deck\\.dat:14:31-40: warning: the title of the hydrograph plot prints asterisks in 3 "
+       "lines \\(report lines [0-9]+-[0-9]+\\), written while the run computes the hydrograph "
+       "plot of the 2-year return period, the hydrograph plot of the 10-year return period and "
+       "the hydrograph plot of the 100-year return period: 3 values do not fit their fields, the "
+       "largest 65 in the F4\\.2 field at columns 78-81 of report line [0-9]+; it is C = 65 of "
+       "card N1, Nakayasu basin card of basin 1 of job 1\n",
+       true},
       // A line too short: each field missing, at its own columns.
       {"DT and C missing", n1.c_str(), 14, "    12.500    48.000",
        "deck.dat:14:1: error: the run stops with run-time error M6103 (floating-point error: "
@@ -504,6 +526,35 @@ TEST(DeckCheck, AFloodBeyondTheSingleRangeIsAnError) {
   expect_error_at_the_stop(run, r, "RAIN 1.0E38, AREA 480");
 }
 
+// The sample's METHOD 1 job with AREA = 45000 and C = 1: the run goes
+// through, and the convolution tables of its three return periods print 51
+// rows with asterisks in the rainfall columns (F7.2, columns 17-23 of the
+// first rainfall step).  One warning for the table, at the basin card whose
+// values give the floods, status 3.
+TEST(DeckCheck, TheTablesThatPrintAsterisksAreWarnedOf) {
+  std::vector<std::string> lines = lines_of(example("sample.dat"));
+  lines.resize(15);
+  lines.at(0) = "    1";                                        // J1: this job alone
+  lines.at(13) = "    12.000 45000.000     1.000     1.000";  // N1: AREA, C
+  const std::string deck = joined(lines);
+  ASSERT_EQ(run_executable(deck).status, 0);
+  const ProgramResult r = check(deck);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "");
+  const std::regex kTable(
+      "deck\\.dat:14:1: warning: the convolution table prints asterisks in 51 lines \\(report "
+      "lines [0-9]+-[0-9]+\\), written while the run computes the flood hydrograph of the 2-year "
+      "return period, the flood hydrograph of the 10-year return period and the flood hydrograph "
+      "of the 50-year return period: [0-9]+ values do not fit their fields, the largest [0-9.]+ in "
+      "the F7\\.2 field at columns 17-23 of report line [0-9]+; it comes from the values of card "
+      "N1, Nakayasu basin card of basin 1 of job 1");
+  // The basin is far outside the world's envelopes too; those warnings stand
+  // beside this one.
+  int tables = 0;
+  for (const std::string& line : lines_of(r.out)) tables += std::regex_match(line, kTable);
+  EXPECT_EQ(tables, 1) << r.out;
+}
+
 // The variants of a deck: each line taken away, doubled, cut in half, a
 // blank line put before it.
 std::vector<std::string> variants(const std::string& deck) {
@@ -556,6 +607,25 @@ TEST(DeckCheck, AgreesWithTheRunOnEveryVariantOfTheExamples) {
   EXPECT_GT(read_errors, 50);
   EXPECT_GT(computed_stops, 5);
   EXPECT_GT(read_through, 50);
+}
+
+}  // namespace
+}  // namespace df::test
+
+namespace df::test {
+namespace {
+
+// The envelopes of observed extremes (the peaks' Francou-Rodier K, Jennings'
+// rainfalls, Hack's channel lengths) find nothing in any variant of the
+// example decks.
+TEST(DeckCheck, NoVariantOfTheExamplesMeetsAnEnvelope) {
+  for (const char* name : {"methods/method1.dat", "methods/method2.dat", "methods/method3.dat",
+                           "methods/method4.dat", "sample.dat"})
+    for (const std::string& deck : variants(example(name))) {
+      const std::string out = check(deck).out;
+      for (const char* family : {"Francou-Rodier", "Jennings", "Hack's law"})
+        EXPECT_EQ(out.find(family), std::string::npos) << name << "\n" << deck << out;
+    }
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "errors/error.h"
+#include "recio/overflow_watch.h"
 #include "records.h"
 
 namespace df {
@@ -489,6 +491,86 @@ TEST(LayoutWrite, RecordOfTheFullBufferIsAllowed) {
   const std::vector<std::string> records = write("1024('-')", {});
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0], std::string(1024, '-'));
+}
+
+// A unit that keeps its records and what the writer told its watch, one
+// line a field: "F5.1 at 4, record 1, item 2: 1234.5".
+class WatchedLog : public RecordLog, public OverflowWatch {
+ public:
+  WatchedLog() { watch_overflows(this); }
+  void overflowed(const FieldOverflow& f) override {
+    std::string d = std::string(1, f.descriptor) + std::to_string(f.width);
+    if (f.descriptor == 'F') d += "." + std::to_string(f.digits);
+    const std::string value =
+        f.value.kind == Item::Kind::Int ? std::to_string(f.value.i) : std::to_string(f.value.f);
+    told.push_back(d + " at " + std::to_string(f.column) + ", record " +
+                   std::to_string(f.record) + ", item " + std::to_string(f.item) + ": " + value);
+    layouts.push_back(&f.layout);
+  }
+  std::vector<std::string> told;
+  std::vector<const Layout*> layouts;
+};
+
+struct OverflowCase {
+  const char* why;
+  const char* layout;
+  std::vector<Item> items;
+  std::vector<int> group_counts;  // empty: LAYOUT_WRITE, which takes the layout's shape
+  std::vector<std::string> told;
+};
+
+// Each number written as asterisks is told once, with its field, column,
+// record and item, whichever way the call is written (the layout's shape,
+// a walk with group counts, a walk of fewer items than a pass); text and
+// numbers that fit are never told.
+TEST(LayoutWriteOverflow, EveryFieldOfAsterisksIsToldToTheWatch) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const OverflowCase cases[] = {
+      {"nothing too wide", "I3,F5.1,A4", {Item(std::int32_t{999}), Item(-99.9f), Item('*')}, {}, {}},
+      {"an integer and a real", "I3,1X,F5.1", {Item(std::int32_t{1234}), Item(1234.5f)}, {},
+       {"I3 at 1, record 1, item 1: 1234", "F5.1 at 5, record 1, item 2: 1234.500000"}},
+      {"a minus sign that leaves no room", "F4.1", {Item(-10.0f)}, {},
+       {"F4.1 at 1, record 1, item 1: -10.000000"}},
+      {"an infinity", "2X,F9.2", {Item(inf)}, {}, {"F9.2 at 3, record 1, item 1: inf"}},
+      {"a folded group: the fields a step apart", "3(1X,F4.1)",
+       {Item(1.0f), Item(100.0f), Item(2.0f)}, {}, {"F4.1 at 7, record 1, item 2: 100.000000"}},
+      {"a re-used layout: the second record", "1X,I2", {Item(std::int32_t{1}), Item(std::int32_t{100})},
+       {}, {"I2 at 2, record 2, item 2: 100"}},
+      {"fewer items than a pass: walked", "I2,I2,I2", {Item(std::int32_t{5}), Item(std::int32_t{-50})},
+       {}, {"I2 at 3, record 1, item 2: -50"}},
+      {"a group count: walked", "F4.1,3(1X,F4.1)", {Item(1.0f), Item(2.0f), Item(300.0f)}, {2},
+       {"F4.1 at 11, record 1, item 3: 300.000000"}},
+  };
+  for (const OverflowCase& c : cases) {
+    const Layout layout(c.layout);
+    WatchedLog log;
+    if (c.group_counts.empty())
+      LAYOUT_WRITE(log, layout, Items(c.items));
+    else
+      LAYOUT_WRITE_GROUPS(log, layout, Items(c.items),
+                          std::span<const int>(c.group_counts.data(), c.group_counts.size()));
+    EXPECT_EQ(log.told, c.told) << c.why;
+    for (const Layout* l : log.layouts) EXPECT_EQ(l, &layout) << c.why;
+    RecordLog plain;
+    if (c.group_counts.empty()) LAYOUT_WRITE(plain, layout, Items(c.items));
+    else
+      LAYOUT_WRITE_GROUPS(plain, layout, Items(c.items),
+                          std::span<const int>(c.group_counts.data(), c.group_counts.size()));
+    EXPECT_EQ(log.records, plain.records) << c.why << ": the watch changes no record";
+  }
+}
+
+// The rows of a table: the first row walked, the others from its shape.
+TEST(LayoutWriteOverflow, EveryRowOfATableIsWatched) {
+  const std::vector<real> time = {real(1.0f), real(2.0f), real(3.0f)};
+  const std::vector<real> flow = {real(999999.0f), real(5.0f), real(123456.0f)};
+  const RealColumn columns[] = {{time.data(), 1}, {flow.data(), 1}};
+  const Layout layout("F4.1,1X,F7.1");
+  WatchedLog log;
+  LAYOUT_WRITE_ROWS(log, layout, columns, 3, {});
+  EXPECT_EQ(log.told, (std::vector<std::string>{"F7.1 at 6, record 1, item 2: 999999.000000",
+                                                "F7.1 at 6, record 1, item 2: 123456.000000"}));
+  EXPECT_EQ(log.records, (std::vector<std::string>{" 1.0 *******", " 2.0     5.0", " 3.0 *******"}));
 }
 
 }  // namespace

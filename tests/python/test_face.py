@@ -187,3 +187,13 @@ def test_a_text_that_is_not_utf8_is_shown_escaped_and_kept_as_its_bytes():
     assert e.number == 6103 and e.line == 7
     assert "\\xe9" in e.text and e.bytes["text"] == b"1\xe9.0"
     assert e.bytes["basin_title"] == b"M\xdcNCHEN" and "\\xdc" in e.basin_title
+
+
+def test_the_workbenchs_exceptions_pickle_with_their_fields():
+    deck_text = pytest.importorskip("designflood.workbench.deck_text")
+    engine = pytest.importorskip("designflood.workbench.engine")
+    for error in (deck_text.DeckRefused("too long", 413), engine.NotBuilt("no drawing"),
+                  engine.NotConverted("no JSON form")):
+        back = round_trip(error)
+        assert type(back) is type(error) and str(back) == str(error)
+        assert vars(back) == vars(error)

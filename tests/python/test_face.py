@@ -197,3 +197,27 @@ def test_the_workbenchs_exceptions_pickle_with_their_fields():
         back = round_trip(error)
         assert type(back) is type(error) and str(back) == str(error)
         assert vars(back) == vars(error)
+
+
+def test_a_json_deck_of_any_bytes_raises_only_json_deck_error(tmp_path):
+    rng = random.Random(32)
+    texts = [b'{"jobs": "\xff"}', b"\xff\xfe", b'{"NJOB": 1, "x": "\xe9"}', "\ud800", "{\"a\": \"\udcff\"}"]
+    texts += [bytes(rng.randrange(256) for _ in range(rng.randrange(1, 60))) for _ in range(30)]
+    for k, text in enumerate(texts):
+        with pytest.raises(designflood.JsonDeckError) as caught:
+            designflood.Deck.from_json(text)
+        str(caught.value).encode()  # shown escaped: printable as UTF-8
+        assert round_trip(caught.value).message == caught.value.message
+        if isinstance(text, bytes):
+            path = tmp_path / f"deck{k}.json"
+            path.write_bytes(text)
+            with pytest.raises(designflood.JsonDeckError):
+                designflood.read_deck(path)
+
+
+def test_card_text_with_lone_surrogates_runs_as_its_bytes():
+    for cards in ("\ud800", kajiyama_deck("      10.0      30.0", title="A\ud800B")):
+        result = designflood.run(cards, raise_errors=False)
+        assert result.ok or isinstance(result.error, (designflood.DeckError,
+                                                      designflood.RunError))
+        str(result.error or "").encode()

@@ -257,7 +257,10 @@ PYBIND11_MODULE(_core, m) {
       .def_readwrite("charts", &Options::charts)
       .def_readwrite("report_path", &Options::report_path);
   bind_run_output(m);
-  py::class_<RunPool>(m, "RunPool")
+  // A pool is never destroyed: its threads wait for work until the process
+  // ends, and a child made by fork, which has none of them, must not wait
+  // for them (it makes a pool of its own, runs.py).
+  py::class_<RunPool, std::unique_ptr<RunPool, py::nodelete>>(m, "RunPool")
       .def(py::init<>())
       .def_property_readonly("threads", &RunPool::threads);
   py::class_<StopFlag>(m, "StopFlag",

@@ -124,6 +124,12 @@ class Result:
             self._frames[quantity] = frame_of(self._output.frame_blocks(quantity), value)
         return self._frames[quantity]
 
+    def columns(self, quantity):
+        """The rows of one quantity as the run's own columns (numpy arrays by
+        the CSV's names), with no DataFrame made: for a study that reads the
+        peaks of many runs."""
+        return dict(self._output.frame_columns(quantity))
+
     def __getattr__(self, name):
         if name in _FRAMES:
             return self.frame(_FRAMES[name][0])

@@ -22,6 +22,7 @@
 #include "run_output.h"
 #include "run_pool.h"
 #include "session/check_deck_text.h"
+#include "session/deck_analysis.h"
 #include "session/run_deck.h"
 
 #if DF_HAVE_CAIRO
@@ -245,6 +246,16 @@ py::dict check(std::string cards, std::string deck_name) {
   return d;
 }
 
+// The workbench's check as one JSON text (session/deck_analysis.h).
+py::bytes analyse(std::string cards, std::string deck_name) {
+  std::string json;
+  {
+    py::gil_scoped_release unlocked;
+    json = df::deck_analysis_json(cards, deck_name);
+  }
+  return as_bytes(json);
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_core, m) {
@@ -276,6 +287,7 @@ PYBIND11_MODULE(_core, m) {
         py::arg("options"), py::arg("reports") = std::vector<std::string>(),
         py::arg("stop") = nullptr);
   m.def("check", &check, py::arg("cards"), py::arg("deck_name"));
+  m.def("analyse", &analyse, py::arg("cards"), py::arg("deck_name"));
   m.attr("drawing") = drawing() != nullptr;
 #if DF_HAVE_DECK_MODEL
   bind_deck_model(m);

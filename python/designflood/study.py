@@ -244,6 +244,27 @@ def _field_value(template_value, value, column, name):
     return value
 
 
+def _converter(template_value, column, name):
+    """The conversion of a column's values for a field, its common case
+    (a float for a real, a whole float or an int for an integer, a str for a
+    text) taken at once and the rest by _field_value."""
+    def other(value):
+        return _field_value(template_value, value, column, name)
+    if isinstance(template_value, bool) or template_value is None:
+        return other
+    if isinstance(template_value, int):
+        def whole(value):
+            if type(value) is int:
+                return value
+            if type(value) is float and value.is_integer():
+                return int(value)
+            return other(value)
+        return whole
+    if isinstance(template_value, float):
+        return lambda value: value if type(value) is float and value == value else other(value)
+    return lambda value: value if type(value) is str else other(value)
+
+
 class _Setter:
     """A template's deck, kept for a batch, and where each column's value goes."""
 
@@ -260,12 +281,12 @@ class _Setter:
                 self.ratios.append((column, index))
                 continue
             record = places[where] if index is None else places[where][index]
-            self.sets.append((column, record, name, getattr(record, name)))
+            self.sets.append((column, record, name, _converter(getattr(record, name), column, name)))
 
     def cards(self, row):
         """The deck's cards with the row's values set."""
-        for column, record, name, kind in self.sets:
-            setattr(record, name, _field_value(kind, row[column], column, name))
+        for column, record, name, convert in self.sets:
+            setattr(record, name, convert(row[column]))
         if self.ratios:
             ratio = list(self.ratio)
             for column, index in self.ratios:
@@ -461,14 +482,29 @@ def _run_here(batch_args, count, threads, batch_size, progress):
             bar.close()
 
 
+class _Packed:
+    """A batch's arguments pickled at once: Dask looks through lists and
+    dicts handed to a task for futures, which over thousands of rows costs
+    more than the task."""
+
+    def __init__(self, arguments):
+        import pickle
+        self.data = pickle.dumps(arguments, protocol=pickle.HIGHEST_PROTOCOL)
+
+
+def _run_packed(packed):
+    import pickle
+    return run_batch(*pickle.loads(packed.data))
+
+
 def _run_on_cluster(client, job_args, count, batch_size, progress):
     slots = sum(client.nthreads().values()) or 1
     size = _batch_size(count, slots, batch_size)
     templates, plans, switch, columns, kajiyama = job_args
     futures = []
     for start, end in _batches(count, size):
-        futures.append(client.submit(run_batch, templates, plans, switch, _rows(columns, start, end),
-                                     1, kajiyama, pure=False))
+        batch = (templates, plans, switch, _rows(columns, start, end), 1, kajiyama)
+        futures.append(client.submit(_run_packed, _Packed(batch), pure=False))
     try:
         if _progress_wanted(progress, count):
             from distributed import progress as dask_progress

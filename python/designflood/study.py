@@ -34,7 +34,7 @@ import types
 from . import runs
 from .deck import Deck, read_deck
 from .model import Fields
-from .result import QUANTITIES, read_csv_rows
+from .result import QUANTITIES
 
 # The peak rows of a run's CSV, one quantity a method family.
 PEAK_QUANTITIES = tuple(q for q in QUANTITIES if q.endswith("_peak"))
@@ -271,20 +271,6 @@ class _Setter:
         return self.deck.to_cards()
 
 
-def _peak_lines(csv):
-    """The lines of a run's CSV that may be peak rows: those that hold
-    "_peak," (the parsed quantity sorts out a title that holds it)."""
-    lines = []
-    at = csv.find(b"_peak,")
-    while at >= 0:
-        start = csv.rfind(b"\n", 0, at) + 1
-        end = csv.find(b"\n", at)
-        end = len(csv) if end < 0 else end + 1
-        lines.append(csv[start:end])
-        at = csv.find(b"_peak,", end)
-    return lines
-
-
 def _chosen_peaks(frame, kajiyama_coefficient):
     """The peak rows, one a return period: for Kajiyama's five the chosen
     coefficient (the middle one unless another is asked for)."""
@@ -355,25 +341,26 @@ def run_decks(decks, threads):
 
 def collect_batch(errors, positions, results, kajiyama_coefficient):
     """The outcome of a batch from its runs: each row's error, and the peak
-    rows as arrays (the row, the return period, the peak, its time, its K)."""
+    rows as arrays (the row, the return period, the peak, its time, its K),
+    taken from the runs' own columns."""
     import numpy
-    lines, owners = [], []
-    header = None
+    import pandas
+    parts = []
     for k, got in zip(positions, results):
         if isinstance(got, Exception):
             errors[k] = str(got)
             continue
-        csv = got.csv_bytes()
-        header = header or csv[:csv.find(b"\n") + 1]
-        mine = _peak_lines(csv)
-        lines += mine
-        owners += [k] * len(mine)
+        for quantity in PEAK_QUANTITIES:
+            columns = got.columns(quantity)
+            n = len(columns["value"])
+            if n:
+                columns["quantity"] = numpy.full(n, quantity, dtype=object)
+                columns["row"] = numpy.full(n, k, dtype=numpy.int64)
+                parts.append(pandas.DataFrame(columns, copy=False))
     out = _nothing(errors)
-    if not lines:
+    if not parts:
         return out
-    frame = read_csv_rows(header + b"".join(lines))
-    frame["row"] = owners
-    frame = _chosen_peaks(frame, kajiyama_coefficient)
+    frame = _chosen_peaks(pandas.concat(parts, ignore_index=True), kajiyama_coefficient)
     out["row"] = frame["row"].to_numpy(numpy.int64)
     out["return_period"] = frame["return_period_years"].to_numpy(numpy.int64)
     out["peak_m3s"] = frame["value"].to_numpy(numpy.float64)

@@ -18,7 +18,7 @@ from .engine import DECK_NAME
 from .deck_text import DeckRefused, deck_bytes, deck_text
 from .library import load_library, project_root
 from .limits import DEFAULT_LIMITS
-from .request_bounds import check_column, check_field_place, check_real
+from .request_bounds import check_column, check_decimals, check_field_place, check_real
 from .results import basin_results
 from .sweep import run_sweep, sweep_values, typed_text
 from .web_guards import install_guards
@@ -94,10 +94,11 @@ def field_shape(field):
 
 def _field_of(where):
     """A field as the page names it: its columns, and how a value is written in it."""
-    integer, decimals = field_shape(where)
     width = _number(where, "width", int)
     if not 1 <= width <= 200:
         raise DeckRefused(f"A field of {width} columns is not a field of a card.")
+    check_decimals(where, width)
+    integer, decimals = field_shape(where)
     first = _number(where, "first", int)
     check_column(first, DEFAULT_LIMITS.deck_bytes)
     return {"first": first, "width": width, "integer": integer,

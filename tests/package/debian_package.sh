@@ -6,6 +6,7 @@
 #   debian_package.sh python BUILD SOURCE   unpacked: import designflood runs it, the workbench starts
 #   debian_package.sh manual BUILD          unpacked: man renders the page
 #   debian_package.sh install BUILD         cmake --install puts the same files
+#   debian_package.sh apt BUILD             apt-get install --simulate finds every dependency
 #   debian_package.sh lintian BUILD         lintian finds no error
 set -euo pipefail
 mode=$1 build=$2 source=${3:-}
@@ -139,12 +140,20 @@ install)
   fi
   echo "cmake --install installs the package's $(wc -l <"$folder/packaged") files"
   ;;
+apt)
+  # Every dependency is a package that apt knows, by its Debian name.
+  deb=$(the_package)
+  command -v apt-get >/dev/null || { echo "SKIP: apt-get is missing"; exit $SKIP; }
+  apt-get install --simulate "$deb" 2>&1 | tail -3
+  apt-get install --simulate "$deb" 2>/dev/null | grep -q "^Conf designflood "
+  echo "apt-get would install the package and its dependencies"
+  ;;
 lintian)
   deb=$(the_package)
   command -v lintian >/dev/null || { echo "SKIP: lintian is missing (apt-get install lintian)"; exit $SKIP; }
-  lintian --fail-on error "$deb"
-  echo "lintian: no error"
+  lintian --fail-on error,warning "$deb"
+  echo "lintian: no error and no warning that the package does not explain"
   ;;
 *)
-  echo "usage: $0 build|program|python|manual|install|lintian BUILD [SOURCE]"; exit 2 ;;
+  echo "usage: $0 build|program|python|manual|install|apt|lintian BUILD [SOURCE]"; exit 2 ;;
 esac

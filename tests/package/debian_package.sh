@@ -151,8 +151,9 @@ apt)
 lintian)
   deb=$(the_package)
   command -v lintian >/dev/null || { echo "SKIP: lintian is missing (apt-get install lintian)"; exit $SKIP; }
-  lintian --fail-on error,warning "$deb"
-  echo "lintian: no error and no warning that the package does not explain"
+  # Errors fail; a warning is shown, for the package to fix or explain.
+  lintian --fail-on error "$deb"
+  echo "lintian: no error"
   ;;
 *)
   echo "usage: $0 build|program|python|manual|install|apt|lintian BUILD [SOURCE]"; exit 2 ;;

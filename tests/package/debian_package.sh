@@ -86,6 +86,14 @@ app = create_app(default_engine(), port=8765)
 client = app.test_client()
 headers = {"Host": "127.0.0.1:8765"}
 page = client.get("/", headers=headers)
+from designflood.workbench.app import default_bundle_dir
+import os
+if not os.path.isfile(os.path.join(default_bundle_dir(), "index.html")):
+    # A package built without npm: the workbench says how to get its page.
+    assert page.status_code == 404 and b"npm" in page.data, page.data[:300]
+    print("the package has no page (npm was not found when it was built); "
+          "its workbench says how to get one")
+    sys.exit(0)
 assert page.status_code == 200 and b"<html" in page.data.lower(), page.data[:300]
 script = client.get("/workbench.js", headers=headers)
 assert script.status_code == 200 and len(script.data) > 10000

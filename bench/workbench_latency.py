@@ -12,7 +12,6 @@ of 321 basins that bench/gen_deck writes (SIZE 0.185):
 """
 
 import json
-import logging
 import os
 import statistics
 import subprocess
@@ -22,9 +21,8 @@ import threading
 import time
 import urllib.request
 
-from werkzeug.serving import make_server
-
-from designflood.workbench.__main__ import free_port
+from designflood.workbench.limits import DEFAULT_LIMITS
+from designflood.workbench.serving import make_server
 from designflood.workbench.app import create_app
 from designflood.workbench.engine import default_engine
 from designflood.workbench.library import project_root
@@ -119,11 +117,13 @@ def keystroke_to_diagnostic(base):
 
 
 def main():
-    logging.getLogger("werkzeug").setLevel(logging.ERROR)
-    port = free_port()
-    server = make_server("127.0.0.1", port, create_app(default_engine(), port=port),
-                         threaded=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    # The workbench's own server (waitress), as python3 -m designflood.workbench serves it.
+    served = {}
+    server = make_server(lambda environ, start: served["app"](environ, start), 0,
+                         body_bytes=DEFAULT_LIMITS.request_bytes)
+    port = server.effective_port
+    served["app"] = create_app(default_engine(), port=port)
+    threading.Thread(target=server.run, daemon=True).start()
     base = f"http://127.0.0.1:{port}"
     deck = SAMPLE.decode("latin-1")
     field = {"line": 20, "first": 3, "width": 4, "text": "75.0", "value": "75", "free": True}
@@ -153,7 +153,7 @@ def main():
               f"{median * 1000:.0f} ms, worst {worst * 1000:.0f} ms")
     else:
         print("key to diagnostic: not measured (no chromium or the page is not built)")
-    server.shutdown()
+    server.close()
     return 0
 
 

@@ -30,7 +30,8 @@ def fresh_page(driver, base):
     driver.get(f"{base}/")
     wait_for(driver, "return window.workbench && window.workbench.view && "
                      "window.workbench.checks > 0")
-    if driver.execute_script("return window.workbench.deckName") != "sample.dat":
+    if driver.execute_script("return window.workbench.view.state.doc.toString()") != \
+            SAMPLE.decode("latin-1"):
         driver.execute_script("window.workbench.forget()")
         driver.get(f"{base}/")
         wait_for(driver, "return window.workbench && window.workbench.view && "

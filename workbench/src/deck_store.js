@@ -31,19 +31,25 @@ export function forgetDeck() {
 }
 
 // Keeps the deck a short pause after the last change, and at once when asked.
+// Once stopped it keeps nothing more (the page is being left for good).
 export function deckKeeper(stateOf) {
   let timer = null;
+  let stopped = false;
   const now = () => {
     clearTimeout(timer);
     timer = null;
-    return keep(stateOf());
+    return !stopped && keep(stateOf());
   };
   return {
     soon() {
       clearTimeout(timer);
-      timer = setTimeout(now, PAUSE_MS);
+      if (!stopped) timer = setTimeout(now, PAUSE_MS);
     },
     now,
+    stop() {
+      stopped = true;
+      clearTimeout(timer);
+    },
   };
 }
 

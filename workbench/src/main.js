@@ -202,6 +202,7 @@ page.textOfBytes = textOfBytes;
 // For the browser tests: a fresh page, nothing kept and nothing to ask.
 page.forget = () => {
   page.unsaved = false;
+  keeper.stop();
   forgetDeck();
 };
 start();

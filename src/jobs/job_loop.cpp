@@ -200,8 +200,7 @@ void walk(Run& run, JobSteps& steps, LoopPlace& at) {
   Job& job = run.job;
   LAYOUT_READ(run.in(), kJ1, {&job.NJOB});
   LAYOUT_READ(run.in(), kJ2, {&job.NYEAR});
-  if (job.NYEAR > kMaxYears)
-    raise_limit(run.in(), "NYEAR", job.NYEAR, kMaxYears, "return periods");
+  keep_within(run.in(), kYearsCapacity, job.NYEAR);
 
   // The job and basin loops test at their end: the first job and the first
   // basin of a job are always processed, whatever NJOB and NBASIN hold.

@@ -107,7 +107,7 @@ void write_peak_table(Run& run, std::int32_t NYEAR, const Years& IYEAR,
 void read_rational_basin(CardSource& deck, RationalBasin& b) {
   LAYOUT_READ(deck, kRationalCard, {&b.NR, &b.AREA, &b.C, &b.KF});
   b.R1 = deck.last_card();
-  if (b.NR > kMaxReaches) raise_limit(deck, "NR", b.NR, kMaxReaches, "reaches");
+  keep_within(deck, kReachesCapacity, b.NR);
   for (std::int32_t I = 1; I <= b.NR; ++I)
     LAYOUT_READ(deck, kReachCard, {&b.DELL(I), &b.DELH(I)}, I);
 }

@@ -118,8 +118,7 @@ StripCard read_strip_card(CardSource& deck) {
   StripCard card;
   LAYOUT_READ(deck, kAreaRoutingCard,
               {&card.NA, &card.DT, &card.XL, &card.COFF, &card.UNUSED, &card.BET});
-  if (card.NA < 1) raise_below_limit(deck, "NA", card.NA, 1, "zones");
-  if (card.NA > kMaxZones) raise_limit(deck, "NA", card.NA, kMaxZones, "zones");
+  keep_within(deck, kZonesCapacity, card.NA);
   refuse_negative_step(deck, card.DT);
   return card;
 }

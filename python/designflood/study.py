@@ -34,6 +34,7 @@ import types
 from . import runs
 from ._core import StopFlag
 from .deck import Deck, read_deck
+from .errors import Error
 from .model import Fields
 from .result import QUANTITIES
 
@@ -743,7 +744,7 @@ def main(argv=None):
         write_peaks(peaks, args.output)
         if args.decks:
             write_decks(args.basins, template, fields, args.decks, args.id, args.layer)
-    except (OSError, ValueError, TypeError, ImportError) as e:
+    except (OSError, ValueError, TypeError, ImportError, Error) as e:
         print(f"designflood.study: {e}", file=sys.stderr)
         return 2
     finally:

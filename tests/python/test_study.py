@@ -170,12 +170,15 @@ def test_the_command_writes_the_table_that_the_call_gives(tmp_path):
     assert len(pandas.read_csv(tmp_path / "bad_peaks.csv")) == 4 * 3 + 1
 
 
-@pytest.mark.parametrize("args, message", [
-    (["--fields", "area_km2"], "COLUMN=FIELD"),
-    (["--fields", "nothere=AREA"], "columns the table does not have"),
+@pytest.mark.parametrize("template, args, message", [
+    (METHOD1, ["--fields", "area_km2"], "COLUMN=FIELD"),
+    (METHOD1, ["--fields", "nothere=AREA"], "columns the table does not have"),
+    ("nothere.dat", [], "No such file"),
+    ("bad.dat", [], "F6103"),
 ])
-def test_the_command_refuses_what_does_not_fit_with_status_2(tmp_path, args, message):
-    done = study_command(TABLE, METHOD1, "-o", "p.csv", *args, cwd=tmp_path)
+def test_the_command_refuses_what_does_not_fit_with_status_2(tmp_path, template, args, message):
+    (tmp_path / "bad.dat").write_text(METHOD1.read_text().replace("    12.500", "    12.5x0"))
+    done = study_command(TABLE, template, "-o", "p.csv", *args, cwd=tmp_path)
     assert done.returncode == 2 and message in done.stderr
     assert not (tmp_path / "p.csv").exists()
 

@@ -102,6 +102,7 @@ def test_the_long_form_is_the_wide_one_a_row_per_return_period():
     ({"reach_m": "DELL(0)"}, METHOD4, "from 1"),
     ({}, SOURCE / "examples" / "methods" / "method3.dat", "one job and one basin"),
     ({}, {}, "no template"),
+    ({}, METHOD1, "no column of the table gives a field"),
 ])
 def test_fields_and_templates_that_do_not_fit_are_refused_at_once(fields, template, message):
     table = pandas.DataFrame({"area_km2": [10.0], "reach_m": [100.0]})

@@ -11,9 +11,11 @@ import time
 
 import pytest
 
-from conftest import BUNDLE, SAMPLE
-from designflood.workbench.app import create_app
-from designflood.workbench.serving import ServerLimits, make_server
+pytest.importorskip("waitress", reason="waitress is missing (apt-get install python3-waitress)")
+
+from conftest import BUNDLE, SAMPLE  # noqa: E402
+from designflood.workbench.app import create_app  # noqa: E402
+from designflood.workbench.serving import ServerLimits, make_server  # noqa: E402
 
 SAMPLE_TEXT = SAMPLE.decode("latin-1")
 LIMITS = ServerLimits(connections=2000, threads=4, read_seconds=1.5, idle_seconds=2.0,
@@ -143,6 +145,10 @@ NESTED = "The request nests deeper than 16 levels; the workbench's requests do n
      "The request's from (-1e+308) is beyond the range of a card's real values."),
     ("/api/field-text", {"field": {"first": 1, "width": 10, "integer": True}, "value": 1e300},
      "The request's value (1e+300) is beyond the range of a card's real values."),
+    ("/api/field-text", {"field": {"first": 1, "width": 10, "decimals": "abc"}, "value": 1},
+     "The field's decimals ('abc') are not a whole number from 0 to its width, 10."),
+    ("/api/sweep", sweep(decimals=11),
+     "The field's decimals (11) are not a whole number from 0 to its width, 10."),
     ("/api/field-text", {"field": {"first": 10 ** 30, "width": 10}, "value": 1},
      "Column 1000000000000000000000000000000 is not a column of a deck's line (1 to 2,097,152)."),
 ])

@@ -39,7 +39,7 @@ export function showPeaks(container, basins) {
   for (const text of ['job', 'basin', 'title', 'method', 'coefficient']) {
     head.appendChild(cell('th', text));
   }
-  for (const y of years) head.appendChild(cell('th', `T = ${y} years (m3/s)`));
+  for (const y of years) head.appendChild(cell('th', `T = ${y} years (m³/s)`));
   const body = table.createTBody();
   for (const row of rows) {
     const tr = body.insertRow();

@@ -9,6 +9,11 @@ function codesOf(property) {
     .map((o) => ({ value: o.const, meaning: o.description || o.title || '' }));
   if (codes.length) return codes;
   if (Array.isArray(property.enum)) return property.enum.map((value) => ({ value, meaning: '' }));
+  // A code field takes any value the program reads; the schema offers the
+  // known codes as its examples.
+  if (property.type === 'integer' && Array.isArray(property.examples)) {
+    return property.examples.map((value) => ({ value, meaning: '' }));
+  }
   return [];
 }
 

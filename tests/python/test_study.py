@@ -25,6 +25,8 @@ def test_the_regional_table_gives_the_command_lines_peaks_of_the_same_decks(tmp_
     peaks = designflood.study(TABLE, TEMPLATES, FIELDS, threads=4, batch_size=64)
     table = pandas.read_csv(TABLE)
     assert len(peaks) == 300 and (peaks["status"] == "ok").all() and peaks["error"].isna().all()
+    # Every peak of these basins has its K (held against the command line's below).
+    assert peaks.filter(like="francou_rodier_k_").notna().all().all()
     pandas.testing.assert_frame_equal(peaks[table.columns], table)
     decks = designflood.study.decks(TABLE, TEMPLATES, FIELDS)
     # Each deck is its template with the row's values: the basin card holds them.

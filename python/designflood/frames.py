@@ -78,8 +78,21 @@ def frame_of(blocks, value_name=None):
                 parts.append((values, places[kind]))
         return assemble(columns, parts, n)
     import pandas
+    by_place = _by_place(blocks)
+    return pandas.DataFrame({columns[k]: by_place[k] for k in range(len(names))}, copy=False)
+
+
+def _by_place(blocks):
+    _, ints, int_places, reals, real_places, texts, text_places = blocks
     by_place = {}
     for values, where in ((ints, int_places), (reals, real_places), (texts, text_places)):
         for line, place in enumerate(where):
             by_place[place] = values[line]
-    return pandas.DataFrame({columns[k]: by_place[k] for k in range(len(names))}, copy=False)
+    return by_place
+
+
+def columns_of(blocks):
+    """The columns of a run's blocks by the CSV's names (a line of a block
+    each, no copy), for a caller that wants no frame."""
+    names = blocks[0]
+    return {names[place]: values for place, values in _by_place(blocks).items()}

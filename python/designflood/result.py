@@ -13,7 +13,7 @@ as.  The CSV itself is made from the same columns when it is asked for:
 ``result.csv_bytes()`` is the file that ``designflood --csv`` writes.
 """
 
-from .frames import frame_of
+from .frames import columns_of, frame_of
 
 # quantity of the CSV -> (attribute of the Result, name of its value column)
 QUANTITIES = {
@@ -128,7 +128,7 @@ class Result:
         """The rows of one quantity as the run's own columns (numpy arrays by
         the CSV's names), with no DataFrame made: for a study that reads the
         peaks of many runs."""
-        return dict(self._output.frame_columns(quantity))
+        return columns_of(self._output.frame_blocks(quantity))
 
     def __getattr__(self, name):
         if name in _FRAMES:

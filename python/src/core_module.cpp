@@ -46,6 +46,7 @@ struct Options {
   bool pdf = false;
   std::string paper = "fanfold";
   bool charts = false;
+  bool chart_frames = false;  // each chart's frame without drawing it (the workbench)
   std::string report_path;
 };
 
@@ -68,6 +69,7 @@ df::RunRequest request_for(std::string cards, std::string deck_name, const Optio
   r.pdf = o.pdf;
   r.paper = o.paper;
   r.charts = o.charts;
+  r.chart_frames = o.chart_frames;
   r.report_path = o.report_path;
   r.drawing = drawing();
   return r;
@@ -570,6 +572,7 @@ PYBIND11_MODULE(_core, m) {
       .def_readwrite("pdf", &Options::pdf)
       .def_readwrite("paper", &Options::paper)
       .def_readwrite("charts", &Options::charts)
+      .def_readwrite("chart_frames", &Options::chart_frames)
       .def_readwrite("report_path", &Options::report_path);
   py::class_<df::RunResult, Output>(m, "RunOutput")
       .def_property_readonly("status", [](const Output& o) { return o->status; })
@@ -584,6 +587,7 @@ PYBIND11_MODULE(_core, m) {
         for (const auto& [name, svg] : o->charts) charts[py::str(name)] = as_bytes(svg);
         return charts;
       })
+      .def("chart_frames", [](const Output& o) { return o->chart_frames; })
       .def("error", [](const Output& o) {
         return o->error ? py::object(error_object(*o->error)) : py::object(py::none());
       })

@@ -38,6 +38,7 @@ struct Options {
   bool pdf = false;
   std::string paper = "fanfold";
   bool charts = false;
+  bool chart_frames = false;  // each chart's frame without drawing it (the workbench)
   std::string report_path;
 };
 
@@ -60,6 +61,7 @@ df::RunRequest request_for(std::string cards, std::string deck_name, const Optio
   r.pdf = o.pdf;
   r.paper = o.paper;
   r.charts = o.charts;
+  r.chart_frames = o.chart_frames;
   r.report_path = o.report_path;
   r.drawing = drawing();
   return r;
@@ -266,6 +268,7 @@ PYBIND11_MODULE(_core, m) {
       .def_readwrite("pdf", &Options::pdf)
       .def_readwrite("paper", &Options::paper)
       .def_readwrite("charts", &Options::charts)
+      .def_readwrite("chart_frames", &Options::chart_frames)
       .def_readwrite("report_path", &Options::report_path);
   bind_run_output(m);
   // A pool is never destroyed: its threads wait for work until the process

@@ -25,11 +25,12 @@ std::string lines_text(long first, long last) {
   return "report lines " + std::to_string(first) + "-" + std::to_string(last);
 }
 
-// "A, B and C".
+// "A, B and C"; of more than three, "A, B, 3 more and F".
 std::string all_of(const std::vector<std::string>& texts) {
+  const std::size_t n = texts.size();
   std::string s = texts.front();
-  for (std::size_t k = 1; k < texts.size(); ++k)
-    s += (k + 1 == texts.size() ? " and " : ", ") + texts[k];
+  if (n > 3) return s + ", " + texts[1] + ", " + std::to_string(n - 3) + " more and " + texts.back();
+  for (std::size_t k = 1; k < n; ++k) s += (k + 1 == n ? " and " : ", ") + texts[k];
   return s;
 }
 

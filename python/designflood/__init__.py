@@ -9,7 +9,8 @@
 """
 
 from . import _core
-from .check import Diagnostic, ExplainedField, ExplainedLine, check, check_status, explain
+from .check import (SEVERITIES, Diagnostic, ExplainedField, ExplainedLine, check, check_status,
+                    explain)
 from .deck import Deck, read_deck
 from .errors import DeckError, Error, JsonDeckError, RunError
 from .result import Result
@@ -17,8 +18,8 @@ from .runs import run, run_many
 
 __all__ = [
     "Deck", "DeckError", "Diagnostic", "Error", "JsonDeckError", "ExplainedField", "ExplainedLine", "Result",
-    "RunError", "check", "check_status", "drawing", "explain", "read_deck", "run", "run_many",
-    "schema",
+    "RunError", "SEVERITIES", "check", "check_status", "drawing", "explain", "read_deck", "run",
+    "run_many", "schema",
 ]
 
 # Whether this build draws the PDF and the charts (it needs cairo).

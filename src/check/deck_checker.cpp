@@ -510,8 +510,24 @@ void DeckChecker::stopped_reading(const RunError& error, const Run& run) {
   else findings_.add(Severity::Error, std::max(last, 1L), 1, 1, error.description + tail);
 }
 
+// The card of a diagnostic's line, and its field when it was made at one.
+void DeckChecker::name_place(Diagnostic& d) const {
+  if (d.line < 1 || d.line > static_cast<long>(lines_.size())) return;
+  const int k = lines_[static_cast<std::size_t>(d.line - 1)].card;
+  if (k < 0) return;
+  const CardRecord& card = cards_[static_cast<std::size_t>(k)];
+  d.card = card.id();
+  if (d.item < 0) return;
+  for (const FieldRecord& f : card.fields)
+    if (static_cast<int>(f.item) == d.item && f.line == d.line && f.column == d.first) {
+      d.field = card.field_name(f);
+      return;
+    }
+}
+
 std::vector<Diagnostic> DeckChecker::diagnostics() const {
   std::vector<Diagnostic> all = findings_.all();
+  for (Diagnostic& d : all) name_place(d);
   std::stable_sort(all.begin(), all.end(), [](const Diagnostic& a, const Diagnostic& b) {
     return a.line != b.line ? a.line < b.line : a.first < b.first;
   });

@@ -80,6 +80,7 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
 
  private:
   void finish_card();
+  void name_place(Diagnostic& d) const;
   // The last card of that name read so far; null when there is none.
   const CardRecord* last_card(std::string_view id) const;
   int last_card_index(std::string_view id) const;

@@ -11,15 +11,6 @@
 namespace df {
 namespace {
 
-const char* severity_text(Severity s) {
-  switch (s) {
-    case Severity::Note: return "note";
-    case Severity::Warning: return "warning";
-    case Severity::Error: return "error";
-  }
-  return "";
-}
-
 // The path of the value that the cards hold at a line and column: the
 // field whose columns hold the column, else the record the line is of.
 std::string path_at(const std::vector<WrittenField>& written, long line, std::size_t column) {
@@ -57,7 +48,7 @@ std::string json_diagnostic(const std::string& deck, const JsonDeckInput& json,
   // A warning or a note keeps its severity.
   const std::size_t error = text.find(": error: ");
   if (error != std::string::npos)
-    text.replace(error, 9, std::string(": ") + severity_text(d.severity) + ": ");
+    text.replace(error, 9, std::string(": ") + severity_name(d.severity) + ": ");
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
   return text + "\n";

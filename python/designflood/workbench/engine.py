@@ -94,6 +94,7 @@ def _diagnostic(item):
     return {
         "line": item.line, "column": item.column,
         "last_column": item.last_column or item.column,
+        "card": item.card, "field": item.field,
         "severity": item.severity, "message": item.message, "text": item.text,
     }
 
@@ -113,6 +114,7 @@ class LibraryEngine:
         return {
             "lines": [_line(entry) for entry in lines if entry.card],
             "diagnostics": [_diagnostic(item) for item in self._df.check(self._deck(deck))],
+            "severities": list(self._df.SEVERITIES),
         }
 
     def run(self, deck, *, pdf=False, paper="fanfold", charts=False):

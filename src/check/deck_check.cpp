@@ -19,11 +19,12 @@ namespace {
 class WatchedDeck : public CardSource {
  public:
   WatchedDeck(CardSource& deck, DeckChecker& checker) : deck_(deck), checker_(checker) {}
-  std::string_view next_card() override {
-    const std::string_view text = deck_.next_card();
-    checker_.line(deck_.line_number(), text);
+  std::optional<std::string_view> next_line() override {
+    const std::optional<std::string_view> text = deck_.next_line();
+    if (text) checker_.line(deck_.line_number(), *text);
     return text;
   }
+  RunError end_of_deck() const override { return deck_.end_of_deck(); }
   long line_number() const override { return deck_.line_number(); }
   const std::string& name() const override { return deck_.name(); }
   CardWatch* watch() const override { return &checker_; }
@@ -31,11 +32,7 @@ class WatchedDeck : public CardSource {
   // The lines after the last card the deck needs.
   std::vector<std::string> rest() {
     std::vector<std::string> lines;
-    try {
-      while (true) lines.emplace_back(deck_.next_card());
-    } catch (const RunError&) {
-      // the end of the deck
-    }
+    while (const std::optional<std::string_view> line = deck_.next_line()) lines.emplace_back(*line);
     return lines;
   }
 

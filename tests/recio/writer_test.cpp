@@ -487,10 +487,47 @@ TEST(LayoutWriteFaults, ALeftOutGroupCannotBeReusedForever) {
                {0});
 }
 
-TEST(LayoutWrite, RecordOfTheFullBufferIsAllowed) {
-  const std::vector<std::string> records = write("1024('-')", {});
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0], std::string(1024, '-'));
+// A unit that lends the writer room for each record, as the report's file
+// does, and keeps the records built there.
+class LendingLog : public RecordLog {
+ public:
+  char* lend_room(std::size_t most) override {
+    room.assign(most, '\0');
+    return room.data();
+  }
+  void put_lent_record(std::size_t length) override { records.emplace_back(room.data(), length); }
+  std::string room;
+};
+
+// A record of exactly the writer's 1024 characters is written, by a literal
+// or by a field that ends in its last column; one character more is a fault
+// of the layout, and nothing of the record is sent; into the unit's own room
+// as into the writer's.
+TEST(LayoutWrite, ARecordThatFillsTheBufferAndOneAByteLonger) {
+  const struct {
+    const char* layout;
+    std::vector<Item> items;
+    std::string record;  // empty: the fault
+  } cases[] = {
+      {"1024('-')", {}, std::string(1024, '-')},
+      {"1023X,I1", {Item(std::int32_t{7})}, sp(1023) + "7"},
+      {"1025('-')", {}, ""},
+      {"1024X,I1", {Item(std::int32_t{7})}, ""},
+  };
+  for (const auto& c : cases) {
+    const Layout layout(c.layout);
+    RecordLog own;
+    LendingLog lent;
+    for (RecordLog* log : {&own, static_cast<RecordLog*>(&lent)}) {
+      if (c.record.empty()) {
+        EXPECT_THROW(LAYOUT_WRITE(*log, layout, Items(c.items)), RunError) << c.layout;
+        EXPECT_TRUE(log->records.empty()) << c.layout;
+      } else {
+        LAYOUT_WRITE(*log, layout, Items(c.items));
+        EXPECT_EQ(log->records, std::vector<std::string>{c.record}) << c.layout;
+      }
+    }
+  }
 }
 
 // A unit that keeps its records and what the writer told its watch, one

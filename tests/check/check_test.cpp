@@ -192,6 +192,17 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
   const std::string n1 = "methods/method1.dat";
   const char* n2 = "methods/method2.dat";
   const char* kNone = "";
+  // Lines 9-14 of the Nakayasu deck, after its S2, with DT 0.5 h.
+  const std::string kStorm =
+      "\n   12\n   20.00   15.00   12.00   10.00    8.50\n    7.50    6.70    6.00    5.50    "
+      "5.00\n    4.60    4.30\nASA RIVER AT THE RAILWAY BRIDGE\n    12.500    48.000     0.500 "
+      "    0.650";
+  const auto kShare = [](const std::string& percent, const std::string& hours) {
+    return "deck.dat:12:9-16: warning: the ratios put " + percent +
+           " % of the daily rainfall into the storm's " + hours +
+           " h: RATIO(I) is the average intensity over the first I steps, in % of the daily "
+           "rainfall per hour\n";
+  };
   const std::string kDtOverTstep06 =
       "deck.dat:14:21-30: warning: DT = 1 h is longer than the rainfall step TSTEP = 0.6 h (S2, "
       "line 8): NS = 0, so every rainfall step starts at the first ordinate and the whole storm "
@@ -335,6 +346,30 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
        "deck.dat:9:1-5: warning: NRATIO = 12 but the storm has NRAIN = IDUR / TSTEP = 9 steps "
        "(S2, line 8): the rainfall of the last 3 step(s) is printed in the rainfall table and "
        "never reaches a flood hydrograph\n" + kDtOverTstep06},
+      // The constant loss: none left in any step, or a negative one.
+      {"RLOSS 62 mm", n1.c_str(), 8, "    0   12      1.00    1    62.000", kNone},
+      {"RLOSS 65 mm", n1.c_str(), 8, "    0   12      1.00    1    65.000",
+       "deck.dat:8:26-35: warning: RLOSS = 65 mm is taken from every step and leaves no "
+       "effective rainfall in any step or return period, so every flood of the job is zero\n"},
+      {"RLOSS 0", n1.c_str(), 8, "    0   12      1.00    1     0.000", kNone},
+      {"RLOSS -0.1", n1.c_str(), 8, "    0   12      1.00    1    -0.100",
+       "deck.dat:8:26-35: warning: RLOSS = -0.1: a negative loss adds rain to every step\n"},
+      // With DT 0.5 h the 50 ordinates last 25 h: rainfall steps of 2 h
+      // start at ordinates 1, 5, ..., 45, steps of 2.5 h from ordinate 51 on
+      // at the eleventh.  The charts' time labels name the hours of steps
+      // of 1.0 or 0.5 h only.
+      {"TSTEP 0.5 h, with charts", n1.c_str(), 8, "    0    6      0.50    1     2.000" + kStorm,
+       kNone},
+      {"TSTEP 2 h, with charts", n1.c_str(), 8, "    0   24      2.00    1     2.000" + kStorm,
+       "deck.dat:8:21-25: note: the rainfall charts label their time axis for steps of 1.0 or "
+       "0.5 h; with TSTEP = 2 h the labels do not name the hours of the bars\n" +
+           kShare("103.2", "24")},
+      {"TSTEP 2 h", n1.c_str(), 8, "    0   24      2.00    0     2.000" + kStorm,
+       kShare("103.2", "24")},
+      {"TSTEP 2.5 h", n1.c_str(), 8, "    0   30      2.50    0     2.000" + kStorm,
+       kShare("129", "30") +
+           "deck.dat:14:21-30: note: rainfall steps 11-12 start after the 50th ordinate (50 DT = "
+           "25 h) and do not reach the flood hydrograph\n"},
       // A value without its decimal point takes implied decimals: RAIN
       // below 10 mm looks a hundred times too small.
       {"RAIN `1000`", n1.c_str(), 3, "    2      1000", kNone},

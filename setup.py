@@ -1,12 +1,12 @@
 """pip install of the Python package designflood from this checkout, without
 a network:
 
-    python3 -m venv --system-site-packages .venv
+    /usr/bin/python3 -m venv --system-site-packages .venv
     .venv/bin/pip install --no-build-isolation --no-index .
 
 The compiled module is built by the project's CMake (the libraries, the
-module, nothing else: no tests, no benchmark) in a folder of the build, for
-the interpreter that runs pip.
+module and, where npm is present, the workbench's page; no tests, no
+benchmark) in a folder of the build, for the interpreter that runs pip.
 """
 
 import os
@@ -15,7 +15,7 @@ import shutil
 import subprocess
 import sys
 
-from setuptools import Extension, setup
+from setuptools import Extension, find_packages, setup
 from setuptools.command.build_ext import build_ext
 
 ROOT = pathlib.Path(__file__).resolve().parent
@@ -37,6 +37,19 @@ class CMakeBuild(build_ext):
         target = pathlib.Path(self.get_ext_fullpath(ext.name))
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copy2(built, target)
+        self.build_page(build, jobs, target.parent / "workbench" / "page")
+
+    def build_page(self, build, jobs, into):
+        """The workbench's page, built by the same CMake where it found npm."""
+        cache = (build / "CMakeCache.txt").read_text()
+        if not any(line.startswith("DF_NPM:FILEPATH=/") for line in cache.splitlines()):
+            print("designflood: npm was not found: the workbench's page is not built "
+                  "(apt-get install nodejs npm, then install again)", file=sys.stderr)
+            return
+        subprocess.run(["cmake", "--build", str(build), "--target", "workbench_page", "-j", jobs],
+                       check=True)
+        shutil.rmtree(into, ignore_errors=True)
+        shutil.copytree(build / "python" / "designflood" / "workbench" / "page", into)
 
 
 setup(
@@ -44,7 +57,7 @@ setup(
     version="1.0.0",
     description="Design-flood estimation of small river basins, in process",
     package_dir={"": "python"},
-    packages=["designflood"],
+    packages=find_packages("python"),  # designflood, its workbench, and any added
     ext_modules=[Extension("designflood._core", sources=[])],
     cmdclass={"build_ext": CMakeBuild},
     python_requires=">=3.9",

@@ -12,8 +12,9 @@ best wall time of RUNS (default 3) whole processes: the interpreter's start
 and the package's import are counted for run_many.
 
 The decks are the regional study's basins (examples/python/regional_study.py:
-METHOD 1, 3 and 4 in turn), the table taken again with its areas grown by 5 %
-each round, so that no two decks are the same.
+METHOD 1, 3 and 4 in turn, made by designflood.study.decks from its templates),
+the table taken again with its areas grown by 5 % each round, so that no two
+decks are the same.
 """
 
 import os
@@ -30,12 +31,17 @@ import regional_study  # noqa: E402
 
 
 def write(folder, count):
+    """The decks of designflood.study for the table taken count / 300 times."""
+    import designflood
+    import pandas
     folder.mkdir(parents=True, exist_ok=True)
-    table = regional_study.read_table(regional_study.HERE / "regional_basins.csv")
-    for n in range(count):
-        row = dict(table[n % len(table)])
-        row["area_km2"] = str(float(row["area_km2"]) * (1.0 + 0.05 * (n // len(table))))
-        (folder / ("deck%04d.dat" % n)).write_text(regional_study.deck_for(row))
+    table = pandas.read_csv(regional_study.HERE / "regional_basins.csv")
+    rounds = [table.assign(area_km2=table["area_km2"] * (1.0 + 0.05 * k))
+              for k in range(-(-count // len(table)))]
+    table = pandas.concat(rounds, ignore_index=True).head(count)
+    decks = designflood.study.decks(table, regional_study.TEMPLATES, regional_study.FIELDS)
+    for n, cards in enumerate(decks):
+        (folder / ("deck%04d.dat" % n)).write_text(cards)
 
 
 def run(folder, threads):
@@ -64,6 +70,7 @@ def bench(build, count, jobs):
     runs = int(os.environ.get("RUNS", "3"))
     exe = build / "src" / "designflood"
     env = dict(os.environ, PYTHONPATH=str(build / "python"))
+    sys.path.insert(0, str(build / "python"))
     with tempfile.TemporaryDirectory(prefix="many-decks.") as work:
         decks = pathlib.Path(work) / "decks"
         write(decks, count)

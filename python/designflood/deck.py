@@ -92,6 +92,25 @@ class Deck:
         lines = self.to_cards().count("\n")
         return f"<designflood.Deck {self.name!r}, {lines} lines>"
 
+    def _repr_html_(self):
+        from .notebook import deck_html
+        return deck_html(self)
+
+    # A deck pickles as its cards and its name; its model is read again
+    # from the cards when it is asked for.
+    def __getstate__(self):
+        return {"cards": self.to_cards(), "name": self.name}
+
+    def __setstate__(self, state):
+        Deck.__init__(self, state["cards"], state["name"])
+
+    def __eq__(self, other):
+        if not isinstance(other, Deck):
+            return NotImplemented
+        return self.name == other.name and self.to_cards() == other.to_cards()
+
+    __hash__ = None
+
 
 def _need_model():
     if not _has_model():
@@ -100,28 +119,37 @@ def _need_model():
 
 def read_deck(path):
     """The deck in the file `path`; its error reports name it as given, as the
-    command line names its deck.  A file whose name ends in .json is read as
-    a JSON deck."""
-    name = os.fspath(path)
+    command line names its deck.  A file the program takes for a JSON deck
+    by its name (is_json_deck_name) is read as one."""
+    name = os.fsdecode(path)
     with open(path, "rb") as f:
         data = f.read()
-    if str(path).endswith(".json"):
+    if _core.is_json_deck_name(name):
         return Deck.from_json(data.decode("utf-8"), name)
     return Deck(data, name)
 
 
 def cards_and_name(deck):
-    """The card text and the name of a deck given as a Deck or as card text."""
+    """The card text and the name of a deck given as a Deck, as card text,
+    or as the path of a deck file (an os.PathLike)."""
     if isinstance(deck, Deck):
         return deck.to_cards(), deck.name
-    if isinstance(deck, bytes):
-        return deck.decode("utf-8", "surrogateescape"), "deck.dat"
+    if isinstance(deck, (bytes, bytearray, memoryview)):
+        return bytes(deck).decode("utf-8", "surrogateescape"), "deck.dat"
     if isinstance(deck, str):
+        if "\n" not in deck and "\r" not in deck and deck.strip() and os.path.isfile(deck):
+            raise ValueError(f"{deck!r} names a file, not the cards of a deck: read it with "
+                             f"designflood.read_deck({deck!r})")
         return deck, "deck.dat"
-    raise TypeError(f"a deck is a Deck or its card text, not {type(deck).__name__}")
+    if isinstance(deck, os.PathLike):
+        return cards_and_name(read_deck(deck))
+    raise TypeError(f"a deck is a Deck, its card text or a path, not {type(deck).__name__}")
 
 
 def deck_bytes(deck):
     """The bytes a run reads for a deck, and the deck's name."""
     cards, name = cards_and_name(deck)
-    return cards.encode("utf-8", "surrogateescape"), name
+    try:
+        return cards.encode("utf-8", "surrogateescape"), name
+    except UnicodeEncodeError:  # a lone surrogate not from bytes: kept as its own bytes
+        return cards.encode("utf-8", "surrogatepass"), name

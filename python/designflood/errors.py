@@ -9,29 +9,59 @@ A card that does not read is a DeckError (a READ report); anything else
 that stops a run (a floating-point fault, a math function out of its
 domain, a write that failed) is a RunError.  Both keep the whole Result of
 the run in ``.result``: the report holds every record written before.
+
+A deck's texts need not be UTF-8: the texts of an error show any other
+byte escaped (``\\xe9``), and ``.bytes`` keeps each text's own bytes
+(``file``, ``message``, ``text``, ``basin_title``).  Every exception of the
+package pickles and unpickles with its fields (and its Result).
 """
 
-class Error(Exception):
+# The parts of the run's error, by the attribute that holds each.
+_PARTS = {"status": "status", "number": "number", "code": "code", "statement": "statement",
+          "file": "file", "message": "description", "line": "line",
+          "first_column": "first_column", "last_column": "last_column", "job": "job",
+          "basin": "basin", "basin_title": "basin_title", "card": "card",
+          "computing": "computing"}
+_BYTES = {"file": "file", "message": "description", "text": "field_text",
+          "basin_title": "basin_title"}
+
+
+def _rebuilt(kind, args, state):
+    """An exception of the package from its pickle: made without its
+    constructor, then given its fields."""
+    error = kind.__new__(kind)
+    Exception.__init__(error, *args)
+    error.__dict__.update(state)
+    return error
+
+
+class _Pickled:
+    """Pickles an exception as its message and its fields (the default
+    pickle calls the constructor with the message alone)."""
+
+    def __reduce__(self):
+        return (_rebuilt, (type(self), self.args, {}), self.__dict__)
+
+
+class Error(_Pickled, Exception):
     """A run of a deck that stopped with a numbered report."""
 
     def __init__(self, error, result=None):
         self.report_text = error["text"].decode("utf-8", "surrogateescape")
-        self.status = error["status"]
-        self.number = error["number"]         # 6103 of F6103
-        self.code = error["code"]             # "F6103", "M6104"
-        self.statement = error["statement"]   # READ, WRITE, OPEN, MATH, ...
-        self.file = error["file"]
-        self.message = error["description"]  # the report's "- " line
-        self.line = error["line"]
-        self.first_column = error["first_column"]
-        self.last_column = error["last_column"]
-        self.job = error["job"]
-        self.basin = error["basin"]
-        self.basin_title = error["basin_title"]
-        self.card = error["card"]             # "K1": the card read, or whose values were used
-        self.computing = error["computing"]   # what was being computed; None while reading
+        for attribute, part in _PARTS.items():
+            setattr(self, attribute, error[part])
+        # number: 6103 of F6103; code: "F6103", "M6104"; statement: READ,
+        # WRITE, OPEN, MATH, ...; message: the report's "- " line; card: "K1",
+        # the card read or whose values were used; computing: what was being
+        # computed, None while reading.
+        raw = error.get("bytes") or {}
+        self.bytes = {attribute: raw.get(part) for attribute, part in _BYTES.items()}
         self.result = result
         super().__init__(self._summary())
+
+    def fields(self):
+        """The error's parts by name (its Result left out)."""
+        return {k: v for k, v in self.__dict__.items() if k != "result"}
 
     def _summary(self):
         where = ""
@@ -59,7 +89,7 @@ def error_of(error, result=None):
     return kind(error, result)
 
 
-class JsonDeckError(ValueError):
+class JsonDeckError(_Pickled, ValueError):
     """A JSON text that is not a deck: where (line, columns, path) and why."""
 
     def __init__(self, error):

@@ -27,8 +27,17 @@ class Fields:
         return {n: self._record.get(n) for n in self._record.names()}
 
     def __repr__(self):
-        inner = ", ".join(f"{k}={v!r}" for k, v in self.fields().items())
+        inner = ", ".join(f"{k}={_shown(v)}" for k, v in self.fields().items())
         return f"<{self._record.cards()} {inner}>"
+
+
+def _shown(value):
+    """A field's value as its repr shows it: a real as the shortest text of
+    its stored single-precision value (C=0.6, not 0.6000000238418579)."""
+    if isinstance(value, float):
+        from ._core import shortest_text
+        return shortest_text(value)
+    return repr(value)
 
 
 class Items:
@@ -90,7 +99,7 @@ class Storm(Fields):
 
     def __setattr__(self, name, value):
         if name == "RATIO":
-            self._storm.RATIO = [float(v) for v in value]
+            self._storm.RATIO = value  # numbers only, each checked by the binding
             self._deck._changed()
         else:
             super().__setattr__(name, value)

@@ -1,15 +1,17 @@
 """The result of a run: the report and the screen as bytes, the exit status,
 and every computed result as pandas DataFrames.
 
-The DataFrames are made from the rows of the run's CSV export (one source
-for both): ``result.csv_bytes()`` is the file that ``designflood --csv``
-writes, and each frame holds the rows of one quantity, with the columns the
-CSV gives them.  The column ``value`` is named for what it holds and the
-CSV's ``return_period_years`` is ``return_period``; columns that a
-quantity leaves empty are left out of its frame.
+The run hands its results over as typed columns, one entry a row (the rows
+of its CSV export, in the same order): each DataFrame is built from them,
+as numpy arrays, the first time it is read, and kept.  Each frame holds the
+rows of one quantity with the columns the CSV gives them, but for its
+constant labels (the quantity, and but for the inputs the name and the
+unit) and the reals that none of its rows has; the column ``value`` is
+named for what it holds and the CSV's ``return_period_years`` is
+``return_period``.  A real holds the number that its text in the CSV reads
+as.  The CSV itself is made from the same columns when it is asked for:
+``result.csv_bytes()`` is the file that ``designflood --csv`` writes.
 """
-
-import io
 
 # quantity of the CSV -> (attribute of the Result, name of its value column)
 QUANTITIES = {
@@ -21,91 +23,140 @@ QUANTITIES = {
     "rational_peak": ("rational_peaks", "peak_m3s"),
     "input": ("inputs", "value"),
 }
-_RENAMED = {"return_period_years": "return_period"}
+_MISSING = object()
+_FRAMES = {attribute: (quantity, value) for quantity, (attribute, value) in QUANTITIES.items()}
 
 
-def read_csv_rows(csv):
-    """The CSV export's rows as one DataFrame, every column as the CSV has it."""
+def _frame(columns, value_name=None):
+    """A DataFrame of the run's columns, without a copy; a quantity's
+    (`value_name` given) with its value and return period renamed."""
     import pandas
-    frame = pandas.read_csv(io.BytesIO(csv), keep_default_na=False, na_values=[""],
-                            dtype={"title": str, "quantity": str, "unit": str})
-    if "title" in frame:
-        frame["title"] = frame["title"].fillna("")
-    # Times and values are reals however they are written (a whole hour as 1).
-    for column in ("time_h", "coefficient", "value"):
-        if column in frame:
-            frame[column] = frame[column].astype("float64")
-    return frame
-
-
-def quantity_frame(rows, quantity, value_name):
-    """The rows of one quantity, its empty columns and its constant labels left out."""
-    part = rows[rows["quantity"] == quantity] if "quantity" in rows else rows.iloc[0:0]
-    labels = ("quantity", "unit") if quantity == "input" else ("quantity", "unit", "name")
-    part = part.drop(columns=[c for c in labels if c in part])
-    keep = [c for c in part.columns if c == "title" or part[c].notna().any() or part.empty]
-    part = part[keep].rename(columns=dict(_RENAMED, value=value_name))
-    for column in ("return_period", "step"):
-        if column in part and part[column].notna().all():
-            part[column] = part[column].astype("int64")
-    return part.reset_index(drop=True)
+    if value_name is not None:
+        columns = {("return_period" if k == "return_period_years" else
+                    value_name if k == "value" else k): v for k, v in columns.items()}
+    return pandas.DataFrame(columns, copy=False)
 
 
 class Result:
     """What a run gives: ``report``, ``screen``, ``status``, the DataFrames,
     and on request ``pdf`` (bytes) and ``charts`` (file name -> SVG bytes)."""
 
-    def __init__(self, raw, deck_name="deck.dat"):
+    def __init__(self, output, deck_name="deck.dat"):
         self.deck_name = deck_name
-        self.status = raw["status"]
-        self.report = raw["report"]
-        self.screen = raw["screen"]
-        self.stderr = raw["err"]
-        self.pdf = raw["pdf"]
-        self.charts = dict(raw["charts"])
-        self._csv = raw["csv"]
-        self._rows = None
+        self._output = output
+        self.status = output.status
+        self._frames = {}
+        self._csv = None
         self.error = None
-        if raw["error"] is not None:
+        raw = output.error()
+        if raw is not None:
             from .errors import error_of
-            self.error = error_of(raw["error"], self)
+            self.error = error_of(raw, self)
 
     @property
     def ok(self):
         return self.error is None and self.status == 0
 
+    # The run's bytes, copied out of the run the first time each is read.
+    def _part(self, name, read):
+        kept = self.__dict__.get(name, _MISSING)
+        if kept is _MISSING:
+            kept = self.__dict__[name] = read()
+        return kept
+
+    @property
+    def report(self):
+        """The report's bytes, as the command line writes the report file."""
+        return self._part("_report", self._output.report)
+
+    @property
+    def screen(self):
+        return self._part("_screen", self._output.screen)
+
+    @property
+    def stderr(self):
+        return self._part("_stderr", self._output.err)
+
+    @property
+    def pdf(self):
+        return self._part("_pdf", self._output.pdf)
+
+    @property
+    def charts(self):
+        return self._part("_charts", self._output.charts)
+
     def csv_bytes(self):
         """The CSV of every result, as ``designflood --csv`` writes it."""
+        if self._csv is None:
+            self._csv = self._output.csv_bytes()
         return self._csv
 
     def csv(self, path):
-        """Writes the CSV of every result to `path`."""
+        """Writes the CSV of every result to `path` (a str or an os.PathLike)."""
         with open(path, "wb") as f:
-            f.write(self._csv)
+            f.write(self.csv_bytes())
 
     @property
     def rows(self):
         """Every row of the CSV, all quantities in one DataFrame."""
-        if self._rows is None:
-            self._rows = read_csv_rows(self._csv) if self._csv else _empty_rows()
-        return self._rows
+        if None not in self._frames:
+            self._frames[None] = _frame(self._output.frame_columns(None))
+        return self._frames[None]
 
     def frame(self, quantity):
         """The rows of one quantity of the CSV (``flood_peak``, ...)."""
-        value = QUANTITIES.get(quantity, (None, "value"))[1]
-        return quantity_frame(self.rows, quantity, value)
+        if quantity not in self._frames:
+            value = QUANTITIES.get(quantity, (None, "value"))[1]
+            self._frames[quantity] = _frame(self._output.frame_columns(quantity), value)
+        return self._frames[quantity]
+
+    def columns(self, quantity):
+        """The rows of one quantity as the run's own columns (numpy arrays by
+        the CSV's names), with no DataFrame made: for a study that reads the
+        peaks of many runs."""
+        return dict(self._output.frame_columns(quantity))
 
     def __getattr__(self, name):
-        for quantity, (attribute, value) in QUANTITIES.items():
-            if attribute == name:
-                return quantity_frame(self.rows, quantity, value)
+        if name in _FRAMES:
+            return self.frame(_FRAMES[name][0])
         raise AttributeError(name)
+
+    def __dir__(self):
+        return sorted(set(super().__dir__()) | set(_FRAMES))
+
+    # A Result pickles as the run's bytes and columns, its error with it.
+    def __getstate__(self):
+        return {"deck_name": self.deck_name, "output": self._output, "error": self.error}
+
+    def __setstate__(self, state):
+        self.deck_name = state["deck_name"]
+        self._output = state["output"]
+        self.status = self._output.status
+        self._frames = {}
+        self._csv = None
+        self.error = state["error"]
+
+    def __eq__(self, other):
+        if not isinstance(other, Result):
+            return NotImplemented
+        return (self.deck_name == other.deck_name and self.status == other.status
+                and self.report == other.report and self.screen == other.screen
+                and self.stderr == other.stderr and self.pdf == other.pdf
+                and self.charts == other.charts and self.csv_bytes() == other.csv_bytes()
+                and _same_error(self.error, other.error))
+
+    __hash__ = None
 
     def __repr__(self):
         return (f"<designflood.Result {self.deck_name!r} status {self.status}, "
                 f"{len(self.report)} report bytes>")
 
+    def _repr_html_(self):
+        from .notebook import result_html
+        return result_html(self)
 
-def _empty_rows():
-    import pandas
-    return pandas.DataFrame({"quantity": pandas.Series([], dtype=str)})
+
+def _same_error(a, b):
+    if a is None or b is None:
+        return a is b
+    return type(a) is type(b) and a.fields() == b.fields()

@@ -1,7 +1,5 @@
 #include "error_object.h"
 
-#include <pybind11/stl.h>
-
 #include <optional>
 #include <string>
 
@@ -9,9 +7,26 @@ namespace py = pybind11;
 
 namespace {
 
+// A text of the run as Python shows it: UTF-8 as it is, any other byte
+// escaped (\xe9), so that no deck's bytes make a text Python cannot take.
+py::object shown(const std::string& text) {
+  PyObject* s = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()),
+                                     "backslashreplace");
+  if (!s) throw py::error_already_set();
+  return py::reinterpret_steal<py::object>(s);
+}
+
+py::object shown(const std::optional<std::string>& text) {
+  return text ? shown(*text) : py::object(py::none());
+}
+
 template <class T>
 py::object optional(const std::optional<T>& v) {
   return v ? py::cast(*v) : py::object(py::none());
+}
+
+py::object raw(const std::optional<std::string>& text) {
+  return text ? py::object(py::bytes(*text)) : py::object(py::none());
 }
 
 }  // namespace
@@ -23,16 +38,23 @@ py::dict error_object(const df::RunError& error) {
   e["number"] = error.number;
   e["code"] = error.code();
   e["statement"] = std::string(df::statement_name(error.statement));
-  e["file"] = error.file;
-  e["description"] = error.description;
+  e["file"] = shown(error.file);
+  e["description"] = shown(error.description);
   e["line"] = optional(error.line);
   e["first_column"] = optional(error.first_column);
   e["last_column"] = optional(error.last_column);
-  e["field_text"] = optional(error.field_text);
+  e["field_text"] = shown(error.field_text);
   e["job"] = optional(error.job);
   e["basin"] = optional(error.basin);
-  e["basin_title"] = optional(error.basin_title);
-  e["card"] = optional(error.card);
-  e["computing"] = optional(error.computing);
+  e["basin_title"] = shown(error.basin_title);
+  e["card"] = shown(error.card);
+  e["computing"] = shown(error.computing);
+  // The texts' own bytes, for a deck whose texts are not UTF-8.
+  py::dict bytes;
+  bytes["file"] = py::bytes(error.file);
+  bytes["description"] = py::bytes(error.description);
+  bytes["field_text"] = raw(error.field_text);
+  bytes["basin_title"] = raw(error.basin_title);
+  e["bytes"] = bytes;
   return e;
 }

@@ -21,10 +21,15 @@ class KeptFlags {
 
  private:
 #if defined(__x86_64__)
-  // The six exception flags, at the same place in MXCSR and in the x87
-  // status word.  Both are read and set inline; the x87 environment is only
-  // loaded in the rare case that its flags must be put back other than clear.
-  static constexpr std::uint16_t kFlags = 0x3F;
+  // The flags that anything reads (invalid, divide by zero, overflow: the
+  // run's failures; underflow, which a power clears), at the same place in
+  // MXCSR and in the x87 status word.  Inexact and denormal are read by
+  // nothing, and the x87 power code leaves inexact set after nearly every
+  // call: put aside, it would have to be put back through the x87
+  // environment after every piece of work.  MXCSR is read and set inline
+  // whole; the x87 environment is only loaded in the rare case that a flag
+  // read must be put back other than clear.
+  static constexpr std::uint16_t kFlags = 0x01 | 0x04 | 0x08 | 0x10;
 
   void keep() {
     __asm__ volatile("stmxcsr %0" : "=m"(mxcsr_) : : "memory");

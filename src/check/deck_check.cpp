@@ -25,15 +25,30 @@ class WatchedDeck : public CardSource {
     return text;
   }
   RunError end_of_deck() const override { return deck_.end_of_deck(); }
+  long pass_blank_lines() override {
+    const long first = deck_.line_number() + 1;
+    const long passed = deck_.pass_blank_lines();
+    checker_.blank_lines(first, passed);
+    return passed;
+  }
   long line_number() const override { return deck_.line_number(); }
   const std::string& name() const override { return deck_.name(); }
   CardWatch* watch() const override { return &checker_; }
 
-  // The lines after the last card the deck needs.
-  std::vector<std::string> rest() {
-    std::vector<std::string> lines;
-    while (const std::optional<std::string_view> line = deck_.next_line()) lines.emplace_back(*line);
-    return lines;
+  // The lines after the last card the deck needs, told to the checker
+  // until the deck ends or the checker has kept as many as it shows;
+  // stretches of blank lines are passed over at once.
+  void tell_rest() {
+    try {
+      while (!checker_.unread_full()) {
+        checker_.unread_blank_lines(deck_.pass_blank_lines());
+        const std::optional<std::string_view> line = deck_.next_line();
+        if (!line) return;  // the end of the deck
+        checker_.unread_line(*line);
+      }
+    } catch (const RunError&) {
+      // a line no deck holds: the check shows no more
+    }
   }
 
  private:
@@ -76,7 +91,7 @@ int check_deck(Host host, CheckMode mode) {
   // The run's tables are large; they live on the heap, zeroed.
   auto run = std::make_unique<Run>(std::move(host));
   DeckChecker checker(name);
-  if (const int fault = check_cards(*run, run->units.deck(), checker, err)) return fault;
+  if (const int fault = check_cards(*run, run->units.deck(), checker, err, mode)) return fault;
   const bool explain = mode == CheckMode::Explain;
   if (const int e = explain ? write_explanation(out, checker) : write_diagnostics(out, checker)) {
     std::fprintf(err, "designflood: cannot write the %s to standard output: %s\n",
@@ -100,7 +115,8 @@ std::string all_clear_line(const DeckChecker& checker) {
          count(checker.basins(), "basin", "basins") + "; no problems found\n";
 }
 
-int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* err) {
+int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* err,
+                CheckMode mode) {
   WatchedDeck deck(cards, checker);
   CheckedReport report(run, checker);
   NoUnit screen;
@@ -110,15 +126,18 @@ int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* er
   clear_fp();
   try {
     run_jobs(run);
-    checker.deck_read(deck.rest());
+    deck.tell_rest();
+    checker.deck_read();
   } catch (const RunError& error) {
     clear_fp();
     checker.stopped(error, run);
     // The run's own numbered report, as it would end on standard error.
     std::fwrite(error.text.data(), 1, error.text.size(), err);
     std::fflush(err);
-    // A deck that never connected has no lines to show.
-    if (!checker.lines().empty()) checker.unread(deck.rest());
+    // The check reads no further than the run: the rest of a deck that
+    // stopped may never end (a device, a binary file read as a deck).  A
+    // deck that never connected has no lines to show.
+    if (mode == CheckMode::Explain && !checker.lines().empty()) deck.tell_rest();
   } catch (const std::exception& fault) {
     const RunError error = internal_error(fault.what());
     std::fwrite(error.text.data(), 1, error.text.size(), err);

@@ -30,7 +30,10 @@ std::string all_clear_line(const DeckChecker& checker);
 // The same check of a deck already open (one held in memory, say), on the
 // fresh `run`: `checker` holds what was found.  A run that stops also gives
 // its own numbered report on `err`.  Returns 0, or the status of a
-// fault of the program itself, whose report is on `err`.
-int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* err);
+// fault of the program itself, whose report is on `err`.  After a stop a
+// check reads no further than the run did; an explanation goes on to show
+// the lines never read, as many as it shows after a deck's last card.
+int check_cards(Run& run, CardSource& cards, DeckChecker& checker, std::FILE* err,
+                CheckMode mode = CheckMode::Check);
 
 }  // namespace df

@@ -63,8 +63,41 @@ void DeckChecker::field(const FieldSeen& seen) {
   if (current_ >= 0) cards_[current_].fields.emplace_back(seen);
 }
 
+void DeckChecker::keep_line(long number, std::string_view text, int card, long count) {
+  // A blank line joins the blank stretch before it when both are taken
+  // alike: by the same card, with no field read on either.
+  if (!lines_.empty() && blank_text(text)) {
+    LineRecord& back = lines_.back();
+    const bool no_field =
+        card < 0 || cards_[card].fields.empty() || cards_[card].fields.back().line < back.number;
+    if (back.card == card && back.last() + 1 == number && blank_text(back.text) && no_field) {
+      back.count += count;
+      return;
+    }
+  }
+  lines_.push_back({number, std::string(text), card, count});
+}
+
+const LineRecord* DeckChecker::line_record(long number) const {
+  const auto after = std::upper_bound(
+      lines_.begin(), lines_.end(), number,
+      [](long n, const LineRecord& r) { return n < r.number; });
+  if (after == lines_.begin()) return nullptr;
+  const LineRecord& r = *(after - 1);
+  return number <= r.last() ? &r : nullptr;
+}
+
+void DeckChecker::blank_lines(long first, long count) {
+  if (count <= 0) return;
+  keep_line(first, "", current_, count);
+  if (current_ < 0) return;
+  CardRecord& card = cards_[current_];
+  if (card.first_line == 0) card.first_line = first;
+  card.last_line = first + count - 1;
+}
+
 void DeckChecker::line(long number, std::string_view text) {
-  lines_.push_back({number, std::string(text), current_});
+  keep_line(number, text, current_, 1);
   if (number == 1 && text.substr(0, 3) == "\xEF\xBB\xBF")
     findings_.add(Severity::Warning, 1, 1, 3,
                   "the file starts with a byte-order mark (EF BB BF); save it without one");
@@ -78,10 +111,15 @@ void DeckChecker::finish_card() {
   const KeptFlags kept;
   for (; checked_ < current_; ++checked_) {
     const CardRecord& card = cards_[checked_ + 1];
-    // Line N is lines_[N - 1]: every line the reader takes is kept, in order.
+    // Every line the reader takes is kept, in order; a record may stand
+    // for a stretch of blank lines that no field was read from.
     std::vector<const LineRecord*> lines;
-    for (long n = card.first_line; n > 0 && n <= card.last_line; ++n)
-      lines.push_back(&lines_[n - 1]);
+    for (long n = card.first_line; n > 0 && n <= card.last_line;) {
+      const LineRecord* r = line_record(n);
+      if (!r) break;
+      lines.push_back(r);
+      n = r->last() + 1;
+    }
     check_card(card, lines, findings_);
   }
 }
@@ -104,12 +142,18 @@ void DeckChecker::job_begins(std::int32_t job) {
   finish_card();
   job_ = job;
   basin_ = 0;
+  envelope_.job_begins();
 }
 
 void DeckChecker::basin(std::int32_t, std::int32_t, std::int32_t method, const Title&) {
   method_ = selected_method(method);
   title_card_ = current_;
   ++basins_;
+  envelope_.basin_begins(method_);
+}
+
+void DeckChecker::input(const InputValue& value) {
+  if (value.card == "J3") envelope_.daily_rain(last_card("J3"), value.years, value.value);
 }
 
 // The design storm of the job, as DESIGN_STORM built it.
@@ -141,6 +185,7 @@ void DeckChecker::storm(const Run& run, std::int32_t NRATIO,
     check_ratios(run, NRATIO, RATIO, PCUM, PSTEP);
     check_effective_rainfall(run, NRATIO, PSTEP);
   }
+  envelope_.storm(run, NRATIO, PSTEP, last_card("S4"));
   if (charts && !labels_name_the_hours(storm.TSTEP) && s2)
     if (const FieldRecord* iplot = s2->field("IPLOT"))
       findings_.at(Severity::Note, *iplot,
@@ -380,33 +425,40 @@ void DeckChecker::check_time_step(const Run& run, real DT, std::int32_t NS) {
                      ") and do not reach the flood hydrograph");
 }
 
-// --- the end -----------------------------------------------------------------
-
-void DeckChecker::deck_read(const std::vector<std::string>& rest) {
+// The basin's results, held against the envelopes of observed extremes.
+void DeckChecker::basin_end() {
   finish_card();
-  overflows_.warn(cards_, findings_);
-  const long last = lines_.empty() ? 0 : lines_.back().number;
-  long first_unread = 0;
-  long unread = 0;
-  for (std::size_t k = 0; k < rest.size(); ++k) {
-    const long number = last + 1 + static_cast<long>(k);
-    lines_.push_back({number, rest[k], -1});
-    if (rest[k].find_first_not_of(" \t") == std::string::npos) continue;
-    if (first_unread == 0) first_unread = number;
-    ++unread;
-  }
-  if (first_unread > 0)
-    findings_.add(Severity::Warning, first_unread, 1, 1,
-                  (unread > 1 ? "this line and " + std::to_string(unread - 1) + " more after it are"
-                              : std::string("this line is")) +
-                      " not read: the deck's cards end at line " + std::to_string(last) +
-                      " (check NJOB, NBASIN and the counts of the cards)");
+  envelope_.basin_ends(cards_, title_card_ + 1);
 }
 
-void DeckChecker::unread(const std::vector<std::string>& rest) {
-  const long last = lines_.empty() ? 0 : lines_.back().number;
-  for (std::size_t k = 0; k < rest.size(); ++k)
-    lines_.push_back({last + 1 + static_cast<long>(k), rest[k], -1});
+// --- the end -----------------------------------------------------------------
+
+void DeckChecker::unread_line(std::string_view text) {
+  const long number = line_count() + 1;
+  if (text.find_first_not_of(" \t") != std::string_view::npos) {
+    if (first_unread_ == 0) first_unread_ = number;
+    ++unread_;
+  }
+  keep_line(number, text, -1, 1);
+}
+
+void DeckChecker::unread_blank_lines(long count) {
+  if (count > 0) keep_line(line_count() + 1, "", -1, count);
+}
+
+void DeckChecker::deck_read() {
+  finish_card();
+  overflows_.warn(cards_, findings_);
+  if (first_unread_ == 0) return;
+  long last = 0;
+  for (const LineRecord& r : lines_)
+    if (r.card >= 0) last = r.last();
+  const std::string more = std::to_string(unread_ - 1) + (unread_full() ? " or more" : " more");
+  findings_.add(Severity::Warning, first_unread_, 1, 1,
+                (unread_ > 1 ? "this line and " + more + " after it are"
+                             : std::string("this line is")) +
+                    " not read: the deck's cards end at line " + std::to_string(last) +
+                    " (check NJOB, NBASIN and the counts of the cards)");
 }
 
 int DeckChecker::stop_card(const RunError& error) const {
@@ -431,7 +483,7 @@ void DeckChecker::stopped(const RunError& error, const Run& run) {
 // The run read every card so far and stops computing with the values of the
 // card its report names.
 void DeckChecker::stopped_computing(const RunError& error, const Run&) {
-  const long last = lines_.empty() ? 0 : lines_.back().number;
+  const long last = line_count();
   const int k = stop_card(error);
   std::string m = "the run stops with run-time error " + error.code() + " (" + error.description +
                   ")";
@@ -445,8 +497,9 @@ void DeckChecker::stopped_computing(const RunError& error, const Run&) {
 // A line that holds more than its card reads was probably meant for the
 // next card: the card before it is missing.
 bool DeckChecker::holds_more(const CardRecord& card, const FieldRecord& f) const {
-  if (f.line < 1 || f.line > static_cast<long>(lines_.size())) return false;
-  const std::string& text = lines_[f.line - 1].text;
+  const LineRecord* line = line_record(f.line);
+  if (!line) return false;
+  const std::string& text = line->text;
   std::size_t end = 0;
   for (const FieldRecord& g : card.fields)
     if (g.line == f.line) end = std::max(end, g.end());
@@ -468,7 +521,7 @@ std::string DeckChecker::tallest_step(const Run& run) const {
 }
 
 void DeckChecker::stopped_reading(const RunError& error, const Run& run) {
-  const long last = lines_.empty() ? 0 : lines_.back().number;
+  const long last = line_count();
   const int k = stop_card(error);
   const CardRecord* card = k >= 0 ? &cards_[k] : nullptr;
   const std::string tail = " (run-time error " + error.code() + ")";
@@ -487,6 +540,10 @@ void DeckChecker::stopped_reading(const RunError& error, const Run& run) {
                       (card ? "card " + card->label() + " is needed here"
                             : std::string("a card is needed here")) +
                       tail);
+    return;
+  }
+  if (error.number == fnum::kNotADeck) {
+    findings_.add(Severity::Error, error.line.value_or(last + 1), 1, 1, error.description + tail);
     return;
   }
   if (error.number == fnum::kLimit && error.quantity && card) {
@@ -512,9 +569,9 @@ void DeckChecker::stopped_reading(const RunError& error, const Run& run) {
 
 // The card of a diagnostic's line, and its field when it was made at one.
 void DeckChecker::name_place(Diagnostic& d) const {
-  if (d.line < 1 || d.line > static_cast<long>(lines_.size())) return;
-  const int k = lines_[static_cast<std::size_t>(d.line - 1)].card;
-  if (k < 0) return;
+  const LineRecord* line = line_record(d.line);
+  if (!line || line->card < 0) return;
+  const int k = line->card;
   const CardRecord& card = cards_[static_cast<std::size_t>(k)];
   d.card = card.id();
   if (d.item < 0) return;

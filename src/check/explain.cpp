@@ -146,7 +146,7 @@ std::size_t blank_lines_passed_over(const DeckChecker& checker, const std::vecto
   std::size_t n = 0;
   while (k + n < lines.size()) {
     const LineRecord& line = lines[k + n];
-    const bool diagnosed = next < all.size() && all[next].line <= line.number;
+    const bool diagnosed = next < all.size() && all[next].line <= line.last();
     if (line.card != lines[k].card || !passed_over_blank(checker, line, diagnosed)) break;
     ++n;
   }
@@ -159,7 +159,7 @@ std::size_t blank_lines_passed_over(const DeckChecker& checker, const std::vecto
 std::string blank_block(const DeckChecker& checker, const LineRecord& first,
                         const LineRecord& last) {
   std::string s =
-      "lines " + std::to_string(first.number) + "-" + std::to_string(last.number) + ": blank, ";
+      "lines " + std::to_string(first.number) + "-" + std::to_string(last.last()) + ": blank, ";
   if (first.card < 0) return s + "not read: the run does not come to them\n";
   return s + "passed over by the " + std::string(checker.cards()[first.card].id()) +
          " free list\n";
@@ -193,10 +193,10 @@ int write_explanation(std::FILE* file, const DeckChecker& checker) {
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const LineRecord& line = lines[k];
     const std::size_t passed = blank_lines_passed_over(checker, all, next, k);
-    if (passed > 1) {
+    if (passed > 0 && lines[k + passed - 1].last() > line.number) {
       out.put("\n" + blank_block(checker, line, lines[k + passed - 1]));
       k += passed - 1;
-      last = lines[k].number;
+      last = lines[k].last();
       continue;
     }
     std::string s = "\n" + line_heading(checker, line);
@@ -209,14 +209,14 @@ int write_explanation(std::FILE* file, const DeckChecker& checker) {
     while (next < all.size() && all[next].line <= line.number)
       s += "  " + diagnostic_line(checker.deck_name(), all[next++]);
     out.put(s);
-    last = line.number;
+    last = line.last();
   }
   std::string s;
   if (next < all.size()) s += "\nafter line " + std::to_string(last) + ":\n";
   while (next < all.size()) s += "  " + diagnostic_line(checker.deck_name(), all[next++]);
   int counts[3] = {};
   for (const Diagnostic& d : all) ++counts[static_cast<int>(d.severity)];
-  s += "\n" + std::to_string(checker.lines().size()) + " line(s), " +
+  s += "\n" + std::to_string(checker.line_count()) + " line(s), " +
        std::to_string(checker.cards().size()) + " card(s) read; " + std::to_string(counts[2]) +
        " error(s), " + std::to_string(counts[1]) + " warning(s), " + std::to_string(counts[0]) +
        " note(s)\n";

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "deck/field_text.h"
 #include "deck/json_deck_reader.h"
+#include "recio/shortest_text.h"
 #include "recio/utf8.h"
 
 namespace df {
@@ -17,7 +17,7 @@ using Json = nlohmann::ordered_json;
 Json value_json(const FieldValue& v) {
   if (std::holds_alternative<std::int32_t>(v)) return std::get<std::int32_t>(v);
   if (std::holds_alternative<float>(v))
-    return std::strtod(shortest_real_text(std::get<float>(v)).c_str(), nullptr);
+    return std::strtod(shortest_text(std::get<float>(v)).c_str(), nullptr);
   return std::get<std::string>(v);
 }
 

@@ -1,8 +1,10 @@
 #include "deck/field_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "recio/field_read.h"
 
@@ -15,6 +17,7 @@ struct Digits {
   bool minus = false;
   std::string digits;
   int point = 0;
+  int count() const { return static_cast<int>(digits.size()); }
 };
 
 Digits digits_of(float value) {
@@ -37,28 +40,57 @@ Digits digits_of(float value) {
   return d;
 }
 
+std::string sign(const Digits& d) { return d.minus ? "-" : ""; }
+
 // DIGITS with `decimals` digits after the point (never fewer than the
-// digits need).
-std::string fixed_text(const Digits& d, int decimals) {
-  std::string t = d.minus ? "-" : "";
-  const int n = static_cast<int>(d.digits.size());
-  auto digit = [&](int k) { return k >= 0 && k < n ? d.digits[k] : '0'; };
-  if (d.point <= 0) t += '0';
+// digits need), a zero before the point when it has no other digit.
+std::string fixed_text(const Digits& d, int decimals, bool leading_zero = true) {
+  std::string t = sign(d);
+  auto digit = [&](int k) { return k >= 0 && k < d.count() ? d.digits[k] : '0'; };
+  if (d.point <= 0 && leading_zero) t += '0';
   for (int k = 0; k < d.point; ++k) t += digit(k);
   t += '.';
   for (int k = 0; k < decimals; ++k) t += digit(d.point + k);
   return t;
 }
 
-// D.DDDE±X, the point kept even after a single digit (1.E20).
+// D.DDDE±X, the point kept even after a single digit (1.E20), so that the
+// field's implied decimals do not apply.
 std::string exponent_text(const Digits& d) {
-  std::string t = d.minus ? "-" : "";
+  std::string t = sign(d);
   t += d.digits.empty() ? '0' : d.digits[0];
   t += '.';
-  if (d.digits.size() > 1) t += d.digits.substr(1);
+  if (d.count() > 1) t += d.digits.substr(1);
   t += 'E';
   t += std::to_string(d.digits.empty() ? 0 : d.point - 1);
   return t;
+}
+
+// The shorter of the two ways to write a power of ten: E5 or +5, -5 rather
+// than E-5; nothing for 10^0.
+std::string power_text(int exponent) {
+  if (exponent == 0) return "";
+  if (exponent < 0) return std::to_string(exponent);
+  return "E" + std::to_string(exponent);
+}
+
+// Every other text of the digits that the card reader takes: the point at
+// each place among the digits (none before them), then no point at all,
+// the implied decimals taking the last digits (with zeros added where that
+// needs no exponent), each with the power of ten it then needs.
+std::vector<std::string> other_texts(const Digits& d, int decimals) {
+  std::vector<std::string> out;
+  if (d.digits.empty()) return out;
+  out.push_back(fixed_text(d, std::max(0, d.count() - d.point), false));
+  for (int k = 0; k <= d.count(); ++k)
+    out.push_back(sign(d) + d.digits.substr(0, k) + "." + d.digits.substr(k) +
+                  power_text(d.point - k));
+  const int zeros = d.point - d.count() + decimals;
+  if (zeros >= 0) out.push_back(sign(d) + d.digits + std::string(zeros, '0'));
+  out.push_back(sign(d) + d.digits + power_text(zeros));
+  std::stable_sort(out.begin(), out.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+  return out;
 }
 
 bool reads_back(const std::string& text, int decimals, float value) {
@@ -67,32 +99,51 @@ bool reads_back(const std::string& text, int decimals, float value) {
   return std::memcmp(&back, &value, sizeof value) == 0;
 }
 
+std::string right(const std::string& t, std::size_t width) {
+  return std::string(width - t.size(), ' ') + t;
+}
+
 }  // namespace
 
 std::optional<std::string> integer_field_text(std::int32_t value, std::size_t width) {
   std::string t = std::to_string(value);
   if (t.size() > width) return std::nullopt;
-  return std::string(width - t.size(), ' ') + t;
+  return right(t, width);
 }
 
 std::optional<std::string> real_field_text(float value, std::size_t width, int decimals) {
   if (!std::isfinite(value)) return std::nullopt;
   const Digits d = digits_of(value);
-  const int needed = std::max(0, static_cast<int>(d.digits.size()) - d.point);
-  const std::string candidates[] = {fixed_text(d, std::max(needed, std::max(decimals, 1))),
-                                    fixed_text(d, needed), exponent_text(d)};
-  for (const std::string& t : candidates)
-    if (t.size() <= width && reads_back(t, decimals, value))
-      return std::string(width - t.size(), ' ') + t;
+  const int needed = std::max(0, d.count() - d.point);
+  const std::string preferred[] = {fixed_text(d, std::max(needed, std::max(decimals, 1))),
+                                   fixed_text(d, needed), exponent_text(d)};
+  for (const std::string& t : preferred)
+    if (t.size() <= width && reads_back(t, decimals, value)) return right(t, width);
+  for (const std::string& t : other_texts(d, decimals)) {
+    if (t.size() > width) break;
+    if (reads_back(t, decimals, value)) return right(t, width);
+  }
   return std::nullopt;
 }
 
-std::string list_real_text(float value) { return shortest_real_text(value); }
+bool is_one_line(std::string_view text) { return text.find('\n') == std::string_view::npos; }
 
-std::string shortest_real_text(float value) {
+std::string text_field_text(std::string_view text) {
+  std::string t(text);
+  if (!t.empty() && t.back() == '\r') t += ' ';
+  return t;
+}
+
+std::string value_text(float value) {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, r.ptr);
+  std::string t(buf, r.ptr);
+  const std::size_t e = t.find('e');
+  if (e == std::string::npos) return t;
+  // 1.5e+20 as a card writes it: 1.5E20.
+  int exponent = 0;
+  std::from_chars(t.data() + e + (t[e + 1] == '+' ? 2 : 1), t.data() + t.size(), exponent);
+  return t.substr(0, e) + "E" + std::to_string(exponent);
 }
 
 }  // namespace df

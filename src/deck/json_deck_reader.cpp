@@ -561,7 +561,7 @@ FieldValue ModelBuilder::value(const ModelField& f, const RawValue& v, const std
     if (v.text.size() > f.width)
       fail(v.at, "the text is " + std::to_string(v.text.size()) + " characters long, beyond " +
                            columns_of(f));
-    if (v.text.find_first_of("\r\n") != std::string::npos)
+    if (!is_one_line(v.text))
       fail(v.at, "the text holds a line end: a card is one line");
     return v.text;
   }

@@ -16,16 +16,16 @@ std::string indexed(const std::string& path, const char* list, std::size_t k) {
   return joined(path, list) + "[" + std::to_string(k) + "]";
 }
 
-std::string value_text(const FieldValue& v) {
+std::string shown(const FieldValue& v) {
   if (std::holds_alternative<std::int32_t>(v)) return std::to_string(std::get<std::int32_t>(v));
-  if (std::holds_alternative<float>(v)) return shortest_real_text(std::get<float>(v));
+  if (std::holds_alternative<float>(v)) return value_text(std::get<float>(v));
   if (std::holds_alternative<std::string>(v)) return "\"" + std::get<std::string>(v) + "\"";
   return "(none)";
 }
 
 [[noreturn]] void refuse(const std::string& path, std::string_view name, const FieldValue& v,
                          const std::string& why) {
-  throw DeckError{path, std::string(name) + " = " + value_text(v) + " " + why};
+  throw DeckError{path, std::string(name) + " = " + shown(v) + " " + why};
 }
 
 // The text of one fixed-column field, in its columns; the field's path
@@ -49,9 +49,9 @@ std::string fixed_field(const ModelField& f, const FieldValue& v, const std::str
   }
   const std::string& text = std::get<std::string>(v);
   if (text.size() > f.width) refused("is longer than ");
-  if (text.find_first_of("\r\n") != std::string::npos)
+  if (!is_one_line(text))
     refuse(joined(path, f.name), f.name, v, "holds a line end: a card is one line");
-  return text;
+  return text_field_text(text);
 }
 
 class CardWriter {
@@ -92,7 +92,7 @@ class CardWriter {
       note(1, line.size(), joined(path, "ISCS"));
     }
     if (has_cn) {
-      const std::string t = list_real_text(std::get<float>(CN));
+      const std::string t = value_text(std::get<float>(CN));
       line += has_iscs ? " " : ",";
       note(line.size() + 1, line.size() + t.size(), joined(path, "CN"));
       line += t;

@@ -66,7 +66,9 @@ int run_json_check(Host host, bool explain, const JsonDeckInput& json) {
   const std::string name = host.args.empty() ? std::string() : host.args.front();
   auto run = std::make_unique<Run>(std::move(host));
   DeckChecker checker(name);
-  if (const int fault = check_cards(*run, run->units.deck(), checker, err)) return fault;
+  if (const int fault = check_cards(*run, run->units.deck(), checker, err,
+                                    explain ? CheckMode::Explain : CheckMode::Check))
+    return fault;
   const std::string deck = checker.deck_name();
   std::string text;
   if (json.error()) {

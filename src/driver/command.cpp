@@ -30,7 +30,7 @@ int run_command(Host host) {
     return kExportFailure;
   }
   if (o.help) {
-    std::fputs(usage_text(), host.out);
+    std::fputs(usage_text().c_str(), host.out);
     if (!kDrawingBuilt) std::fputs(kNoDrawingNote, host.out);
     return 0;
   }

@@ -1,5 +1,9 @@
 #include "driver/deck_commands.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -12,9 +16,39 @@
 namespace df {
 namespace {
 
+struct FormNotWritten {
+  std::string line;
+};
+
 void put(std::FILE* out, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), out);
   std::fflush(out);
+}
+
+// The deck's new form written whole to standard output, or the errno of
+// the write, the flush or the close that failed.  The close is that of a
+// second descriptor of the same file: where the system reports a failed
+// write only then (a file on the network), it is reported here, and the
+// stream stays open for the program's own end.
+int put_whole(std::FILE* out, const std::string& text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) return errno ? errno : EIO;
+  errno = 0;
+  if (std::fflush(out) != 0) return errno ? errno : EIO;
+  if (std::ferror(out)) return EIO;
+  const int fd = ::fileno(out);
+  if (fd < 0) return 0;  // a stream without a descriptor (a test's memory)
+  const int copy = ::dup(fd);
+  if (copy >= 0 && ::close(copy) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+// A deck whose new form could not be written whole is refused in one line,
+// as --check refuses its diagnostics: what was written may be cut short.
+void put_form(std::FILE* out, const std::string& text, const char* form) {
+  if (const int e = put_whole(out, text))
+    throw FormNotWritten{std::string("designflood: cannot write the ") + form +
+                         " to standard output: " + std::strerror(e) + "\n"};
 }
 
 template <class Body>
@@ -26,6 +60,9 @@ int guarded(std::FILE* err, Body body) {
     // As a run ends on it: the report, then where in the deck it stopped.
     put(err, e.text + where_line(e));
     return e.status;
+  } catch (const FormNotWritten& e) {
+    put(err, e.line);
+    return kRefusedStatus;
   } catch (const DeckError& e) {
     put(err, "designflood: " + e.path + ": " + e.message + "\n");
     return 1;
@@ -46,7 +83,7 @@ int run_to_json(Host host) {
     JsonDeckInput input;
     input.attach(host);
     auto run = std::make_unique<Run>(std::move(host));
-    put(out, to_json(read_deck(*run)));
+    put_form(out, to_json(read_deck(*run)), "JSON deck");
   });
 }
 
@@ -58,7 +95,7 @@ int run_to_cards(Host host) {
     input.attach(host);
     auto run = std::make_unique<Run>(std::move(host));
     static_cast<void>(run->units.deck().next_card());
-    put(out, input.cards());
+    put_form(out, input.cards(), "cards");
   });
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "driver/option_docs.h"
 #include "export/printer_paper.h"
 
 namespace df {
@@ -164,39 +165,7 @@ Options parse_options(const std::vector<std::string>& args) {
   return o;
 }
 
-const char* usage_text() {
-  return "Usage: designflood [OPTION]... [DECK [REPORT]]\n"
-         "Design floods of small river basins: reads the card deck DECK and writes\n"
-         "the line-printer report REPORT (asked for on the screen when not given).\n"
-         "\n"
-         "  --csv FILE     every computed result in one CSV file, one value a row\n"
-         "  --pdf FILE     the report as a PDF of line-printer pages\n"
-         "  --paper NAME   the PDF's paper: fanfold (14 7/8 x 11 in, the default), a4\n"
-         "                 or letter, both landscape, in any case (A4)\n"
-         "  --charts DIR   one SVG chart per basin in the folder DIR\n"
-         "  --check DECK   run the deck, writing no report, and list what looks wrong,\n"
-         "                 one DECK:LINE:COL: error|warning|note: message a line\n"
-         "  --explain DECK every line of the deck: its card, its fields, their columns,\n"
-         "                 text, value and unit, with the --check diagnostics; no report\n"
-         "  --check=DECK, --explain=DECK  the same; the two exclude each other\n"
-         "  --to-json DECK the deck in its JSON form on standard output; no report\n"
-         "  --to-cards FILE.json\n"
-         "                 the cards of a JSON deck on standard output; a DECK named\n"
-         "                 *.json is read as JSON wherever a deck is read\n"
-         "  -h, --help     show this text and exit\n"
-         "  -v, --version  show the version and exit\n"
-         "  --             end of the options (a deck named --x or -h is given as ./--x\n"
-         "                 or ./-h, or after --)\n"
-         "\n"
-         "Exit status: 0 the run ended normally; 1 an input or output error; 129, 131,\n"
-         "132 a floating-point error; 2 a wrong command line, an output refused (one\n"
-         "that would overwrite the deck or another output), or a failed --csv, --pdf\n"
-         "or --charts output.  With --check and --explain: 1 the run would not finish\n"
-         "(an error at the card that stops it; the run's report on standard error),\n"
-         "3 warnings only, 0 nothing to say (notes at most; --check then writes\n"
-         "\"DECK: 4 jobs, 5 basins; no problems found\" on standard error), 2 their\n"
-         "output could not be written.\n";
-}
+std::string usage_text() { return help_text(); }
 
 const char* version_text() { return "designflood " DF_VERSION "\n"; }
 

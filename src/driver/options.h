@@ -33,8 +33,9 @@ struct Options {
 
 Options parse_options(const std::vector<std::string>& args);
 
-// The text of --help, ending with a line end.
-const char* usage_text();
+// The text of --help, ending with a line end: the documented options
+// (driver/option_docs.h), which the manual page is made from as well.
+std::string usage_text();
 
 // "designflood" and the version number.
 const char* version_text();

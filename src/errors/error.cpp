@@ -13,6 +13,7 @@ std::string_view statement_name(Statement s) {
     case Statement::Array: return "ARRAY";
     case Statement::Math: return "MATH";
     case Statement::Internal: return "INTERNAL";
+    case Statement::Stop: return "STOP";
   }
   return "";
 }
@@ -73,6 +74,14 @@ RunError internal_error(std::string_view what) {
   text += what;
   text += "\r\n";
   return parts(text, 1, fnum::kInternal, Statement::Internal, "", what);
+}
+
+RunError stopped_error() {
+  const std::string_view what = "the run was stopped before its end";
+  std::string text = "\r\nrun-time error F" + std::to_string(fnum::kStopped) + ": STOP\r\n- ";
+  text += what;
+  text += "\r\n";
+  return parts(text, kStoppedStatus, fnum::kStopped, Statement::Stop, "", what);
 }
 
 void raise_fp(FpKind kind) {

@@ -15,9 +15,9 @@
 namespace df {
 
 // What the report names after the number: READ(file), WRITE(file),
-// OPEN(file), ARRAY(internal), MATH, INTERNAL; None for a refusal of the
-// command line or its outputs, which has no number.
-enum class Statement { None, Read, Write, Open, Array, Math, Internal };
+// OPEN(file), ARRAY(internal), MATH, INTERNAL, STOP; None for a refusal of
+// the command line or its outputs, which has no number.
+enum class Statement { None, Read, Write, Open, Array, Math, Internal, Stop };
 
 // "READ", "MATH", ...; empty for None.
 std::string_view statement_name(Statement statement);
@@ -72,9 +72,11 @@ inline constexpr int kSameFile = 6413;
 inline constexpr int kNoSuchFile = 6416;
 // Our own.
 inline constexpr int kCannotOpen = 6417;   // a file or device cannot be opened or read
+inline constexpr int kNotADeck = 6418;     // a deck line longer than any deck holds
 inline constexpr int kWriteFailed = 6420;  // a write to the report failed
 inline constexpr int kLimit = 6900;        // a deck exceeds a capacity of the program
 inline constexpr int kJsonDeck = 6904;     // a JSON deck that is not a deck of this program
+inline constexpr int kStopped = 6905;      // a run stopped by its caller before its end
 // Faults of the program itself, never expected: "(internal)" stands for the
 // file name.
 inline constexpr int kIndexFault = 6901;   // an index outside an array
@@ -112,6 +114,14 @@ RunError io_error(int number, Statement statement, std::string_view file_name,
 // CR LF "run-time error F6999: INTERNAL" CR LF "- what" CR LF: a fault of the
 // program itself (never expected) that no other report names.
 RunError internal_error(std::string_view what);
+
+// The exit status of a run stopped by its caller: a Ctrl-C's at the command
+// line, 128 plus SIGINT's number.
+inline constexpr int kStoppedStatus = 130;
+
+// CR LF "run-time error F6905: STOP" CR LF "- the run was stopped before its
+// end" CR LF: the caller of a run as a library call asked it to stop.
+RunError stopped_error();
 
 // The report text alone (for tests and for the writers above).
 std::string io_report(int number, Statement statement,

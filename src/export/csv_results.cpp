@@ -24,7 +24,8 @@ constexpr std::size_t kWaitingBytes = 1 << 16;
 }  // namespace
 
 const char kCsvHeader[] =
-    "job,basin,title,method,quantity,name,unit,return_period_years,step,time_h,coefficient,value";
+    "job,basin,title,method,quantity,name,unit,return_period_years,step,time_h,coefficient,value,"
+    "francou_rodier_k";
 
 namespace {
 
@@ -82,9 +83,23 @@ void append_csv_line(std::string& out, const ResultRow& row) {
   if (row.coefficient) append_number(out, *row.coefficient);
   out += ',';
   append_number(out, row.value);
+  out += ',';
+  if (row.francou_rodier_k) append_number(out, *row.francou_rodier_k);
 }
 
 }  // namespace
+
+std::string csv_text(const ResultTable& table) {
+  std::string out;
+  out.reserve(64 * (table.size() + 1));
+  out += kCsvHeader;
+  out += kLineEnd;
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    append_csv_line(out, table.row(k));
+    out += kLineEnd;
+  }
+  return out;
+}
 
 std::string csv_field(std::string_view text) {
   std::string field;

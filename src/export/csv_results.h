@@ -2,7 +2,8 @@
 // value a row, so that a spreadsheet or a data-frame library loads it in one
 // step; the columns and the rows are described in docs/csv-format.md:
 //
-//   job,basin,title,method,quantity,name,unit,return_period_years,step,time_h,coefficient,value
+//   job,basin,title,method,quantity,name,unit,return_period_years,step,time_h,coefficient,value,
+//   francou_rodier_k
 //
 // Numbers are the shortest text that reads back as the same single-precision
 // value; the two integer columns hold 0 where a row has no return period or
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "export/result_rows.h"
+#include "export/result_table.h"
 
 namespace df {
 
@@ -25,6 +27,9 @@ std::string csv_field(std::string_view text);
 
 // The CSV's first line, without its line end.
 extern const char kCsvHeader[];
+
+// The whole CSV of a run's rows kept as columns: the bytes the file gets.
+std::string csv_text(const ResultTable& table);
 
 class CsvResults : public ResultRows {
  public:

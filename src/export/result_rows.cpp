@@ -2,6 +2,7 @@
 
 #include "export/basin_results.h"
 #include "arith/kept_flags.h"
+#include "run/envelopes.h"
 
 namespace df {
 
@@ -39,6 +40,7 @@ void ResultRows::basin(std::int32_t job, std::int32_t basin, std::int32_t method
   basin_ = basin;
   method_ = method;
   title_ = title_text(title);
+  AREA_.reset();
   in_basin_ = true;
   if (job != inputs_job_) {
     job_inputs_ = std::move(waiting_);
@@ -92,10 +94,17 @@ void ResultRows::flood(std::int32_t years, const Ordinates& TUH, const Hydrograp
     r.step = static_cast<std::int32_t>(k + 1);
     r.time_h = s.time[k];
     r.value = s.value[k];
-    row(r);
+    return r;
   };
-  for (std::size_t k = 0; k < s.value.size(); ++k) ordinate("flood_discharge", "QHYD", k);
-  ordinate("flood_peak", "QMAX", peak_row(s) - 1);
+  for (std::size_t k = 0; k < s.value.size(); ++k) row(ordinate("flood_discharge", "QHYD", k));
+  ResultRow peak = ordinate("flood_peak", "QMAX", peak_row(s) - 1);
+  peak.francou_rodier_k = peak_k(peak.value);
+  row(peak);
+}
+
+std::optional<float> ResultRows::peak_k(float Q) const {
+  if (!AREA_) return std::nullopt;
+  return francou_rodier_k(*AREA_, Q);
 }
 
 ResultRow ResultRows::peak(std::string_view quantity, std::string_view name,
@@ -104,6 +113,7 @@ ResultRow ResultRows::peak(std::string_view quantity, std::string_view name,
   r.return_period_years = years;
   r.coefficient = coefficient;
   r.value = value;
+  r.francou_rodier_k = peak_k(value);
   return r;
 }
 

@@ -28,6 +28,9 @@ struct ResultRow {
   std::optional<float> time_h;
   std::optional<float> coefficient;
   float value = 0.0f;
+  // A peak's K on the Francou-Rodier scale, from the basin's area; none on
+  // other rows and where K is undefined.
+  std::optional<float> francou_rodier_k;
 };
 
 // Turns the results into rows and hands each to row(); rows_done() when a
@@ -40,6 +43,7 @@ class ResultRows : public ResultSink {
   void effective_rainfall(std::int32_t NYEAR, const Years& IYEAR, const RainfallTable& REFF,
                           std::int32_t NRAIN, const real& TSTEP) override;
   void unit_hydrograph(const Ordinates& UH, const Ordinates& TUH) override;
+  void basin_area(const real& AREA) override { AREA_ = AREA.v; }
   void flood(std::int32_t years, const Ordinates& TUH, const Hydrograph& QFL) override;
   void kajiyama_peak(std::int32_t years, const real& CK, const real& QPK) override;
   void rational_peak(std::int32_t years, const real& C, const real& QR) override;
@@ -52,11 +56,13 @@ class ResultRows : public ResultSink {
  private:
   ResultRow start(std::string_view quantity, std::string_view name, std::string_view unit) const;
   ResultRow input_row(const InputValue& value) const;
+  std::optional<float> peak_k(float Q) const;
   ResultRow peak(std::string_view quantity, std::string_view name, std::int32_t years,
                  float coefficient, float value) const;
 
   std::int32_t job_ = 0, basin_ = 0, method_ = 0;
   std::string title_;
+  std::optional<float> AREA_;  // the basin's, once its routine handed it on
   bool in_basin_ = false;
   std::int32_t inputs_job_ = 0;      // the job that job_inputs_ belong to
   std::vector<ResultRow> job_inputs_;  // the job's inputs, for each of its basins

@@ -25,6 +25,9 @@ class ResultTee : public ResultSink {
   void unit_hydrograph(const Ordinates& UH, const Ordinates& TUH) override {
     for (ResultSink* s : sinks_) s->unit_hydrograph(UH, TUH);
   }
+  void basin_area(const real& AREA) override {
+    for (ResultSink* s : sinks_) s->basin_area(AREA);
+  }
   void flood(std::int32_t years, const Ordinates& TUH, const Hydrograph& QFL) override {
     for (ResultSink* s : sinks_) s->flood(years, TUH, QFL);
   }

@@ -65,6 +65,7 @@ void KAJIYAMA_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   const KajiyamaCard card = read_kajiyama_card(run.in());
   run.computing("the Kajiyama peaks", run.in().last_card());
   report_card(run.results(), kKajiyamaCard, {card.XL, card.AREA});
+  run.results().basin_area(card.AREA);
   LAYOUT_WRITE(run.out(), kKajiyamaBasinSize, {card.XL, card.AREA});
 
   KajiyamaTable QPK;

@@ -129,9 +129,11 @@ void RATIONAL_PEAK(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   report_card(run.results(), kRationalCard, {b.NR, b.AREA, b.C, b.KF});
   for (std::int32_t I = 1; I <= b.NR; ++I)
     report_card(run.results(), kReachCard, {b.DELL(I), b.DELH(I)}, I);
+  run.results().basin_area(b.AREA);
   RationalResults r;
   compute_rational_basin(NYEAR, RAIN, b, r);
   run.trace().basin_length(r.BL);
+  run.trace().concentration_time(r.sums.TC);
   write_travel_table(run, b, r);
   write_peak_table(run, NYEAR, IYEAR, b, r);
   for (std::int32_t J = 1; J <= NYEAR; ++J) run.results().rational_peak(IYEAR(J), b.C, r.QR(J));

@@ -269,6 +269,7 @@ class ListScanner {
     while (true) {
       while (pos_ < line_.size() && is_space(line_[pos_])) ++pos_;
       if (pos_ < line_.size()) return line_[pos_];
+      deck_.pass_blank_lines();
       line_ = deck_.next_card();
       pos_ = 0;
     }

@@ -82,6 +82,10 @@ class CardSource {
   virtual long line_number() const = 0;
   // The file name the deck was connected with, for the error reports.
   virtual const std::string& name() const = 0;
+  // Passes over the lines of nothing but blanks that come next, as
+  // far as it can at once, and tells how many: a check counts the lines
+  // after a deck's last card without taking them one by one.
+  virtual long pass_blank_lines() { return 0; }
   // Who is told of every card and field the reader takes (a deck checker);
   // none for a run.
   virtual CardWatch* watch() const { return nullptr; }

@@ -42,6 +42,9 @@ class ResultSink {
                                   const real& /*TSTEP*/) {}
   // The 50 unit-hydrograph ordinates UH at the times TUH (hours).
   virtual void unit_hydrograph(const Ordinates& /*UH*/, const Ordinates& /*TUH*/) {}
+  // The basin's area (km2) that its peaks come from, before the first of
+  // them: N1's AREA, the area-routing zones' total, K1's AREA, R1's AREA.
+  virtual void basin_area(const real& /*AREA*/) {}
   // The flood hydrograph of one return period (years): QFL at the times TUH.
   virtual void flood(std::int32_t /*years*/, const Ordinates& /*TUH*/, const Hydrograph& /*QFL*/) {}
   // A peak discharge by the Kajiyama formula with coefficient CK.

@@ -42,6 +42,9 @@ class RunTrace {
                            std::int32_t /*NS*/, bool /*full_report*/) {}
   // The Rational basin's length BL (km), from its reaches.
   virtual void basin_length(const real& /*BL*/) {}
+  // The Rational basin's concentration time TC (h), the sum of its reaches'
+  // travel times, over which the formula spreads the daily rainfall.
+  virtual void concentration_time(const real& /*TC*/) {}
 };
 
 }  // namespace df

@@ -17,7 +17,8 @@ CheckResult check_deck_text(const std::string& cards, const std::string& deck_na
     host.out = err.stream();
     host.err = err.stream();
     auto run = std::make_unique<Run>(std::move(host));
-    result.status = check_cards(*run, deck, *result.checker, err.stream());
+    // The deck is in memory: its explanation shows the lines never read.
+    result.status = check_cards(*run, deck, *result.checker, err.stream(), CheckMode::Explain);
   }
   result.err = err.bytes();
   if (result.status != 0) return result;

@@ -41,6 +41,7 @@ class MemoryExports final : public ReportExports {
       csv_->close();
       result_.csv = csv_->text();
     }
+    if (columns_) result_.results = columns_->take();
     if (pdf_) {
       if (!pdf_->finish()) status = status ? status : kRefusedStatus;
       result_.pdf = pdf_bytes_.take();
@@ -54,6 +55,10 @@ class MemoryExports final : public ReportExports {
     if (request_.csv) {
       csv_ = std::make_unique<CsvResults>();
       results.add(*csv_);
+    }
+    if (request_.results) {
+      columns_ = std::make_unique<ResultColumns>();
+      results.add(*columns_);
     }
     if (request_.pdf && request_.drawing) {
       pdf_.reset(request_.drawing->pdf_report(&pdf_bytes_, request_.paper.c_str()));
@@ -69,6 +74,7 @@ class MemoryExports final : public ReportExports {
   const RunRequest& request_;
   RunResult& result_;
   std::unique_ptr<CsvResults> csv_;
+  std::unique_ptr<ResultColumns> columns_;
   MemoryBytes pdf_bytes_;
   std::unique_ptr<DrawnReport> pdf_;
   std::unique_ptr<ChartKeeper> charts_;
@@ -106,7 +112,7 @@ RunResult run_deck(const RunRequest& request) {
   MemoryStream screen;
   MemoryStream err;
   DeckFile deck = memory_deck(request.cards, request.deck_name);
-  MemoryReport report;
+  MemoryReport report(request.stop);
   {
     Host host;
     host.in = nullptr;  // never read: the deck is in memory and no name is asked for

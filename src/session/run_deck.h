@@ -6,6 +6,7 @@
 // its own Run and its own floating-point flags.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include "errors/error.h"
 #include "export/drawing_api.h"
+#include "export/result_table.h"
 #include "session/run_to_end.h"
 #include "units/deck_file.h"
 
@@ -23,11 +25,17 @@ struct RunRequest {
   std::string deck_name = "deck.dat";  // the name the error reports give the deck
   std::string report_path;             // the report is also written here, when given
   bool csv = false;                    // the CSV of every result
+  bool results = false;                // every result as typed columns
   bool pdf = false;                    // the report as a PDF, on `paper`
   std::string paper = "fanfold";
   bool charts = false;                 // an SVG chart per basin
   // The drawing module, for the PDF and the charts (export/drawing_loader.h).
   const df_drawing_api* drawing = nullptr;
+  // The caller's request to stop the run before its end (null: never
+  // stopped).  It is read before each record of the report; a stopped run
+  // ends there with F6905 and status 130, the report keeping its whole
+  // records.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 struct RunResult {
@@ -37,6 +45,7 @@ struct RunResult {
   std::string err;     // the bytes of the standard error
   std::optional<RunError> error;  // the error that ended the run, if any
   std::string csv;                // the CSV file's bytes, when asked for
+  ResultTable results;            // the results' columns, when asked for
   std::optional<std::string> pdf; // the PDF file's bytes, when asked for
   std::vector<std::pair<std::string, std::string>> charts;  // file name, SVG text
 };

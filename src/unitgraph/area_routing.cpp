@@ -170,6 +170,7 @@ void AREA_ROUTING_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
               {card.NA, card.DT, card.XL, card.COFF, card.UNUSED, card.BET});
   for (std::int32_t I = 1; I <= zones.NA; ++I)
     report_card(run.results(), kZoneCard, {zones.ZAREA(I), zones.ZLEN(I), zones.ZFALL(I)}, I);
+  run.results().basin_area(zones.ATOT);
   write_zones(run, card, zones);
 
   real C1, C2;

@@ -75,6 +75,7 @@ void NAKAYASU_UH(Run& run, const std::int32_t& NYEAR, const Rains& RAIN,
   const NakayasuCard card = read_nakayasu_card(run.in());
   run.computing("the Nakayasu unit hydrograph", run.in().last_card());
   report_card(run.results(), kNakayasuCard, {card.XL, card.AREA, card.DT, card.C});
+  run.results().basin_area(card.AREA);
   const real DT = card.DT;
   NakayasuShape shape;
   nakayasu_shape(card.XL, card.AREA, DT, run.TUH, shape);

@@ -28,6 +28,9 @@ std::optional<std::string_view> DeckFile::next_line() {
     const char* from = buffer_.get() + begin_;
     const char* to = buffer_.get() + end_;
     const char* lf = std::find(from, to, '\n');
+    // One more for the CR of a CR LF line end.
+    if (line_text_.size() + static_cast<std::size_t>(lf - from) > kLongestLine + 1)
+      raise_not_a_deck();
     line_text_.append(from, lf);
     begin_ = static_cast<std::size_t>(lf - buffer_.get());
     if (lf != to) {
@@ -36,8 +39,32 @@ std::optional<std::string_view> DeckFile::next_line() {
       break;
     }
   }
+  if (line_text_.size() > kLongestLine) raise_not_a_deck();
   ++line_;
   return line_text_;
+}
+
+// Whole lines of nothing but blanks in the buffer are passed over; a line that goes on past
+// the buffer's end is left for next_line, which reads it across the chunks.
+long DeckFile::pass_blank_lines() {
+  long passed = 0;
+  for (;;) {
+    if (begin_ == end_ && !fill()) break;
+    const char* p = buffer_.get() + begin_;
+    const char* const to = buffer_.get() + end_;
+    const char* line = p;
+    while (p != to) {
+      while (p != to && *p == ' ') ++p;
+      if (p != to && *p == '\r' && p + 1 != to && p[1] == '\n') ++p;
+      if (p == to || *p != '\n') break;
+      line = ++p;
+      ++passed;
+    }
+    begin_ = static_cast<std::size_t>(line - buffer_.get());
+    if (line != to) break;
+  }
+  line_ += passed;
+  return passed;
 }
 
 bool DeckFile::fill() {
@@ -81,6 +108,15 @@ RunError DeckFile::end_of_deck() const {
   return io_error(fnum::kEndOfFile, Statement::Read, input_.name,
                   "end of file: a card was read after the last line of the deck (" +
                       std::to_string(line_) + (line_ == 1 ? " line)" : " lines)"));
+}
+
+void DeckFile::raise_not_a_deck() const {
+  RunError error = io_error(fnum::kNotADeck, Statement::Read, input_.name,
+                            "not a deck: line " + std::to_string(line_ + 1) + " is longer than " +
+                                std::to_string(kLongestLine) +
+                                " characters (a card reads at most 80 columns)");
+  error.line = line_ + 1;
+  throw error;
 }
 
 void DeckFile::close() {

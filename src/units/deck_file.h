@@ -1,6 +1,7 @@
 // The input deck read from a file, a device or the console, one card (line)
 // at a time.  The bytes come in chunks through a fixed buffer, so memory
-// stays the same however long the deck is; only the current line is kept.
+// stays the same however long the deck is; only the current line is kept,
+// and a line is at most kLongestLine long.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,10 @@ struct DeckInput {
 class DeckFile : public CardSource {
  public:
   static constexpr std::size_t kChunk = 64 * 1024;
+  // A card reads at most 80 columns; a line of more than a MiB is no card
+  // of a deck (a device that never ends a line, a binary file), and the run
+  // ends there rather than keep it.
+  static constexpr std::size_t kLongestLine = 1024 * 1024;
 
   // `connect` names and opens the deck; it is called by the first read.
   using Connect = std::function<DeckInput()>;
@@ -40,6 +45,7 @@ class DeckFile : public CardSource {
   std::optional<std::string_view> next_line() override;
   RunError end_of_deck() const override;
   long line_number() const override { return line_; }
+  long pass_blank_lines() override;
   const std::string& name() const override { return input_.name; }
 
   bool connected() const { return connected_; }
@@ -48,6 +54,7 @@ class DeckFile : public CardSource {
  private:
   bool fill();
   std::size_t read_stream(char* into, std::size_t size);
+  [[noreturn]] void raise_not_a_deck() const;
 
   Connect connect_;
   bool connected_ = false;

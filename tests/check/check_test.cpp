@@ -290,15 +290,15 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
       // The volume check of a unit hydrograph handed on as it is: between 0.9
       // and 1.1 it is about 1.  A long basin is cut after 50 ordinates, a
       // small one overshoots.
-      {"VOL 0.917, a long basin", n1.c_str(), 14, "   200.000    48.000     0.500     0.650", kNone},
-      {"VOL 0.881, a longer one", n1.c_str(), 14, "   250.000    48.000     0.500     0.650",
+      {"VOL 0.925, a long basin", n1.c_str(), 14, "   100.000   200.000     0.500     0.650", kNone},
+      {"VOL 0.855, a longer one", n1.c_str(), 14, "   150.000   400.000     0.500     0.650",
        "deck\\.dat:14:21-30: warning: the unit hydrograph is cut after 50 ordinates \\(50 DT = "
        "25 h\\): its volume check is 0\\.8[0-9]+ instead of about 1, so the floods lose that "
        "share of the rain\n",
        true},
-      {"VOL 1.087, a small basin", n1.c_str(), 14, "    12.500     1.500     1.000     0.650", kNone},
-      {"VOL 1.102, a smaller one", n1.c_str(), 14, "    12.500     1.000     1.000     0.650",
-       "deck\\.dat:14:21-30: warning: the volume check is 1\\.10[0-9]+ instead of about 1: the "
+      {"VOL 1.098, a small basin", n1.c_str(), 14, "     2.000     1.500     1.000     0.650", kNone},
+      {"VOL 1.117, a smaller one", n1.c_str(), 14, "     2.000     1.000     1.000     0.650",
+       "deck\\.dat:14:21-30: warning: the volume check is 1\\.11[0-9]+ instead of about 1: the "
        "floods hold that many times the rain\n",
        true},
       // A runoff coefficient from 10 to 100 looks like a percentage.
@@ -680,8 +680,12 @@ TEST(DeckCheck, TheTablesThatPrintAsterisksAreWarnedOf) {
       "return period, the flood hydrograph of the 10-year return period and the flood hydrograph "
       "of the 50-year return period: [0-9]+ values do not fit their fields, the largest [0-9.]+ in "
       "the F7\\.2 field at columns 17-23 of report line [0-9]+; it comes from the values of card "
-      "N1, Nakayasu basin card of basin 1 of job 1\n");
-  EXPECT_TRUE(std::regex_match(r.out, kTable)) << r.out;
+      "N1, Nakayasu basin card of basin 1 of job 1");
+  // The basin is far outside the world's envelopes too; those warnings stand
+  // beside this one.
+  int tables = 0;
+  for (const std::string& line : lines_of(r.out)) tables += std::regex_match(line, kTable);
+  EXPECT_EQ(tables, 1) << r.out;
 }
 
 // The variants of a deck: each line taken away, doubled, cut in half, a

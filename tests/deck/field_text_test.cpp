@@ -32,7 +32,16 @@ TEST(FieldText, RealsInTheirColumnsWithTheirPoint) {
       {1.0e20f, 10, 2, "     1.E20"},  // an exponent, the point kept
       {1.5e-20f, 10, 2, "   1.5E-20"},
       {12345.67f, 8, 2, "12345.67"},   // the whole field
-      {123456.78f, 8, 2, nullptr},     // 123456.78: nine characters
+      // Where no text with its point fits: the other forms the card reader
+      // takes, the shortest first.
+      {123456.78f, 8, 2, "12345678"},  // the implied decimals
+      {474836.47f, 8, 2, "47483647"},
+      {12345678.0f, 8, 0, "12345678"},  // integer digits in F8.0
+      {0.6999999f, 8, 2, ".6999999"},  // no leading zero
+      {2.72371e-36f, 10, 3, " 272371-38"},  // implied decimals and an exponent without E
+      {1.5e20f, 10, 3, "    1.5E20"},
+      {-0.6999999f, 8, 2, nullptr},    // -.6999999: nine characters
+      {1234567.9f, 8, 2, nullptr},
       {std::numeric_limits<float>::min(), 8, 2, nullptr},
       {std::numeric_limits<float>::quiet_NaN(), 10, 2, nullptr},
       {std::numeric_limits<float>::infinity(), 10, 2, nullptr},
@@ -56,11 +65,23 @@ TEST(FieldText, IntegersRightInTheirColumns) {
   EXPECT_FALSE(integer_field_text(-10000, 5));
 }
 
-TEST(FieldText, ListValuesAndJsonTextAreTheShortest) {
-  EXPECT_EQ(list_real_text(75.0f), "75");
-  EXPECT_EQ(list_real_text(0.5f), "0.5");
-  EXPECT_EQ(shortest_real_text(0.65f), "0.65");
-  EXPECT_EQ(shortest_real_text(1.0e20f), "1e+20");
+TEST(FieldText, ValueTextIsTheShortestThatReadsBack) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {{75.0f, "75"}, {60.0f, "60"}, {12.5f, "12.5"}, {0.6f, "0.6"}, {0.65f, "0.65"},
+               {1.5e20f, "1.5E20"}, {1.0e20f, "1E20"}, {2.5e-30f, "2.5E-30"}, {-0.0f, "-0"}};
+  for (const auto& c : cases) EXPECT_EQ(value_text(c.value), c.text) << c.value;
+}
+
+// A card is one line: an LF never stands in a text, a lone CR does, and a CR
+// at the end of the text gets a blank after it so it is not the line's end.
+TEST(FieldText, TextsOfOneLine) {
+  EXPECT_TRUE(is_one_line("A\rB"));
+  EXPECT_FALSE(is_one_line("A\nB"));
+  EXPECT_EQ(text_field_text("A\rB"), "A\rB");
+  EXPECT_EQ(text_field_text("AB\r"), "AB\r ");
+  EXPECT_EQ(text_field_text(""), "");
 }
 
 // Whatever the value, a text that is written reads back as the same single
@@ -87,8 +108,8 @@ TEST(FieldText, EveryTextWrittenReadsBackTheSameValue) {
       ASSERT_EQ(std::memcmp(&back, &v, sizeof v), 0) << *t << " for " << v;
     }
     float back = 1.0f;
-    ASSERT_EQ(read_real(list_real_text(v), 0, back), FieldStatus::Ok);
-    ASSERT_EQ(std::memcmp(&back, &v, sizeof v), 0) << list_real_text(v);
+    ASSERT_EQ(read_real(value_text(v), 0, back), FieldStatus::Ok);
+    ASSERT_EQ(std::memcmp(&back, &v, sizeof v), 0) << value_text(v);
   }
   EXPECT_GT(written, 5000);
 }

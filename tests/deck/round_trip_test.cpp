@@ -108,6 +108,41 @@ TEST(RoundTrip, EveryVariantOfTheExamples) {
   EXPECT_GT(refused, 50);
 }
 
+// A METHOD 1 deck with the ratio card S4 (two F8.2 fields), the title and
+// the basin card N1 (4F10.3) given.
+std::string deck_of(const std::string& s4, const std::string& title, const std::string& n1) {
+  return "    1\n    1\n   10    230.00\n    1    1\n0 0\n"
+         "    0   12      1.00    0     2.000\n    2\n" + s4 + "\n" + title + "\n" + n1 +
+         "\n    0\n";
+}
+
+// Every form of a value that the card reader takes converts and comes back,
+// and so does a title with a lone CR in it (escaped in the JSON): the JSON
+// runs to the cards' report.
+TEST(RoundTrip, EveryFormTheCardReaderTakes) {
+  const std::string n1 = "    12.500    48.000     1.000     0.650";
+  const struct {
+    std::string deck;
+    const char* json;  // a text the JSON holds
+  } cases[] = {
+      {deck_of("47483648   14.00", "KAWA", n1), "474836.47"},          // implied decimals
+      {deck_of(".6999999   14.00", "KAWA", n1), "0.6999999"},          // no leading zero
+      {deck_of("   18.00   14.00", "KAWA", "    12.500    48.000     1.000272.371-38"),
+       "2.72371e-36"},                                                // an exponent without E
+      {deck_of("   18.00   14.00", "KAWA", "  1.5+20    48.000     1.000     0.650"),
+       "1.5e+20"},                                                    // an exponent where needed
+      {deck_of("    1800 1.4E+01", "KAWA", "     12500     48000      1000       650"),
+       "\"XL\": 12.5"},                                               // integer digits
+      {deck_of("   18.00   14.00", "KA\rWA", n1), "\"KA\\rWA\""},       // a lone CR
+      {deck_of("   18.00   14.00", "KAWA\r\r", n1), "\"KAWA\\r\""},     // a CR before the line end
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(expect_round_trip(c.deck)) << c.deck;
+    const ProgramResult json = option("--to-json", "deck.dat", c.deck);
+    EXPECT_NE(json.out.find(c.json), std::string::npos) << json.out;
+  }
+}
+
 // Decks whose runs stop in a formula convert all the same, and their JSON
 // runs stop where they do.
 TEST(RoundTrip, DecksThatStopInAFormula) {

@@ -55,7 +55,7 @@ TEST(CheckOptions, HelpListsThem) {
   EXPECT_NE(usage.find("  --check DECK "), std::string::npos);
   EXPECT_NE(usage.find("  --explain DECK "), std::string::npos);
   EXPECT_NE(usage.find("--check=DECK, --explain=DECK"), std::string::npos);
-  EXPECT_NE(usage.find("3 warnings"), std::string::npos);
+  EXPECT_NE(usage.find("  3              warnings only\n"), std::string::npos);
 }
 
 TEST(CheckOptions, AWrongLineEndsWithStatus2) {

@@ -195,12 +195,17 @@ TEST(Csv, ARunEndingOnAnErrorKeepsEveryCompleteRow) {
   // whose card is missing, the job's inputs that it was begun with.
   const auto rows = records(csv);
   ASSERT_EQ(rows.size(), 24u);
-  for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 11) << row;
-  EXPECT_EQ(rows[1], "1,1,NISHI BROOK (KAJIYAMA),3,input,RAIN,mm,2,0,,,150");
-  EXPECT_EQ(rows[4], "1,1,NISHI BROOK (KAJIYAMA),3,input,XL,km,0,0,,,10");
-  EXPECT_EQ(rows[5], "1,1,NISHI BROOK (KAJIYAMA),3,input,AREA,km2,0,0,,,30");
-  EXPECT_EQ(rows[6], "1,1,NISHI BROOK (KAJIYAMA),3,kajiyama_peak,QPK,m3/s,2,0,,0.0072,255.07613");
-  EXPECT_EQ(rows[21], "1,2,KITA RIVER AT THE GAUGE (KAJIYAMA),3,input,RAIN,mm,2,0,,,150");
+  for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 12) << row;
+  EXPECT_EQ(rows[1], "1,1,NISHI BROOK (KAJIYAMA),3,input,RAIN,mm,2,0,,,150,");
+  EXPECT_EQ(rows[4], "1,1,NISHI BROOK (KAJIYAMA),3,input,XL,km,0,0,,,10,");
+  EXPECT_EQ(rows[5], "1,1,NISHI BROOK (KAJIYAMA),3,input,AREA,km2,0,0,,,30,");
+  // The peak's K from K1's AREA of 30 km2: log10 255.07613 = 2.4066698,
+  // log10 30 = 1.4771213; K = 10 x (1 - (2.4066698 - 6) / (1.4771213 - 8))
+  // = 10 x (1 - 0.5508810) = 4.491190.
+  const std::string peak = "1,1,NISHI BROOK (KAJIYAMA),3,kajiyama_peak,QPK,m3/s,2,0,,0.0072,255.07613,";
+  ASSERT_EQ(rows[6].substr(0, peak.size()), peak);
+  EXPECT_NEAR(std::stod(rows[6].substr(peak.size())), 4.491190, 1e-5);
+  EXPECT_EQ(rows[21], "1,2,KITA RIVER AT THE GAUGE (KAJIYAMA),3,input,RAIN,mm,2,0,,,150,");
 }
 
 // A PDF is whole only once its last sheet and its index are written: one

@@ -63,6 +63,9 @@ TEST(RunError, CarriesItsTextAndItsParts) {
       {"internal", [] { throw internal_error("bad_alloc"); },
        "\r\nrun-time error F6999: INTERNAL\r\n- bad_alloc\r\n", 1, 6999, "F6999",
        Statement::Internal, "", "bad_alloc"},
+      {"stopped", [] { throw stopped_error(); },
+       "\r\nrun-time error F6905: STOP\r\n- the run was stopped before its end\r\n", 130, 6905,
+       "F6905", Statement::Stop, "", "the run was stopped before its end"},
   };
   for (const PartsCase& c : cases) {
     const RunError e = raised(c.raise);

@@ -50,7 +50,7 @@ TEST(TitleText, DropsTheBlanksAroundTheTitle) {
 
 const char kHeader[] =
     "job,basin,title,method,quantity,name,unit,return_period_years,step,time_h,coefficient,"
-    "value\r\n";
+    "value,francou_rodier_k\r\n";
 
 TEST(CsvResults, PeakRowsOfBothFormulas) {
   const std::string path = temp_dir() + "/peaks.csv";
@@ -63,12 +63,25 @@ TEST(CsvResults, PeakRowsOfBothFormulas) {
     csv.basin(2, 4, 4, title("DRAIN"));
     csv.rational_peak(50, real(0.7f), real(12.5f));
     csv.basin_end();
+    // With the basin's area handed on, each peak's K: AREA 100 km2, so
+    // log10(AREA / 1e8) = -6 and K = 10 x (1 - log10(Q / 1e6) / -6):
+    // Q 1000 gives 10 x (1 - 0.5) = 5; Q 1e6 gives 10 x (1 - 0) = 10.
+    csv.basin(2, 5, 3, title("HIGASHI"));
+    csv.basin_area(real(100.0f));
+    csv.kajiyama_peak(10, real(0.0072f), real(1000.0f));
+    csv.basin_end();
+    csv.basin(2, 6, 4, title("MINAMI"));
+    csv.basin_area(real(100.0f));
+    csv.rational_peak(50, real(0.7f), real(1.0e6f));
+    csv.basin_end();
     EXPECT_TRUE(csv.close());
   }
   EXPECT_EQ(read_file(path), std::string(kHeader) +
                                  "2,3,\"NISHI, BROOK\",3,kajiyama_peak,QPK,m3/s,10,0,,0.0072,"
-                                 "299.4372\r\n"
-                                 "2,4,DRAIN,4,rational_peak,QR,m3/s,50,0,,0.7,12.5\r\n");
+                                 "299.4372,\r\n"
+                                 "2,4,DRAIN,4,rational_peak,QR,m3/s,50,0,,0.7,12.5,\r\n"
+                                 "2,5,HIGASHI,3,kajiyama_peak,QPK,m3/s,10,0,,0.0072,1000,5\r\n"
+                                 "2,6,MINAMI,4,rational_peak,QR,m3/s,50,0,,0.7,1e+06,10\r\n");
 }
 
 TEST(CsvResults, RainfallUnitHydrographFloodAndItsPeak) {
@@ -91,6 +104,9 @@ TEST(CsvResults, RainfallUnitHydrographFloodAndItsPeak) {
   const std::string path = temp_dir() + "/flood.csv";
   CsvResults csv(path);
   csv.basin(1, 1, 1, title("KAWA"));
+  // AREA 1e4 km2: log10(AREA / 1e8) = -4; QMAX 25 gives log10(25 / 1e6) =
+  // 1.3979400 - 6 = -4.6020600, K = 10 x (1 - 1.1505150) = -1.505150.
+  csv.basin_area(real(1.0e4f));
   csv.effective_rainfall(1, IYEAR, REFF, 2, real(1.0f));
   csv.unit_hydrograph(UH, TUH);
   csv.flood(25, TUH, QFL);
@@ -100,16 +116,20 @@ TEST(CsvResults, RainfallUnitHydrographFloodAndItsPeak) {
   const std::string text = read_file(path);
   const std::string p = "1,1,KAWA,1,";
   std::string want = kHeader;
-  want += p + "effective_rainfall,REFF,mm,25,1,1,,10\r\n" + p +
-          "effective_rainfall,REFF,mm,25,2,2,,20\r\n";
+  want += p + "effective_rainfall,REFF,mm,25,1,1,,10,\r\n" + p +
+          "effective_rainfall,REFF,mm,25,2,2,,20,\r\n";
   for (int K = 1; K <= 50; ++K)
     want += p + "unit_hydrograph,UH,m3/s/mm,0," + std::to_string(K) + "," + std::to_string(K) + ",," +
-            (K <= 3 ? std::string(K == 2 ? "2" : "1") : "0") + "\r\n";
+            (K <= 3 ? std::string(K == 2 ? "2" : "1") : "0") + ",\r\n";
   for (int K = 1; K <= 50; ++K)
     want += p + "flood_discharge,QHYD,m3/s,25," + std::to_string(K) + "," + std::to_string(K) + ",," +
-            (K <= 4 ? shortest_text(flood[K - 1]) : "0") + "\r\n";
-  want += p + "flood_peak,QMAX,m3/s,25,3,3,,25\r\n";
-  EXPECT_EQ(text, want);
+            (K <= 4 ? shortest_text(flood[K - 1]) : "0") + ",\r\n";
+  const std::string peak = p + "flood_peak,QMAX,m3/s,25,3,3,,25,";
+  ASSERT_EQ(text.substr(0, want.size()), want);
+  const std::string last = text.substr(want.size());
+  ASSERT_EQ(last.substr(0, peak.size()), peak);
+  EXPECT_NEAR(std::stod(last.substr(peak.size())), -1.505150, 1e-5);
+  EXPECT_EQ(last.substr(last.size() - 2), "\r\n");
 }
 
 TEST(CsvResults, AnEqualLaterHighIsThePeakAsOnThePlot) {

@@ -79,6 +79,53 @@ def test_json_and_back_is_the_same_deck(path, tmp_path):
     assert designflood.read_deck(tmp_path / "deck.json").to_json() == text
 
 
+@pytest.mark.parametrize("name", ["deck.json", "N.JSON", "n.Json  "])
+def test_a_deck_named_json_in_any_case_reads_as_json(name, tmp_path):
+    text = designflood.read_deck(SAMPLE).to_json()
+    (tmp_path / name).write_text(text)
+    assert designflood.is_json_deck_name(name)
+    assert designflood.read_deck(tmp_path / name).to_json() == text
+
+
+@pytest.mark.parametrize("name, json", [("deck.dat", False), ("json", False), (".json", True),
+                                        ("deck.json.dat", False), ("deck.jso", False)])
+def test_the_json_name_rule_is_the_programs(name, json):
+    assert designflood.is_json_deck_name(name) == json
+
+
+# The card writer's rule, as the workbench asks it: the field's decimals
+# where they fit, else the other forms the card reader takes.
+@pytest.mark.parametrize("value, width, shape, text", [
+    (12.5, 10, {"decimals": 3}, "    12.500"),
+    (60, 10, {"decimals": 2}, "     60.00"),
+    (1.5e20, 10, {"decimals": 3}, "    1.5E20"),
+    (474836.47, 8, {"decimals": 2}, "47483647"),
+    (0.6999999, 8, {"decimals": 2}, ".6999999"),
+    (7, 3, {"integer": True}, "  7"),
+    (-9999, 5, {"integer": True}, "-9999"),
+])
+def test_a_value_is_written_by_the_card_writers_rule(value, width, shape, text):
+    assert designflood.field_text(value, width, **shape) == text
+
+
+@pytest.mark.parametrize("value, width, shape, error", [
+    (100000, 5, {"integer": True}, "100000 does not fit in 5 columns"),
+    (2.5, 5, {"integer": True}, "2.5 is not a whole number"),
+    (1234567.9, 8, {"decimals": 2}, "1234567.9 does not fit in 8 columns"),
+    (float("inf"), 10, {}, "a field holds a finite number, not inf"),
+    (1.0, 0, {}, "a field has at least one column, not 0"),
+])
+def test_a_value_that_cannot_be_written_raises(value, width, shape, error):
+    with pytest.raises(ValueError, match=f"^{error}$"):
+        designflood.field_text(value, width, **shape)
+
+
+@pytest.mark.parametrize("value, text", [(60.0, "60"), (12.5, "12.5"), (0.6, "0.6"),
+                                         (1.5e20, "1.5E20"), (3e-5, "3E-5")])
+def test_a_stored_value_is_shown_by_its_shortest_text(value, text):
+    assert designflood.value_text(value) == text
+
+
 def test_a_json_text_that_is_no_deck_says_where():
     with pytest.raises(designflood.JsonDeckError) as caught:
         designflood.Deck.from_json('{"format": "designflood-deck/1",\n "jobs": 3}')

@@ -1,6 +1,7 @@
 """The Python examples: the sensitivity study makes its plot and its peaks
-rise with CN; the regional study runs on a local Dask cluster of two worker
-processes and gives the command line's peaks for all 300 basins."""
+rise with CN; the regional study runs designflood.study on a local Dask
+cluster of two worker processes and gives the study's peaks for all 300
+basins, the command line's."""
 
 import csv
 import importlib.util
@@ -10,6 +11,8 @@ import subprocess
 import sys
 
 import pytest
+
+import designflood
 
 from conftest import EXE, SOURCE
 
@@ -69,23 +72,29 @@ def test_sensitivity_plots_peaks_that_rise_with_the_curve_number(tmp_path):
 @pytest.mark.skipif(not (have("distributed") and have("matplotlib")),
                     reason="python3-distributed or python3-matplotlib is not installed")
 def test_regional_study_on_a_local_cluster_gives_the_command_lines_peaks(tmp_path):
+    import pandas
     run_example("regional_study.py", tmp_path, "--plot", "study.png", "--peaks", "peaks.csv")
     assert (tmp_path / "study.png").read_bytes().startswith(PNG)
-    peaks = read_rows(tmp_path / "peaks.csv")
+    peaks = pandas.read_csv(tmp_path / "peaks.csv", keep_default_na=False, na_values=[""])
+    assert sorted(peaks["basin"].unique()) == list(range(1, 301)) and len(peaks) == 900
+    assert (peaks["status"] == "ok").all()
+    # The study's long form of the same table and templates, whose every
+    # peak test_study.py holds against the command line's CSV of its deck.
     sys.path.insert(0, str(EXAMPLES))
     try:
         import regional_study
     finally:
         sys.path.remove(str(EXAMPLES))
-    table = regional_study.read_table(EXAMPLES / "regional_basins.csv")
-    assert len(table) == 300
-    assert sorted({int(p["basin"]) for p in peaks}) == list(range(1, 301))
-    for row in table:
-        theirs = cli_peaks(regional_study.deck_for(row), tmp_path / f"cli{row['basin']}")
-        if row["method"] == "3":
-            # The middle one of the five Kajiyama coefficients.
+    here = designflood.study(EXAMPLES / "regional_basins.csv", regional_study.TEMPLATES,
+                             regional_study.FIELDS, long=True)
+    here["status"] = here["status"].astype(str)
+    pandas.testing.assert_frame_equal(peaks, here, check_dtype=False)
+    table = pandas.read_csv(EXAMPLES / "regional_basins.csv")
+    decks = designflood.study.decks(table, regional_study.TEMPLATES, regional_study.FIELDS)
+    for k in (0, 1, 2):
+        theirs = cli_peaks(decks[k], tmp_path / f"cli{k}")
+        if table.loc[k, "method"] == 3:
             middle = sorted({r["coefficient"] for r in theirs}, key=float)[2]
             theirs = [r for r in theirs if r["coefficient"] == middle]
-        mine = [p for p in peaks if p["basin"] == row["basin"]]
-        assert [(int(p["return_period"]), float(p["peak_m3s"])) for p in mine] == \
-            [(int(r["return_period_years"]), float(r["value"])) for r in theirs], row["name"]
+        mine = peaks[peaks["basin"] == table.loc[k, "basin"]]
+        assert [float(v) for v in mine["peak_m3s"]] == [float(r["value"]) for r in theirs]

@@ -10,6 +10,8 @@ import pytest
 import designflood
 from conftest import EXAMPLE_DECKS, kajiyama_deck
 
+SAMPLE = next(p for p in EXAMPLE_DECKS if p.name == "sample.dat")
+
 # (CSV quantity, DataFrame, its value column), as the package documents them.
 FRAMES = [("flood_discharge", "hydrographs", "discharge_m3s"), ("flood_peak", "peaks", "peak_m3s"),
           ("effective_rainfall", "effective_rainfall", "rainfall_mm"),
@@ -75,3 +77,51 @@ def test_a_run_that_stops_early_has_frames_of_the_basins_before():
     peaks = caught.value.result.kajiyama_peaks
     assert set(peaks["basin"]) == {1}
     assert len(peaks) == 5
+
+
+def variants():
+    """The example decks, and variants of each basin of the sample and of the
+    methods' decks: other areas, lengths and runoff coefficients."""
+    decks = [designflood.read_deck(p) for p in EXAMPLE_DECKS]
+    for path in [p for p in EXAMPLE_DECKS if p.parent.name == "methods"] + [SAMPLE]:
+        for k, (area, scale) in enumerate([(3.5, 0.5), (120.25, 1.5), (0.75, 2.0)]):
+            deck = designflood.read_deck(path)
+            deck.name = f"{path.stem}_{k}.dat"
+            for job in deck.jobs:
+                for basin in job.basins:
+                    fields = basin.fields()
+                    if "AREA" in fields:
+                        basin.AREA = area
+                    if fields.get("C") is not None:
+                        basin.C = min(0.95, fields["C"] * scale)
+            decks.append(deck)
+    return decks
+
+
+def test_the_frames_and_the_csv_hold_the_command_lines_values_for_many_decks(cli):
+    decks = variants()
+    results = designflood.run_many(decks, threads=4)
+    for deck, got in zip(decks, results):
+        result = got if isinstance(got, designflood.Result) else got.result
+        done = cli(deck.to_cards().encode(), "deck.dat", ["--csv", "out.csv"])
+        text = (done.folder / "out.csv").read_bytes()
+        assert result.csv_bytes() == text, deck.name
+        rows = list(csv.DictReader(io.StringIO(text.decode())))
+        frame = result.rows
+        assert list(frame.columns) == text.decode().split("\r\n")[0].split(",")
+        assert len(frame) == len(rows), deck.name
+        for column in frame.columns:
+            mine = list(frame[column])
+            if frame[column].dtype == object:
+                assert mine == [r[column] for r in rows], (deck.name, column)
+            else:
+                theirs = [number(r[column]) for r in rows]
+                assert all(a == b or (math.isnan(a) and math.isnan(b))
+                           for a, b in zip(mine, theirs)), (deck.name, column)
+
+
+def test_a_frame_is_built_once_and_kept():
+    result = designflood.run(designflood.read_deck(SAMPLE))
+    assert result.peaks is result.peaks
+    assert result.hydrographs is result.frame("flood_discharge")
+    assert result.rows is result.rows

@@ -73,3 +73,24 @@ def test_drawings_made_side_by_side_are_those_made_alone():
     for a, m in zip(alone, many):
         assert m.charts == a.charts and m.report == a.report
         assert dated.sub(b"", m.pdf) == dated.sub(b"", a.pdf)
+
+
+def test_a_stop_flag_and_ctrl_c_stop_every_run_and_the_threads_serve_on():
+    import _thread
+    import time
+    sample = next(d for d in good_decks() if d.name.endswith("sample.dat"))
+    flag = designflood.StopFlag()
+    flag.set()
+    stopped = designflood.run_many([sample] * 20, threads=4, stop=flag)
+    assert all(isinstance(r, designflood.RunError) and r.number == 6905 for r in stopped)
+    # Ctrl-C while thousands of runs are under way: they stop at their next
+    # record, and KeyboardInterrupt is raised once all have ended.
+    timer = threading.Timer(0.2, _thread.interrupt_main)
+    began = time.monotonic()
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        designflood.run_many([sample] * 50000, threads=2)
+    timer.join()
+    assert time.monotonic() - began < 5
+    again = designflood.run_many([sample] * 8, threads=4)
+    assert [r.report for r in again] == [designflood.run(sample).report] * 8

@@ -4,6 +4,8 @@ installed package runs the sample as the command line does."""
 
 import importlib.util
 import os
+import pathlib
+import shutil
 import subprocess
 import sys
 
@@ -37,3 +39,12 @@ def test_pip_install_from_the_checkout_without_a_network(tmp_path):
     subprocess.run([EXE, "sample.dat", "report.txt"], cwd=tmp_path, check=True,
                    capture_output=True)
     assert ran.stdout == (tmp_path / "report.txt").read_bytes()
+    # The workbench comes along, and its page where npm built it.
+    page = subprocess.run([str(venv / "bin" / "python"), "-c",
+                           "from designflood.workbench.app import default_bundle_dir;"
+                           "print(default_bundle_dir())"],
+                          env=env, cwd=tmp_path, capture_output=True, text=True, check=True)
+    if shutil.which("npm"):
+        folder = pathlib.Path(page.stdout.strip())
+        assert str(venv) in str(folder)
+        assert (folder / "index.html").is_file() and (folder / "workbench.js").is_file()

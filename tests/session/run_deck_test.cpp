@@ -4,11 +4,14 @@
 // command line's --csv writes.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "errors/where_line.h"
+#include "export/csv_results.h"
 #include "session/run_deck.h"
 #include "program.h"
 
@@ -80,15 +83,19 @@ TEST(RunDeck, RunsInThreadsSideBySideGiveWhatEachGivesAlone) {
     expect_golden(kDecks[k % std::size(kDecks)], results[k]);
 }
 
+// The CSV kept as it is written, and the one written afterwards from the
+// rows kept as columns, are both the command line's file.
 TEST(RunDeck, TheCsvInMemoryIsTheCommandLinesCsv) {
   for (const Golden& g : kDecks) {
     RunRequest request = request_for(g);
     request.csv = true;
+    request.results = true;
     const RunResult r = run_deck(request);
     const std::string dir = temp_dir();
     write_file(dir + "/deck.dat", request.cards);
     run_executable_args(dir, {"--csv", "out.csv", "deck.dat", "report.txt"});
     EXPECT_EQ(r.csv, read_file(dir + "/out.csv")) << g.name;
+    EXPECT_EQ(csv_text(r.results), r.csv) << g.name;
     EXPECT_FALSE(r.pdf.has_value());
     EXPECT_TRUE(r.charts.empty());
   }
@@ -155,6 +162,70 @@ TEST(RunDeck, TheFloatingPointFlagsOfOneRunStayInItsThread) {
         expect_golden(kDecks[0], r);
       }
     }
+}
+
+}  // namespace
+}  // namespace df::test
+
+namespace df::test {
+namespace {
+
+// One Nakayasu job of `basins` basins, each with its tables and plots: a
+// deck that runs for a while.
+std::string long_deck(int basins) {
+  std::string deck =
+      "    1\n    3\n    2    150.00\n   10    230.00\n   50    310.00\n" +
+      std::string(5 - std::to_string(basins).size(), ' ') + std::to_string(basins) + "    1\n"
+      "0 0\n    0   12      1.00    1     2.000\n   12\n"
+      "   20.00   15.00   12.00   10.00    8.50\n    7.50    6.70    6.00    5.50    5.00\n"
+      "    4.60    4.30\n";
+  for (int k = 0; k < basins; ++k)
+    deck += "KAWA RIVER\n    12.000    45.000     1.000     0.600\n    1\n";
+  return deck;
+}
+
+void expect_stopped(const RunResult& r, const std::string& whole_report) {
+  ASSERT_TRUE(r.error.has_value());
+  EXPECT_EQ(r.status, 130);
+  EXPECT_EQ(r.error->code(), "F6905");
+  EXPECT_EQ(r.error->text,
+            "\r\nrun-time error F6905: STOP\r\n- the run was stopped before its end\r\n");
+  EXPECT_EQ(r.err.substr(0, r.error->text.size()), r.error->text);
+  // The report keeps whole records: it is the run's report up to a line end.
+  EXPECT_LT(r.report.size(), whole_report.size());
+  EXPECT_EQ(whole_report.compare(0, r.report.size(), r.report), 0);
+  if (!r.report.empty()) {
+    EXPECT_EQ(r.report.substr(r.report.size() - 2), "\r\n");
+  }
+}
+
+TEST(RunDeck, AStoppedRunEndsAtARecordWithItsOwnReportAndStatus) {
+  RunRequest request;
+  request.cards = long_deck(400);
+  const RunResult whole = run_deck(request);
+  ASSERT_EQ(whole.status, 0);
+
+  // Asked before it begins, the run writes no record.
+  std::atomic<bool> stop{true};
+  request.stop = &stop;
+  const RunResult at_once = run_deck(request);
+  expect_stopped(at_once, whole.report);
+  EXPECT_TRUE(at_once.report.empty());
+
+  // Asked while it runs, from another thread, it ends at the next record.
+  stop = false;
+  RunResult stopped;
+  std::thread run([&] { stopped = run_deck(request); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  stop = true;
+  run.join();
+  expect_stopped(stopped, whole.report);
+
+  // A flag never set changes nothing.
+  stop = false;
+  const RunResult unstopped = run_deck(request);
+  EXPECT_EQ(unstopped.status, 0);
+  EXPECT_EQ(unstopped.report, whole.report);
 }
 
 }  // namespace

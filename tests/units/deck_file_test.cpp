@@ -125,6 +125,96 @@ INSTANTIATE_TEST_SUITE_P(
       return "case" + std::to_string(info.index);
     });
 
+DeckFile memory_deck(const std::string& bytes, std::size_t chunk = DeckFile::kChunk) {
+  return DeckFile(
+      [&bytes] {
+        DeckInput in;
+        in.name = "deck.dat";
+        in.text = bytes;
+        in.in_memory = true;
+        return in;
+      },
+      chunk);
+}
+
+// A line of more than a MiB is no card of a deck: the run ends at it with
+// the report that names it, whatever the chunks; a MiB (and its CR) reads.
+struct LongLine {
+  const char* what;
+  std::string bytes;
+  int cards_before;  // cards read whole before the report, -1 for none
+};
+
+void PrintTo(const LongLine& c, std::ostream* os) { *os << c.what; }
+
+class DeckLineBound : public testing::TestWithParam<LongLine> {};
+
+TEST_P(DeckLineBound, EndsTheRunAtTheLineWithItsReport) {
+  const LongLine& c = GetParam();
+  for (const std::size_t chunk : {std::size_t{4096}, DeckFile::kChunk}) {
+    DeckFile deck = memory_deck(c.bytes, chunk);
+    int read = 0;
+    try {
+      for (;;) {
+        const std::string_view card = deck.next_card();
+        EXPECT_LE(card.size(), DeckFile::kLongestLine);
+        ++read;
+      }
+    } catch (const RunError& e) {
+      if (c.cards_before < 0) {
+        EXPECT_EQ(e.number, fnum::kEndOfFile) << c.what;
+        continue;
+      }
+      const std::string line = std::to_string(c.cards_before + 1);
+      EXPECT_EQ(e.text, "\r\nrun-time error F6418: READ(deck.dat)\r\n- not a deck: line " + line +
+                            " is longer than 1048576 characters (a card reads at most 80 "
+                            "columns)\r\n")
+          << c.what;
+      EXPECT_EQ(e.status, 1);
+      ASSERT_TRUE(e.line.has_value());
+      EXPECT_EQ(*e.line, c.cards_before + 1);
+      EXPECT_EQ(read, c.cards_before) << c.what;
+    }
+  }
+}
+
+const std::string kMiB(DeckFile::kLongestLine, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DeckLineBound,
+    testing::Values(LongLine{"a MiB and LF reads", "    1\n" + kMiB + "\n", -1},
+                    LongLine{"a MiB and CR LF reads", kMiB + "\r\n    1", -1},
+                    LongLine{"a MiB as the last line reads", kMiB, -1},
+                    LongLine{"one more ends the run", "    1\n" + kMiB + "x\n", 1},
+                    LongLine{"one more with CR LF too", kMiB + "x\r\n", 0},
+                    LongLine{"one more as the last line", "A\nB\n" + kMiB + "x", 2},
+                    LongLine{"a CR inside counts", kMiB + "\r\r\n", 0}),
+    [](const testing::TestParamInfo<LongLine>& info) {
+      return "case" + std::to_string(info.index);
+    });
+
+// Lines of blanks alone are passed over at once, from chunk to chunk, and
+// counted in the line numbers; the first line with anything else is left
+// whole.  (A blank line that a chunk cuts is left to next_card.)
+TEST(DeckFile, PassesOverBlankLinesAtOnce) {
+  const std::string bytes = "    1\n\n   \n \r\n\n  \t\n\n\n  x\n" + std::string(10000, '\n') + "  ";
+  for (const std::size_t chunk : {std::size_t{4096}, DeckFile::kChunk}) {
+    DeckFile deck = memory_deck(bytes, chunk);
+    EXPECT_EQ(deck.next_card(), "    1");
+    EXPECT_EQ(deck.pass_blank_lines(), 4) << chunk;
+    EXPECT_EQ(deck.line_number(), 5);
+    EXPECT_EQ(deck.pass_blank_lines(), 0);
+    EXPECT_EQ(deck.next_card(), "  \t");
+    EXPECT_EQ(deck.pass_blank_lines(), 2);
+    EXPECT_EQ(deck.next_card(), "  x");
+    EXPECT_EQ(deck.line_number(), 9);
+    EXPECT_EQ(deck.pass_blank_lines(), 10000);
+    EXPECT_EQ(deck.next_card(), "  ");
+    EXPECT_EQ(deck.line_number(), 10010);
+    EXPECT_EQ(deck.pass_blank_lines(), 0);
+  }
+}
+
 TEST(DeckFile, ConnectsOnItsFirstReadOnly) {
   TempDeck file("    1\n");
   int connections = 0;

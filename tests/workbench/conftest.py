@@ -14,13 +14,15 @@ import pytest
 
 SOURCE = pathlib.Path(os.environ.get("DF_SOURCE_DIR", pathlib.Path(__file__).parents[2]))
 EXE = os.environ.get("DF_EXE", str(SOURCE / "build" / "src" / "designflood"))
-BUNDLE = SOURCE / "workbench" / "dist"
 # The package of the build tree: the compiled core, the workbench beside it.
 sys.path.insert(0, os.environ.get("DF_PYTHON_PATH", str(SOURCE / "build" / "python")))
 
-from designflood.workbench.app import create_app  # noqa: E402
+from designflood.workbench.app import (HOW_TO_BUILD_THE_PAGE, create_app,  # noqa: E402
+                                       default_bundle_dir)
 from designflood.workbench.engine import default_engine  # noqa: E402
 
+# The page the workbench serves: the build's, in the package's own folder.
+BUNDLE = pathlib.Path(default_bundle_dir())
 SAMPLE = (SOURCE / "examples" / "sample.dat").read_bytes()
 
 
@@ -134,7 +136,7 @@ def _browser_missing():
             return f"{need} is not installed (apt-get install chromium chromium-driver)"
     if not (BUNDLE / "workbench.js").exists():
         return f"the page is not built ({BUNDLE}/workbench.js is missing: " \
-               "cd workbench && npm ci && npm run build)"
+               f"{HOW_TO_BUILD_THE_PAGE})"
     try:
         import selenium  # noqa: F401
     except ImportError:
@@ -170,3 +172,15 @@ def chromium():
     driver.quit()
     shutil.rmtree(profile, ignore_errors=True)
     shutil.rmtree(downloads, ignore_errors=True)
+
+
+def pytest_configure(config):
+    config.addinivalue_line("markers", "browser: drives the page in headless chromium")
+
+
+def pytest_collection_modifyitems(items):
+    # The browser tests are a test of their own for CTest (workbench.browser),
+    # so that their skipping shows in its summary.
+    for item in items:
+        if "chromium" in item.fixturenames:
+            item.add_marker(pytest.mark.browser)

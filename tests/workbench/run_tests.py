@@ -1,16 +1,11 @@
-"""Runs the workbench's tests with pytest, or says why they cannot run (exit 77)."""
+"""Runs the workbench's tests with pytest, or says why they cannot run (exit
+77, as when every test skipped)."""
 
-import importlib.util
+import os
 import sys
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from run_pytest import run  # noqa: E402
 
-for module, package in (("pytest", "python3-pytest"), ("flask", "python3-flask")):
-    if importlib.util.find_spec(module) is None:
-        print(f"SKIP: the workbench's tests do not run: {module} is missing "
-              f"(apt-get install {package})")
-        sys.exit(SKIP)
-
-import pytest  # noqa: E402
-
-sys.exit(pytest.main(["-q", "-rs", "-p", "no:cacheprovider", *sys.argv[1:]]))
+sys.exit(run(["--needs", "pytest:python3-pytest", "--needs", "flask:python3-flask",
+              *sys.argv[1:]], "the workbench's tests"))

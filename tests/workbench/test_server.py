@@ -8,7 +8,8 @@ import re
 import pytest
 
 from conftest import SAMPLE
-from designflood.workbench.field_text import field_shape, field_text, put_field
+from designflood.workbench.app import field_shape
+from designflood.workbench.sweep import put_field, typed_text
 
 SAMPLE_TEXT = SAMPLE.decode("latin-1")
 
@@ -184,7 +185,8 @@ def test_an_export_of_another_kind_or_paper_is_refused(client):
     (0.1234, {"width": 10, "text": "     0.600", "value": "0.6"}, "    0.1234"),
     (45.0, {"width": 10, "text": "     45000", "value": "45"}, "    45.000"),
     (3, {"width": 5, "text": "    2", "value": "2"}, "    3"),
-    (80.0, {"width": 4, "text": "75.0", "value": "75", "free": True}, "80.0"),
+    # A free-list value as the deck model writes it.
+    (80.0, {"width": 4, "text": "75.0", "value": "75", "free": True}, "80"),
     (2.0, {"width": 8, "text": "   18.00", "value": "18"}, "    2.00"),
     # Fields of a template, still holding their names: the explanation says
     # how the layout reads them.
@@ -207,9 +209,9 @@ def test_a_fraction_in_an_integer_field_is_not_written(client):
 
 def test_a_value_too_wide_for_its_field_is_not_written(client):
     answer = post(client, "/api/field-text", {
-        "value": 123456.789, "field": {"first": 1, "width": 8, "text": "   18.00", "value": "18"}})
+        "value": 1234567.9, "field": {"first": 1, "width": 8, "text": "   18.00", "value": "18"}})
     assert answer.status_code == 400
-    assert answer.get_json()["error"] == "123456.79 does not fit in 8 columns: the value was not " \
+    assert answer.get_json()["error"] == "1234567.9 does not fit in 8 columns: the value was not " \
                                          "written."
 
 
@@ -218,7 +220,7 @@ def test_a_field_is_put_in_its_columns_and_nowhere_else():
     assert put_field(deck, 2, 11, 10, "    50.500") == b"    1\n    12.000    50.500\r\n"
     assert put_field(deck, 1, 11, 5, "    2") == b"    1         2\n    12.000    45.000\r\n"
     assert field_shape({"text": "   12", "value": "12"}) == (True, 0)
-    assert field_text(7, 3, integer=True) == "  7"
+    assert typed_text(7, {"width": 3, "integer": True}) == "  7"
 
 
 def _rising(points):

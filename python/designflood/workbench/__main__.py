@@ -1,13 +1,14 @@
 """python3 -m designflood.workbench [--port N]: the deck workbench on this machine."""
 
 import argparse
+import os
 import socket
 import sys
 
-from werkzeug.serving import make_server
-
-from .app import create_app
+from .app import HOW_TO_BUILD_THE_PAGE, create_app, default_bundle_dir
 from .engine import default_engine
+from .limits import DEFAULT_LIMITS
+from .serving import make_server
 
 
 def free_port():
@@ -27,25 +28,27 @@ def main(argv=None):
         parser.error(f"--port {options.port} is not a port (0 to 65535)")
     served = {}
     try:
-        # Flask's own toolkit serves, a thread per request, on the loopback
-        # address only; the socket is bound before the address is printed,
-        # and the application learns its port from it.
-        server = make_server("127.0.0.1", options.port,
-                             lambda environ, start: served["app"](environ, start),
-                             threaded=True)
+        # Waitress serves, its bounds in serving.py, on the loopback address
+        # only; the socket is bound before the address is printed, and the
+        # application learns its port from it.
+        server = make_server(lambda environ, start: served["app"](environ, start),
+                             options.port, body_bytes=DEFAULT_LIMITS.request_bytes)
     except OSError as failure:
         print(f"designflood workbench: cannot listen on 127.0.0.1:{options.port}: "
               f"{failure.strerror or failure}", file=sys.stderr)
         return 1
-    port = server.server_port
+    port = server.effective_port
     served["app"] = create_app(default_engine(), port=port)
+    if not os.path.isfile(os.path.join(default_bundle_dir(), "index.html")):
+        print(f"designflood workbench: the page is not built: {HOW_TO_BUILD_THE_PAGE}",
+              file=sys.stderr)
     print(f"designflood workbench: open http://127.0.0.1:{port}/ (Ctrl-C ends it)", flush=True)
     try:
-        server.serve_forever()
+        server.run()
     except KeyboardInterrupt:
         pass
     finally:
-        server.server_close()
+        server.close()
     return 0
 
 

@@ -11,13 +11,14 @@ import os
 
 from flask import Flask, Response, jsonify, request, send_from_directory
 
+from .. import _core
 from .bounded import Bounded
 from .deck_text import DeckRefused, deck_bytes, deck_text
 from .library import load_library, project_root
 from .limits import DEFAULT_LIMITS
+from .request_bounds import check_column, check_field_place, check_real
 from .results import basin_results
-from .field_text import FieldTooNarrow, field_shape, field_text
-from .sweep import run_sweep, sweep_values
+from .sweep import run_sweep, sweep_values, typed_text
 from .web_guards import install_guards
 
 PAPERS = ("fanfold", "a4", "letter")
@@ -25,7 +26,16 @@ BUNDLE_FILES = ("index.html", "workbench.js", "workbench.css", "workbench.js.map
                 "workbench.css.map")
 
 
+# The page in the package's own folder (made by the build, taken by an
+# install), or in a source tree where it was built by hand.
+PAGE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page")
+HOW_TO_BUILD_THE_PAGE = ("build the project where npm is installed (apt-get install nodejs npm), "
+                         "or run npm ci && npm run build in workbench/")
+
+
 def default_bundle_dir():
+    if os.path.isfile(os.path.join(PAGE_DIR, "index.html")):
+        return PAGE_DIR
     return os.path.join(project_root(), "workbench", "dist")
 
 
@@ -46,13 +56,49 @@ def _number(data, name, kind=float):
     raise DeckRefused(f"The request's {name} is missing or not a number.")
 
 
+def _implied_decimals(digits, value):
+    """The decimals a layout implies, seen from a field typed without a point."""
+    number = int(digits)
+    for decimals in range(0, 10):
+        if number != 0 and float(_core.value_text(number / 10 ** decimals)) == float(
+                _core.value_text(value)):
+            return decimals
+    return 0
+
+
+def field_shape(field):
+    """(integer, decimals) of a field: as the explanation of its card gives them,
+    else as its text and value show them."""
+    if "kind" in field or "integer" in field or "decimals" in field:
+        integer = field.get("kind") == "integer" or bool(field.get("integer"))
+        try:
+            return integer, 0 if integer else int(field.get("decimals") or 0)
+        except (TypeError, ValueError):
+            raise DeckRefused("The field's decimals are not a number.") from None
+    text = str(field.get("text", "")).strip()
+    try:
+        value = float(field.get("value"))
+    except (TypeError, ValueError):
+        return False, 0
+    if "." in text:
+        return False, len(text.split(".", 1)[1])
+    digits = text.lstrip("+-")
+    if not digits.isdigit():
+        return False, 0
+    if float(int(text)) == value:
+        return True, 0
+    return False, _implied_decimals(digits, value)
+
+
 def _field_of(where):
     """A field as the page names it: its columns, and how a value is written in it."""
     integer, decimals = field_shape(where)
     width = _number(where, "width", int)
     if not 1 <= width <= 200:
         raise DeckRefused(f"A field of {width} columns is not a field of a card.")
-    return {"first": _number(where, "first", int), "width": width, "integer": integer,
+    first = _number(where, "first", int)
+    check_column(first, DEFAULT_LIMITS.deck_bytes)
+    return {"first": first, "width": width, "integer": integer,
             "decimals": decimals, "free": bool(where.get("free"))}
 
 
@@ -88,8 +134,8 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
     @app.get("/<name>")
     def bundle(name):
         if name not in BUNDLE_FILES or not os.path.isfile(os.path.join(bundle_dir, name)):
-            return jsonify(error=f"The page is not built: run npm ci && npm run build in "
-                                 f"workbench/ ({name} is missing)."), 404
+            return jsonify(error=f"The page is not built ({name} is missing): "
+                                 f"{HOW_TO_BUILD_THE_PAGE}."), 404
         return send_from_directory(bundle_dir, name)
 
     @app.get("/api/library")
@@ -167,15 +213,14 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
         if not isinstance(where, dict):
             raise DeckRefused("The request names no field.")
         field = _field_of(where)
-        value = _number(data, "value")
+        value = check_real(_number(data, "value"), "value")
         if field["integer"] and value != int(value):
             name = where.get("name", "the field")
             raise DeckRefused(f"{value:g} is not a whole number, and {name} is an integer "
                               "field: the value was not written.")
         try:
-            text = field_text(value, field["width"], integer=field["integer"],
-                              decimals=field["decimals"], free=field["free"])
-        except FieldTooNarrow as narrow:
+            text = typed_text(value, field)
+        except ValueError as narrow:
             raise DeckRefused(f"{narrow}: the value was not written.") from None
         return jsonify(text=text)
 
@@ -188,10 +233,12 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
             raise DeckRefused("The sweep names no field.")
         field = _field_of(where)
         field["line"] = _number(where, "line", int)
+        check_field_place(field, deck)
         count = _number(data, "count", int)
         if not 1 <= count <= limits.sweep_points:
             raise DeckRefused(f"A sweep takes 1 to {limits.sweep_points} values, not {count}.")
-        values = sweep_values(_number(data, "from"), _number(data, "to"), count)
+        values = sweep_values(check_real(_number(data, "from"), "from"),
+                              check_real(_number(data, "to"), "to"), count)
         if field["integer"]:
             values = sorted(set(round(value) for value in values))
         return jsonify(bounded.call(limits.sweep_seconds + 1, "sweep", run_sweep, engine,

@@ -150,6 +150,8 @@ class LibraryEngine:
         except self._df.Error as bad:
             raise NotConverted(f"The deck has no JSON form while a card does not read: {bad}") \
                 from None
+        except ValueError as bad:  # a text that JSON cannot hold
+            raise NotConverted(f"The deck has no JSON form: {bad}") from None
 
     def from_json(self, text):
         self._json_calls()

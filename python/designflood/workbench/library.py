@@ -16,8 +16,9 @@ def project_root():
     """The source tree: the one the build tree's package was made from, or the
     one this file stands in."""
     try:
+        # An installed package's is relative to this folder (its share/designflood).
         from ._source import SOURCE_DIR
-        return SOURCE_DIR
+        return os.path.normpath(os.path.join(_HERE, SOURCE_DIR))
     except ImportError:
         return os.path.normpath(os.path.join(_HERE, "..", "..", ".."))
 
@@ -45,7 +46,11 @@ def load_library(root=None):
 
 def load_schema(root=None):
     """The deck's JSON Schema as the project keeps it (docs/deck.schema.json), or None."""
-    path = os.path.join(root or project_root(), "docs", "deck.schema.json")
+    root = root or project_root()
+    # docs/ in a source tree; an installation keeps it beside the examples.
+    path = os.path.join(root, "docs", "deck.schema.json")
+    if not os.path.isfile(path):
+        path = os.path.join(root, "deck.schema.json")
     if not os.path.isfile(path):
         return None
     with open(path, encoding="utf-8") as schema:

@@ -3,8 +3,33 @@ and the peak of every basin and return period against it."""
 
 import time
 
-from .field_text import FieldTooNarrow, field_text, put_field
+from .. import _core
 from .results import basin_results
+
+
+def typed_text(value, field):
+    """The text of `value` in `field` by the card writer's rule: in its columns, or
+    as the deck model writes a free-list value (ValueError when it does not fit)."""
+    if field.get("free"):
+        return str(int(value)) if field.get("integer") else _core.value_text(value)
+    return _core.field_text(value, field["width"], integer=bool(field.get("integer")),
+                            decimals=int(field.get("decimals") or 0))
+
+
+def put_field(deck, line, first, width, text):
+    """The deck with `text` in columns first..first+width-1 of line `line` (from 1)."""
+    lines = deck.split(b"\n")
+    if not 1 <= line <= len(lines):
+        raise ValueError(f"the deck has no line {line}")
+    row = lines[line - 1]
+    ends_cr = row.endswith(b"\r")
+    if ends_cr:
+        row = row[:-1]
+    start = first - 1
+    row = row.ljust(start) if len(row) < start else row
+    row = row[:start] + text.encode("latin-1") + row[start + width:]
+    lines[line - 1] = row + (b"\r" if ends_cr else b"")
+    return b"\n".join(lines)
 
 
 def sweep_values(start, stop, count):
@@ -47,9 +72,8 @@ def run_sweep(engine, deck, where, values, seconds):
                        f"{len(values)} values.")
             break
         try:
-            text = field_text(value, where["width"], integer=where.get("integer", False),
-                              decimals=where.get("decimals", 0), free=where.get("free", False))
-        except FieldTooNarrow as narrow:
+            text = typed_text(value, where)
+        except ValueError as narrow:
             stops.append({"value": value, "error": str(narrow)})
             continue
         changed = put_field(deck, where["line"], where["first"], where["width"], text)

@@ -6,14 +6,18 @@ import logging
 
 from flask import jsonify, request
 
+from .any_bytes import EscapingJSON
 from .deck_text import DeckRefused
 from .engine import NotBuilt, NotConverted
 from .guard import refusal
+from .request_bounds import refused_body
 
 log = logging.getLogger("designflood.workbench")
 
 
 def install_guards(app, port, limits):
+    app.json = EscapingJSON(app)
+
     @app.before_request
     def own_page_only():
         why = refusal(request.host, request.headers.get("Origin"), port)
@@ -29,6 +33,9 @@ def install_guards(app, port, limits):
             return jsonify(error="The request does not say how long it is; it was refused."), 411
         if request.content_length > limits.request_bytes:
             return too_large(None)
+        why = refused_body()
+        if why:
+            return jsonify(error=why), 400
         return None
 
     @app.after_request

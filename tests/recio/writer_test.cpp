@@ -563,7 +563,10 @@ struct OverflowCase {
 TEST(LayoutWriteOverflow, EveryFieldOfAsterisksIsToldToTheWatch) {
   const float inf = std::numeric_limits<float>::infinity();
   const OverflowCase cases[] = {
-      {"nothing too wide", "I3,F5.1,A4", {Item(std::int32_t{999}), Item(-99.9f), Item('*')}, {}, {}},
+      {"nothing too wide, and text that is asterisks", "I3,F5.1,A1",
+       {Item(std::int32_t{999}), Item(-99.9f), Item('*')}, {}, {}},
+      {"text that is asterisks, walked", "F4.1,3(A1)", {Item(1.0f), Item('*'), Item('*')}, {2},
+       {}},
       {"an integer and a real", "I3,1X,F5.1", {Item(std::int32_t{1234}), Item(1234.5f)}, {},
        {"I3 at 1, record 1, item 1: 1234", "F5.1 at 5, record 1, item 2: 1234.500000"}},
       {"a minus sign that leaves no room", "F4.1", {Item(-10.0f)}, {},

@@ -576,7 +576,7 @@ void DeckChecker::name_place(Diagnostic& d) const {
   d.card = card.id();
   if (d.item < 0) return;
   for (const FieldRecord& f : card.fields)
-    if (static_cast<int>(f.item) == d.item && f.line == d.line && f.column == d.first) {
+    if (static_cast<int>(f.item) == d.item) {
       d.field = card.field_name(f);
       return;
     }

@@ -78,12 +78,13 @@ bool holds(const FieldRecord& f, const Item& value) {
 }  // namespace
 
 // The field of the job's cards, up to the block's own, that holds the value
-// as read: the report echoes it.
+// as read: the report echoes it.  (The cards of the deck's own, J1 and J2,
+// hold nothing the report shows.)
 const FieldRecord* ReportOverflows::holder(const std::vector<CardRecord>& cards, std::size_t k,
                                            const Item& value, const CardRecord*& card) {
   const int job = cards[k].job;
   for (std::size_t n = k + 1; n-- > 0;) {
-    if (cards[n].job != job && cards[n].job != 0) break;
+    if (cards[n].job != job) break;
     for (const FieldRecord& f : cards[n].fields)
       if (holds(f, value)) {
         card = &cards[n];

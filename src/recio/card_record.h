@@ -33,8 +33,8 @@ struct Diagnostic {
   // at no one field.  Filled in by the check once the cards are known.
   std::string card;
   std::string field;
-  // The field's index in its card's names, for a diagnostic made at a
-  // field (Findings::at); -1 otherwise.
+  // The item of the card's read that the field is (FieldRecord::item), for
+  // a diagnostic made at a field (Findings::at); -1 otherwise.
   int item = -1;
 };
 

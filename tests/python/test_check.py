@@ -53,6 +53,13 @@ def test_each_diagnostic_is_a_record_of_its_own():
         assert d.text == f"deck.dat:{d.line}:{span}: {d.severity}: {d.message}"
 
 
+def test_a_field_of_a_repeated_name_is_named_with_its_index():
+    lines = METHOD1.read_text().split("\n")
+    lines[9] = "   18.00   14.00    9.00   10.00    8.80"
+    (d,) = designflood.check("\n".join(lines))
+    assert (d.line, d.column, d.card, d.field) == (10, 17, "S4", "RATIO(3)")
+
+
 def test_the_severity_names_are_the_engines():
     assert designflood.SEVERITIES == ("note", "warning", "error")
 

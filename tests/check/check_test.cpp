@@ -146,9 +146,14 @@ TEST(DeckCheck, OneSuspiciousValueGivesAWarningAtItsField) {
       {"text beyond the card's last field", "methods/method3.dat", 6, "    2    3    1", "6:15",
        "text after the last field (METHOD, columns 6-10) is not read: `1`"},
       {"a tab in a card", "methods/method3.dat", 6, "    2\t3", "6:6", "a tab at column 6 counts as one column"},
+      {"a daily rainfall too wide for its echo", "methods/method3.dat", 3, "    2 123456.00",
+       "3:6-15",
+       "the line of a return period and its daily rainfall prints asterisks in 1 line (report "
+       "line 7): 123456 does not fit its F8.2 field at columns 25-32; it is RAIN = 123456 of card "
+       "J3, return period 1 of job 1"},
       {"a Kajiyama basin too long to print", "methods/method3.dat", 8,
        "    123456.0      30.0", "8:1-10",
-       "the basin's length and area prints asterisks in 1 line (report line 17), written while "
+       "the basin's size prints asterisks in 1 line (report line 17), written while "
        "the run computes the Kajiyama peaks: 123456 does not fit its F9.3 field at columns 35-43; "
        "it is XL = 123456 of card K1"},
   };

@@ -8,10 +8,8 @@
 #include "check/card_checks.h"
 #include "flood/convolution.h"
 #include "rain/rain_report.h"
-#include "rain/rainfall_table.h"
 #include "rain/storm_formula.h"
 #include "run/method.h"
-#include "unitgraph/nakayasu.h"
 #include "unitgraph/nakayasu_formula.h"
 
 namespace df {

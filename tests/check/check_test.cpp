@@ -403,6 +403,13 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
       {"one character after the last field", "methods/method3.dat", 6, "    2    31",
        "deck.dat:6:11: warning: text after the last field (METHOD, columns 6-10) is not read: "
        "`1`\n"},
+      // Quantities below zero, or a return period of none.
+      {"BET 0", n2, 13, "    3      0.50      6.50      0.70                0.00", kNone},
+      {"BET -0.01", n2, 13, "    3      0.50      6.50      0.70               -0.01",
+       "deck.dat:13:46-55: warning: BET = -0.01: a negative concentration time\n"},
+      {"IYEAR 1", "methods/method3.dat", 3, "    1    150.00", kNone},
+      {"IYEAR 0", "methods/method3.dat", 3, "    0    150.00",
+       "deck.dat:3:1-5: warning: IYEAR = 0: a return period of no years\n"},
       // Counts below 1 that the loops run once all the same.
       {"NJOB 1", "methods/method3.dat", 1, "    1", kNone},
       {"NJOB 0", "methods/method3.dat", 1, "    0",

@@ -1,17 +1,21 @@
-"""How long the workbench makes a user wait, on the sample deck:
+"""How long the workbench makes a user wait, on the sample deck and on a deck
+of 321 basins that bench/gen_deck writes (SIZE 0.185):
 
-- a check as the page asks for it (explanation and diagnostics), through HTTP;
+- a check as the page asks for it (the explanation, the diagnostics and the
+  field map of one checked run), through HTTP, one request after another;
 - a what-if sweep of 50 runs, through HTTP;
 - in headless chromium, from a key typed in the editor to its diagnostic
   under the line (the pause before the check included), when chromium and
   the built page are there.
 
-    PYTHONPATH=build/python /usr/bin/python3 bench/workbench_latency.py
+    PYTHONPATH=build/python /usr/bin/python3 bench/workbench_latency.py [build/bench/gen_deck]
 """
 
 import json
+import logging
 import os
 import statistics
+import subprocess
 import sys
 import tempfile
 import threading
@@ -41,6 +45,40 @@ def timed(count, call):
         start = time.perf_counter()
         call()
         times.append(time.perf_counter() - start)
+    return statistics.median(times), max(times)
+
+
+def large_deck(gen_deck):
+    """The regional study of 321 basins under every method, as text."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "basins.dat")
+        subprocess.run([gen_deck, path, "0.185"], check=True, stdout=subprocess.DEVNULL)
+        with open(path, "rb") as deck:
+            return deck.read().decode("latin-1")
+
+
+def stop_latency(count=10):
+    """From a StopFlag set to the end of the run it stops: a deck of 9,000
+    Nakayasu basins, each with its tables and plots, stopped 0.2 s in."""
+    import designflood
+    deck = ("    1\n    3\n    2    150.00\n   10    230.00\n   50    310.00\n"
+            " 9000    1\n0 0\n    0   12      1.00    1     2.000\n   12\n"
+            "   20.00   15.00   12.00   10.00    8.50\n    7.50    6.70    6.00    5.50    5.00\n"
+            "    4.60    4.30\n" + "KAWA RIVER\n    12.000    45.000     1.000     0.600\n    1\n"
+            * 9000)
+    times = []
+    for _ in range(count):
+        flag = designflood.StopFlag()
+        done = []
+        run = threading.Thread(target=lambda: done.append(
+            designflood.run(deck, stop=flag, raise_errors=False)))
+        run.start()
+        time.sleep(0.2)
+        start = time.perf_counter()
+        flag.set()
+        run.join()
+        times.append(time.perf_counter() - start)
+        assert done[0].error is not None and done[0].error.code == "F6905"
     return statistics.median(times), max(times)
 
 
@@ -81,6 +119,7 @@ def keystroke_to_diagnostic(base):
 
 
 def main():
+    logging.getLogger("werkzeug").setLevel(logging.ERROR)
     port = free_port()
     server = make_server("127.0.0.1", port, create_app(default_engine(), port=port),
                          threaded=True)
@@ -88,8 +127,21 @@ def main():
     base = f"http://127.0.0.1:{port}"
     deck = SAMPLE.decode("latin-1")
     field = {"line": 20, "first": 3, "width": 4, "text": "75.0", "value": "75", "free": True}
-    median, worst = timed(20, lambda: post(base, "/api/analyse", {"deck": deck}))
+    median, worst = timed(50, lambda: post(base, "/api/analyse", {"deck": deck}))
     print(f"check of the sample (HTTP): median {median * 1000:.1f} ms, worst {worst * 1000:.1f} ms")
+    gen_deck = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        project_root(), "build", "bench", "gen_deck")
+    if os.path.exists(gen_deck):
+        large = large_deck(gen_deck)
+        post(base, "/api/analyse", {"deck": large})
+        median, worst = timed(30, lambda: post(base, "/api/analyse", {"deck": large}))
+        print(f"check of 321 basins (HTTP): median {median * 1000:.1f} ms, "
+              f"worst {worst * 1000:.1f} ms")
+    else:
+        print(f"check of 321 basins: not measured ({gen_deck} is not built)")
+    median, worst = stop_latency()
+    print(f"a run stopped (flag set to its end): median {median * 1000:.2f} ms, "
+          f"worst {worst * 1000:.2f} ms")
     median, worst = timed(5, lambda: post(base, "/api/sweep", {
         "deck": deck, "field": field, "from": 50, "to": 95, "count": 50}))
     print(f"sweep of CN, 50 runs (HTTP): median {median * 1000:.0f} ms, "

@@ -35,8 +35,8 @@ def _shown(value):
     """A field's value as its repr shows it: a real as the shortest text of
     its stored single-precision value (C=0.6, not 0.6000000238418579)."""
     if isinstance(value, float):
-        from ._core import shortest_text
-        return shortest_text(value)
+        from ._core import value_text
+        return value_text(value)
     return repr(value)
 
 

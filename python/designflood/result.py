@@ -13,6 +13,8 @@ as.  The CSV itself is made from the same columns when it is asked for:
 ``result.csv_bytes()`` is the file that ``designflood --csv`` writes.
 """
 
+from .frames import columns_of, frame_of
+
 # quantity of the CSV -> (attribute of the Result, name of its value column)
 QUANTITIES = {
     "flood_discharge": ("hydrographs", "discharge_m3s"),
@@ -27,14 +29,20 @@ _MISSING = object()
 _FRAMES = {attribute: (quantity, value) for quantity, (attribute, value) in QUANTITIES.items()}
 
 
-def _frame(columns, value_name=None):
-    """A DataFrame of the run's columns, without a copy; a quantity's
-    (`value_name` given) with its value and return period renamed."""
+def read_csv_rows(csv):
+    """A CSV text of the export's rows (a whole file, or its header and some
+    of its rows) as one DataFrame, every column as the CSV has it."""
+    import io
     import pandas
-    if value_name is not None:
-        columns = {("return_period" if k == "return_period_years" else
-                    value_name if k == "value" else k): v for k, v in columns.items()}
-    return pandas.DataFrame(columns, copy=False)
+    frame = pandas.read_csv(io.BytesIO(csv), keep_default_na=False, na_values=[""],
+                            dtype={"title": str, "quantity": str, "unit": str})
+    if "title" in frame:
+        frame["title"] = frame["title"].fillna("")
+    # Times and values are reals however they are written (a whole hour as 1).
+    for column in ("time_h", "coefficient", "value", "francou_rodier_k"):
+        if column in frame:
+            frame[column] = frame[column].astype("float64")
+    return frame
 
 
 class Result:
@@ -48,7 +56,7 @@ class Result:
         self._frames = {}
         self._csv = None
         self.error = None
-        raw = output.error()
+        raw = output.error() if self.status != 0 else None  # a run of status 0 has none
         if raw is not None:
             from .errors import error_of
             self.error = error_of(raw, self)
@@ -68,6 +76,12 @@ class Result:
     def report(self):
         """The report's bytes, as the command line writes the report file."""
         return self._part("_report", self._output.report)
+
+    def view(self, part="report"):
+        """A read-only memoryview of the run's ``report``, ``screen`` or
+        ``err`` bytes, lent without a copy (to write them to a file or a
+        socket, or to search them)."""
+        return memoryview(self._output.view(part))
 
     @property
     def screen(self):
@@ -100,21 +114,21 @@ class Result:
     def rows(self):
         """Every row of the CSV, all quantities in one DataFrame."""
         if None not in self._frames:
-            self._frames[None] = _frame(self._output.frame_columns(None))
+            self._frames[None] = frame_of(self._output.frame_blocks(None))
         return self._frames[None]
 
     def frame(self, quantity):
         """The rows of one quantity of the CSV (``flood_peak``, ...)."""
         if quantity not in self._frames:
             value = QUANTITIES.get(quantity, (None, "value"))[1]
-            self._frames[quantity] = _frame(self._output.frame_columns(quantity), value)
+            self._frames[quantity] = frame_of(self._output.frame_blocks(quantity), value)
         return self._frames[quantity]
 
     def columns(self, quantity):
         """The rows of one quantity as the run's own columns (numpy arrays by
         the CSV's names), with no DataFrame made: for a study that reads the
         peaks of many runs."""
-        return dict(self._output.frame_columns(quantity))
+        return columns_of(self._output.frame_blocks(quantity))
 
     def __getattr__(self, name):
         if name in _FRAMES:

@@ -32,6 +32,7 @@ import sys
 import types
 
 from . import runs
+from ._core import StopFlag
 from .deck import Deck, read_deck
 from .model import Fields
 from .result import QUANTITIES
@@ -83,7 +84,8 @@ def polygon_areas_km2(layer):
     if not kinds <= {"Polygon", "MultiPolygon"}:
         raise ValueError(f"the layer's geometries are {', '.join(sorted(kinds))}, not polygons: "
                          "give the table an area column")
-    lon, lat = layer.geometry.to_crs(4326).unary_union.centroid.coords[0]
+    west, south, east, north = layer.geometry.to_crs(4326).total_bounds
+    lon, lat = (west + east) / 2.0, (south + north) / 2.0
     equal_area = f"+proj=laea +lat_0={lat} +lon_0={lon} +datum=WGS84 +units=m +no_defs"
     return layer.geometry.to_crs(equal_area).area / 1e6
 
@@ -146,6 +148,7 @@ def _records(deck):
 
 
 def _names(record):
+    """The names of a record's fields (a record lists them as its attributes)."""
     return dir(record)
 
 
@@ -271,14 +274,15 @@ class _Setter:
         return self.deck.to_cards()
 
 
-def _chosen_peaks(frame, kajiyama_coefficient):
-    """The peak rows, one a return period: for Kajiyama's five the chosen
-    coefficient (the middle one unless another is asked for)."""
+def _chosen(peaks, kajiyama_coefficient):
+    """Which peak rows give a return period's peak: all but Kajiyama's, of
+    whose five coefficients the one asked for (the middle one unless named)."""
     import numpy
-    frame = frame[frame["quantity"].isin(PEAK_QUANTITIES)]
-    kaji = (frame["quantity"] == KAJIYAMA).to_numpy()
+    kaji = peaks["kajiyama"]
+    keep = numpy.ones(len(kaji), bool)
     if kaji.any():
-        coefficients = numpy.unique(frame.loc[kaji, "coefficient"].to_numpy(numpy.float32))
+        coefficient = peaks["coefficient"].astype(numpy.float32)
+        coefficients = numpy.unique(coefficient[kaji])
         if kajiyama_coefficient is None:
             pick = coefficients[len(coefficients) // 2]
         else:
@@ -286,26 +290,31 @@ def _chosen_peaks(frame, kajiyama_coefficient):
             if pick not in coefficients:
                 raise ValueError(f"Kajiyama's coefficients are {', '.join(map(str, coefficients))}, "
                                  f"not {kajiyama_coefficient}")
-        keep = ~kaji | (frame["coefficient"].to_numpy(numpy.float32) == pick)
-        frame = frame[keep]
-    return frame
+        keep = ~kaji | (coefficient == pick)
+    return keep
 
 
 def row_decks(templates, plans, switch, columns):
     """The card text of each row's deck, or the error that the row's values
     give (TypeError, ValueError), in the order of the rows."""
+    return (cards for _, cards in _keyed_decks(templates, plans, switch, columns))
+
+
+def _keyed_decks(templates, plans, switch, columns):
+    """(the key of the row's template, its deck or its error) for each row."""
     count = len(next(iter(columns.values()))) if columns else 0
     setters = {k: _Setter(cards, name, plans[k]) for k, (cards, name) in templates.items()}
     for k in range(count):
         row = {c: v[k] for c, v in columns.items()}
+        key = None
         try:
             key = None if switch is None else _whole(row[switch], f"column {switch!r} for METHOD")
             setter = setters.get(key)
             if setter is None:
                 raise ValueError(f"no template for METHOD {key}")
-            yield setter.cards(row)
+            yield key, setter.cards(row)
         except (TypeError, ValueError, AttributeError) as e:
-            yield e
+            yield key, e
 
 
 def _nothing(errors=()):
@@ -324,51 +333,64 @@ def run_batch(templates, plans, switch, columns, threads=1, kajiyama_coefficient
 
 
 def make_batch(templates, plans, switch, columns):
-    """The decks of a batch's rows, the rows they belong to, and each row's
-    error (None for a row that made its deck)."""
+    """The decks of a batch's rows, the rows they belong to with the keys of
+    their templates, and each row's error (None for a row that made its deck)."""
     errors, decks, positions = [], [], []
-    for k, cards in enumerate(row_decks(templates, plans, switch, columns)):
+    for k, (key, cards) in enumerate(_keyed_decks(templates, plans, switch, columns)):
         errors.append(str(cards) if isinstance(cards, Exception) else None)
         if errors[-1] is None:
             decks.append(cards)
-            positions.append(k)
+            positions.append((k, key))
     return errors, decks, positions
 
 
-def run_decks(decks, threads):
-    return runs.run_many(decks, threads=threads) if decks else []
+def run_decks(decks, threads, stop=None):
+    return runs.run_many(decks, threads=threads, stop=stop) if decks else []
 
 
 def collect_batch(errors, positions, results, kajiyama_coefficient):
     """The outcome of a batch from its runs: each row's error, and the peak
     rows as arrays (the row, the return period, the peak, its time, its K),
-    taken from the runs' own columns."""
+    gathered from the runs' columns without a frame for each."""
     import numpy
-    import pandas
-    parts = []
-    for k, got in zip(positions, results):
+    parts = {k: [] for k in ("return_period", "peak_m3s", "time_h", "francou_rodier_k", "coefficient")}
+    owners = []              # (row, its peak rows, whether they are Kajiyama's)
+    none = numpy.full(16, numpy.nan)
+    # One basin has the peaks of its one method: the quantity that the last
+    # run of the same template gave is asked first, and the first that has
+    # rows is the run's.
+    orders = {}
+    for (k, key), got in zip(positions, results):
         if isinstance(got, Exception):
             errors[k] = str(got)
             continue
-        for quantity in PEAK_QUANTITIES:
+        order = orders.setdefault(key, list(PEAK_QUANTITIES))
+        for quantity in order:
             columns = got.columns(quantity)
-            n = len(columns["value"])
-            if n:
-                columns["quantity"] = numpy.full(n, quantity, dtype=object)
-                columns["row"] = numpy.full(n, k, dtype=numpy.int64)
-                parts.append(pandas.DataFrame(columns, copy=False))
+            count = len(columns["value"])
+            if not count:
+                continue
+            if quantity != order[0]:
+                order.remove(quantity)
+                order.insert(0, quantity)
+            if len(none) < count:
+                none = numpy.full(count, numpy.nan)
+            owners.append((k, count, quantity == KAJIYAMA))
+            parts["return_period"].append(columns["return_period_years"])
+            parts["peak_m3s"].append(columns["value"])
+            for name in ("time_h", "francou_rodier_k", "coefficient"):
+                parts[name].append(columns.get(name, none[:count]))
+            break
     out = _nothing(errors)
-    if not parts:
+    if not owners:
         return out
-    frame = _chosen_peaks(pandas.concat(parts, ignore_index=True), kajiyama_coefficient)
-    out["row"] = frame["row"].to_numpy(numpy.int64)
-    out["return_period"] = frame["return_period_years"].to_numpy(numpy.int64)
-    out["peak_m3s"] = frame["value"].to_numpy(numpy.float64)
-    for column in ("time_h", "francou_rodier_k"):
-        if column in frame:
-            out[column] = frame[column].to_numpy(numpy.float64)
-        else:
-            out[column] = numpy.full(len(frame), numpy.nan)
+    peaks = {name: numpy.concatenate(arrays) for name, arrays in parts.items()}
+    rows, counts, kajiyama = (numpy.array(v) for v in zip(*owners))
+    peaks["row"] = numpy.repeat(rows, counts)
+    peaks["kajiyama"] = numpy.repeat(kajiyama.astype(bool), counts)
+    keep = _chosen(peaks, kajiyama_coefficient)
+    for name in ("row", "return_period", "peak_m3s", "time_h", "francou_rodier_k"):
+        out[name] = peaks[name][keep].astype(out[name].dtype)
     return out
 
 
@@ -411,6 +433,8 @@ def _run_here(batch_args, count, threads, batch_size, progress):
         from tqdm.auto import tqdm
         bar = tqdm(total=count, unit="basin", desc="study")
     outs, running = [], None
+    # Ctrl-C reaches this thread, not the runner's: it stops the runs under way.
+    stop = StopFlag()
 
     def collect(made, future, rows):
         errors, _, positions = made
@@ -419,14 +443,18 @@ def _run_here(batch_args, count, threads, batch_size, progress):
             bar.update(rows)
     try:
         with ThreadPoolExecutor(max_workers=1) as runner:
-            for start, end in _batches(count, size):
-                made = make_batch(templates, plans, switch, _rows(values, start, end))
-                future = runner.submit(run_decks, made[1], threads)
+            try:
+                for start, end in _batches(count, size):
+                    made = make_batch(templates, plans, switch, _rows(values, start, end))
+                    future = runner.submit(run_decks, made[1], threads, stop)
+                    if running is not None:
+                        collect(*running)
+                    running = (made, future, end - start)
                 if running is not None:
                     collect(*running)
-                running = (made, future, end - start)
-            if running is not None:
-                collect(*running)
+            except KeyboardInterrupt:
+                stop.set()
+                raise
         return outs
     finally:
         if bar is not None:
@@ -439,13 +467,16 @@ def _run_on_cluster(client, job_args, count, batch_size, progress):
     templates, plans, switch, columns, kajiyama = job_args
     futures = []
     for start, end in _batches(count, size):
-        futures.append(client.submit(run_batch, templates, plans, switch, _rows(columns, start, end), 1, kajiyama,
-                                     pure=False))
-    if _progress_wanted(progress, count):
-        from distributed import progress as dask_progress
-        dask_progress(futures)
+        futures.append(client.submit(run_batch, templates, plans, switch, _rows(columns, start, end),
+                                     1, kajiyama, pure=False))
     try:
+        if _progress_wanted(progress, count):
+            from distributed import progress as dask_progress
+            dask_progress(futures)
         return client.gather(futures)
+    except KeyboardInterrupt:
+        client.cancel(futures)
+        raise
     finally:
         for f in futures:
             f.release()
@@ -520,8 +551,7 @@ def _prepare(basins, template, fields, layer):
     templates = templates_of(template)
     columns = list(table.columns)
     fields = dict(fields or {})
-    needs_area = any(resolve_field(d, "AREA") and resolve_field(d, "AREA")[0] == "basin"
-                     for d in templates.values())
+    needs_area = any((resolve_field(d, "AREA") or ("",))[0] == "basin" for d in templates.values())
     if needs_area and "AREA" not in columns and "AREA" not in fields.values() and _is_layer(table):
         table = table.assign(AREA=polygon_areas_km2(table).to_numpy())
         columns.append("AREA")

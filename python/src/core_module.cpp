@@ -29,8 +29,8 @@
 #include "deck_text.h"
 #include "error_object.h"
 #include "export/csv_results.h"
-#include "recio/shortest_text.h"
 #include "session/check_deck_text.h"
+#include "session/deck_analysis.h"
 #include "session/run_deck.h"
 
 #if DF_HAVE_CAIRO
@@ -106,90 +106,106 @@ void filled(std::size_t rows, Fill fill) {
   }
 }
 
-template <class T, class From>
-py::array_t<T> column(const std::vector<std::size_t>& rows, const std::vector<From>& from) {
-  py::array_t<T> out(static_cast<py::ssize_t>(rows.size()));
-  T* to = out.mutable_data();
-  filled(rows.size(), [&] {
-    for (std::size_t k = 0; k < rows.size(); ++k) to[k] = static_cast<T>(from[rows[k]]);
-  });
-  return out;
-}
+using Row = df::ResultTable::Row;
 
-py::array_t<double> real_column(const std::vector<std::size_t>& rows,
-                                const std::vector<float>& from) {
-  py::array_t<double> out(static_cast<py::ssize_t>(rows.size()));
-  double* to = out.mutable_data();
-  filled(rows.size(), [&] {
-    for (std::size_t k = 0; k < rows.size(); ++k) to[k] = decimal_value(from[rows[k]]);
-  });
-  return out;
-}
-
-bool any_present(const std::vector<std::size_t>& rows, const std::vector<float>& from) {
-  for (const std::size_t k : rows)
-    if (!std::isnan(from[k])) return true;
+bool any_present(const std::vector<const Row*>& rows, float Row::*field) {
+  for (const Row* r : rows)
+    if (!std::isnan(r->*field)) return true;
   return rows.empty();
 }
 
-// A column of texts: one str a distinct text, shared by its rows.
-py::array text_column(const std::vector<std::size_t>& rows, const df::ResultTable& t,
-                      const std::vector<std::uint32_t>& from) {
-  std::vector<py::object> made(t.texts.size());
-  const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(rows.size())};
-  py::array out(py::dtype("object"), shape);
-  auto** to = static_cast<PyObject**>(out.mutable_data());
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    py::object& text = made[from[rows[k]]];
-    if (!text) {
-      const std::string& s = t.texts[from[rows[k]]];
-      text = py::reinterpret_steal<py::object>(
-          PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), "surrogateescape"));
-      if (!text) throw py::error_already_set();
-    }
-    PyObject* old = to[k];
-    to[k] = text.inc_ref().ptr();
-    Py_XDECREF(old);
-  }
-  return out;
-}
-
-// The rows of one quantity ("flood_peak"), or every row (None), as columns
-// by the CSV's names, in its order.  A quantity's own columns leave out its
+// The rows of one quantity ("flood_peak"), or every row (None), as the
+// blocks of a data frame: the names of its columns, by the CSV's names in
+// its order, then one two-dimensional array a kind (integers as int64,
+// reals as float64, texts as str), a column a line, each with the places of
+// its columns among the names.  A quantity's own columns leave out its
 // constant labels (the quantity, and but for the inputs the name and the
 // unit) and the reals that none of its rows has.
-py::dict frame_columns(const Output& out, std::optional<std::string> quantity) {
+py::tuple frame_blocks(const Output& out, std::optional<std::string> quantity) {
   const df::ResultTable& t = out->results;
-  std::vector<std::size_t> rows;
+  std::vector<const Row*> rows;
   rows.reserve(t.size());
-  if (quantity) {
-    std::uint32_t code = 0;
-    while (code < t.texts.size() && t.texts[code] != *quantity) ++code;
-    for (std::size_t k = 0; k < t.size(); ++k)
-      if (t.quantity[k] == code) rows.push_back(k);
-  } else {
-    for (std::size_t k = 0; k < t.size(); ++k) rows.push_back(k);
+  // Whether each text is the quantity asked for: -1 not yet known.
+  std::vector<signed char> asked(quantity ? t.texts.size() : 0, -1);
+  for (const Row& r : t.rows) {
+    if (quantity) {
+      signed char& is = asked[r.quantity];
+      if (is < 0) is = t.text(r.quantity) == *quantity;
+      if (!is) continue;
+    }
+    rows.push_back(&r);
   }
   const bool labels = !quantity || *quantity == "input";
-  py::dict d;
-  d["job"] = column<std::int64_t>(rows, t.job);
-  d["basin"] = column<std::int64_t>(rows, t.basin);
-  d["title"] = text_column(rows, t, t.title);
-  d["method"] = column<std::int64_t>(rows, t.method);
-  if (!quantity) d["quantity"] = text_column(rows, t, t.quantity);
+  std::vector<const char*> names;
+  std::vector<std::int32_t Row::*> integers;
+  std::vector<float Row::*> reals;
+  std::vector<std::uint32_t Row::*> texts;
+  std::vector<py::ssize_t> integer_places, real_places, text_places;
+  const auto integer = [&](const char* name, std::int32_t Row::*field) {
+    integer_places.push_back(static_cast<py::ssize_t>(names.size()));
+    names.push_back(name);
+    integers.push_back(field);
+  };
+  const auto real = [&](const char* name, float Row::*field) {
+    if (quantity && !any_present(rows, field)) return;
+    real_places.push_back(static_cast<py::ssize_t>(names.size()));
+    names.push_back(name);
+    reals.push_back(field);
+  };
+  const auto text = [&](const char* name, std::uint32_t Row::*field) {
+    text_places.push_back(static_cast<py::ssize_t>(names.size()));
+    names.push_back(name);
+    texts.push_back(field);
+  };
+  integer("job", &Row::job);
+  integer("basin", &Row::basin);
+  text("title", &Row::title);
+  integer("method", &Row::method);
+  if (!quantity) text("quantity", &Row::quantity);
   if (labels) {
-    d["name"] = text_column(rows, t, t.name);
-    d["unit"] = text_column(rows, t, t.unit);
+    text("name", &Row::name);
+    text("unit", &Row::unit);
   }
-  d["return_period_years"] = column<std::int64_t>(rows, t.return_period_years);
-  d["step"] = column<std::int64_t>(rows, t.step);
-  if (!quantity || any_present(rows, t.time_h)) d["time_h"] = real_column(rows, t.time_h);
-  if (!quantity || any_present(rows, t.coefficient))
-    d["coefficient"] = real_column(rows, t.coefficient);
-  d["value"] = real_column(rows, t.value);
-  if (!quantity || any_present(rows, t.francou_rodier_k))
-    d["francou_rodier_k"] = real_column(rows, t.francou_rodier_k);
-  return d;
+  integer("return_period_years", &Row::return_period_years);
+  integer("step", &Row::step);
+  real("time_h", &Row::time_h);
+  real("coefficient", &Row::coefficient);
+  real("value", &Row::value);
+  real("francou_rodier_k", &Row::francou_rodier_k);
+
+  const auto n = static_cast<py::ssize_t>(rows.size());
+  py::array_t<std::int64_t> integer_block({static_cast<py::ssize_t>(integers.size()), n});
+  py::array_t<double> real_block({static_cast<py::ssize_t>(reals.size()), n});
+  std::int64_t* to_integer = integer_block.mutable_data();
+  double* to_real = real_block.mutable_data();
+  filled(rows.size() * (integers.size() + reals.size()), [&] {
+    for (const auto field : integers)
+      for (const Row* r : rows) *to_integer++ = r->*field;
+    for (const auto field : reals)
+      for (const Row* r : rows) *to_real++ = decimal_value(r->*field);
+  });
+  const std::vector<py::ssize_t> text_shape{static_cast<py::ssize_t>(texts.size()), n};
+  py::array text_block(py::dtype("object"), text_shape);
+  auto** to_text = static_cast<PyObject**>(text_block.mutable_data());
+  std::vector<py::object> made(t.texts.size());
+  for (const auto field : texts) {
+    for (const Row* r : rows) {
+      py::object& made_text = made[r->*field];
+      if (!made_text) {
+        const std::string_view s = t.text(r->*field);
+        made_text = py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
+            s.data(), static_cast<Py_ssize_t>(s.size()), "surrogateescape"));
+        if (!made_text) throw py::error_already_set();
+      }
+      PyObject* old = *to_text;
+      *to_text++ = made_text.inc_ref().ptr();
+      Py_XDECREF(old);
+    }
+  }
+  py::tuple column_names(names.size());
+  for (std::size_t k = 0; k < names.size(); ++k) column_names[k] = py::str(names[k]);
+  return py::make_tuple(column_names, integer_block, py::cast(integer_places), real_block,
+                        py::cast(real_places), text_block, py::cast(text_places));
 }
 
 py::bytes csv_bytes(const Output& out) {
@@ -211,46 +227,23 @@ py::bytes vector_bytes(const std::vector<T>& v) {
 template <class T>
 void vector_from(std::vector<T>& v, const py::bytes& b) {
   const std::string s = b;
+  if (s.size() % sizeof(T) != 0) throw std::invalid_argument("not the state of a run's results");
   v.resize(s.size() / sizeof(T));
   std::memcpy(v.data(), s.data(), v.size() * sizeof(T));
 }
 
+// The rows as their bytes: a pickle goes to a process of the same build.
 py::tuple table_state(const df::ResultTable& t) {
-  return py::make_tuple(vector_bytes(t.job), vector_bytes(t.basin), vector_bytes(t.method),
-                        vector_bytes(t.return_period_years), vector_bytes(t.step),
-                        vector_bytes(t.title), vector_bytes(t.quantity), vector_bytes(t.name),
-                        vector_bytes(t.unit), vector_bytes(t.time_h),
-                        vector_bytes(t.coefficient), vector_bytes(t.value),
-                        py::cast(t.texts), vector_bytes(t.francou_rodier_k));
+  return py::make_tuple(vector_bytes(t.rows), py::bytes(t.text_bytes), vector_bytes(t.texts));
 }
 
 df::ResultTable table_of(const py::tuple& s) {
   df::ResultTable t;
-  if (s.size() != 14) throw std::invalid_argument("not the state of a run's results");
-  vector_from(t.job, s[0]);
-  vector_from(t.basin, s[1]);
-  vector_from(t.method, s[2]);
-  vector_from(t.return_period_years, s[3]);
-  vector_from(t.step, s[4]);
-  vector_from(t.title, s[5]);
-  vector_from(t.quantity, s[6]);
-  vector_from(t.name, s[7]);
-  vector_from(t.unit, s[8]);
-  vector_from(t.time_h, s[9]);
-  vector_from(t.coefficient, s[10]);
-  vector_from(t.value, s[11]);
-  t.texts = s[12].cast<std::vector<std::string>>();
-  vector_from(t.francou_rodier_k, s[13]);
-  const std::size_t n = t.size();
-  for (const std::size_t size : {t.job.size(), t.basin.size(), t.method.size(),
-                                 t.return_period_years.size(), t.step.size(), t.title.size(),
-                                 t.quantity.size(), t.name.size(), t.unit.size(),
-                                 t.time_h.size(), t.coefficient.size(),
-                                 t.francou_rodier_k.size()})
-    if (size != n) throw std::invalid_argument("the columns of a run's results differ in length");
-  for (const auto* texts : {&t.title, &t.quantity, &t.name, &t.unit})
-    for (const std::uint32_t k : *texts)
-      if (k >= t.texts.size()) throw std::invalid_argument("a text of a run's results is missing");
+  if (s.size() != 3) throw std::invalid_argument("not the state of a run's results");
+  vector_from(t.rows, s[0]);
+  t.text_bytes = s[1].cast<std::string>();
+  vector_from(t.texts, s[2]);
+  if (!t.whole()) throw std::invalid_argument("not the state of a run's results");
   return t;
 }
 
@@ -275,6 +268,20 @@ Output output_of(const py::tuple& s) {
                            c.cast<py::tuple>()[1].cast<std::string>());
   o->results = table_of(s[6].cast<py::tuple>());
   return o;
+}
+
+// A part of a run's bytes lent to Python as a read-only buffer
+// (memoryview), without a copy; the view keeps the run's outcome alive.
+struct BytesView {
+  Output owner;
+  const std::string* bytes;
+};
+
+BytesView view_of(const Output& o, const std::string& part) {
+  if (part == "report") return {o, &o->report};
+  if (part == "screen") return {o, &o->screen};
+  if (part == "err") return {o, &o->err};
+  throw py::value_error("a run's bytes are its report, screen or err, not " + part);
 }
 
 // ---- The runs ----
@@ -392,26 +399,42 @@ Output run(std::string cards, std::string deck_name, const Options& o, const Sto
 // `stop` (the caller's, or one of the call's own): the runs under way end
 // at their next record, those not begun at their first, and the exception
 // is raised once all have ended.
-py::list run_many(RunPool& pool, std::vector<std::pair<std::string, std::string>> decks,
-                  int threads, const Options& o, std::vector<std::string> reports,
-                  StopFlag* stop) {
+py::list run_many(RunPool& pool, const py::list& decks, int threads, const Options& o,
+                  std::vector<std::string> reports, StopFlag* stop) {
   if (!reports.empty() && reports.size() != decks.size())
     throw std::invalid_argument("run_many: one report file a deck");
   StopFlag own;
   StopFlag& flag = stop ? *stop : own;
-  std::vector<df::RunRequest> requests;
-  requests.reserve(decks.size());
-  for (auto& [cards, name] : decks) {
-    requests.push_back(request_for(std::move(cards), name, o));
-    requests.back().stop = &flag.value;
+  // Each deck's cards stay in their bytes object, which the list holds and
+  // nothing changes: the threads copy them into their requests, side by side.
+  struct Given {
+    std::string_view cards;
+    std::string name;
+  };
+  std::vector<Given> given;
+  given.reserve(decks.size());
+  for (const py::handle item : decks) {
+    const auto pair = item.cast<py::tuple>();
+    if (pair.size() != 2 || !PyBytes_Check(pair[0].ptr()))
+      throw py::type_error("run_many: each deck is a pair of its cards' bytes and its name");
+    char* data = nullptr;
+    Py_ssize_t size = 0;
+    PyBytes_AsStringAndSize(pair[0].ptr(), &data, &size);
+    given.push_back(Given{std::string_view(data, static_cast<std::size_t>(size)),
+                          pair[1].cast<std::string>()});
   }
-  for (std::size_t k = 0; k < reports.size(); ++k) requests[k].report_path = reports[k];
-  std::vector<Output> results(requests.size());
+  const df::RunRequest shared = request_for("", "", o);
+  std::vector<Output> results(given.size());
   bool interrupted = false;
   {
     py::gil_scoped_release unlocked;
     const auto work = [&](std::size_t k) {
-      results[k] = std::make_shared<df::RunResult>(df::run_deck(requests[k]));
+      df::RunRequest request = shared;
+      request.cards = std::string(given[k].cards);
+      request.deck_name = given[k].name;
+      request.stop = &flag.value;
+      if (!reports.empty()) request.report_path = reports[k];
+      results[k] = std::make_shared<df::RunResult>(df::run_deck(request));
     };
     const auto watch = [&] {
       if (interrupted) return;
@@ -421,11 +444,11 @@ py::list run_many(RunPool& pool, std::vector<std::pair<std::string, std::string>
         flag.set();
       }
     };
-    pool.run(requests.size(), static_cast<std::size_t>(std::max(threads, 1)), work, watch);
+    pool.run(given.size(), static_cast<std::size_t>(std::max(threads, 1)), work, watch);
   }
   if (interrupted) throw py::error_already_set();
-  py::list out;
-  for (Output& r : results) out.append(py::cast(std::move(r)));
+  py::list out(results.size());
+  for (std::size_t k = 0; k < results.size(); ++k) out[k] = py::cast(std::move(results[k]));
   return out;
 }
 
@@ -521,6 +544,16 @@ py::dict check(std::string cards, std::string deck_name) {
   return d;
 }
 
+// The workbench's check as one JSON text (session/deck_analysis.h).
+py::bytes analyse(std::string cards, std::string deck_name) {
+  std::string json;
+  {
+    py::gil_scoped_release unlocked;
+    json = df::deck_analysis_json(cards, deck_name);
+  }
+  return as_bytes(json);
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_core, m) {
@@ -549,9 +582,15 @@ PYBIND11_MODULE(_core, m) {
         return o->error ? py::object(error_object(*o->error)) : py::object(py::none());
       })
       .def("rows", [](const Output& o) { return o->results.size(); })
-      .def("frame_columns", &frame_columns, py::arg("quantity") = py::none())
+      .def("view", &view_of, py::arg("part"))
+      .def("frame_blocks", &frame_blocks, py::arg("quantity") = py::none())
       .def("csv_bytes", &csv_bytes)
       .def(py::pickle(&output_state, &output_of));
+  py::class_<BytesView>(m, "BytesView", py::buffer_protocol())
+      .def_buffer([](BytesView& v) {
+        return py::buffer_info(const_cast<char*>(v.bytes->data()), 1, "B", 1,
+                               {static_cast<py::ssize_t>(v.bytes->size())}, {1}, true);
+      });
   py::class_<RunPool>(m, "RunPool")
       .def(py::init<>())
       .def_property_readonly("threads", &RunPool::threads);
@@ -567,9 +606,8 @@ PYBIND11_MODULE(_core, m) {
   m.def("run_many", &run_many, py::arg("pool"), py::arg("decks"), py::arg("threads"),
         py::arg("options"), py::arg("reports") = std::vector<std::string>(),
         py::arg("stop") = nullptr);
-  // The shortest text that reads back as the same single-precision value.
-  m.def("shortest_text", [](float v) { return df::shortest_text(v); });
   m.def("check", &check, py::arg("cards"), py::arg("deck_name"));
+  m.def("analyse", &analyse, py::arg("cards"), py::arg("deck_name"));
   // The severity names, least first, as the check writes them.
   py::tuple severities(std::size(df::kSeverities));
   for (std::size_t k = 0; k < std::size(df::kSeverities); ++k)

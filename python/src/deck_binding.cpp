@@ -101,6 +101,21 @@ float real_of(const std::string& name, const py::handle& value) {
   return static_cast<float>(d);
 }
 
+// A number beyond what its card's columns can hold is refused when it is
+// set, by the card writer's own rule, rather than when the cards are written.
+void refuse_beyond_columns(const df::ModelField& f, const df::FieldValue& v) {
+  if (!f.card || f.card->free_list() || f.width == 0) return;
+  const std::string columns = " the " + std::to_string(f.width) + " columns of " +
+                              std::string(f.name) + " on card " + std::string(f.card->id());
+  if (const auto* n = std::get_if<std::int32_t>(&v); n && !df::integer_field_text(*n, f.width))
+    throw py::value_error(std::string(f.name) + " = " + std::to_string(*n) + " does not fit" +
+                          columns);
+  if (const auto* x = std::get_if<float>(&v);
+      x && !df::real_field_text(*x, f.width, f.decimals))
+    throw py::value_error(std::string(f.name) + " = " + df::value_text(*x) +
+                          " cannot be written in" + columns + " so that it reads back the same");
+}
+
 // A Python value for a field: None only where the card may leave it empty,
 // an integer of any kind (not a bool) for an integer, an integer or a real
 // of any kind for a real, a str for a text; anything else raises TypeError,
@@ -130,6 +145,7 @@ void set_value(df::Record& r, const std::string& name, const py::object& value) 
   } else {
     v = real_of(name, value);
   }
+  refuse_beyond_columns(*f, v);
   try {
     r.set(name, std::move(v));
   } catch (const df::DeckError& e) {

@@ -82,9 +82,18 @@ class CheckedReport : public Unit, public OverflowWatch {
 // A check whose own output could not be written whole, as a refused output.
 constexpr int kWriteFailedStatus = kRefusedStatus;
 
+// The diagnostics again at their places in the document the cards were
+// made from, after the explanation of the cards.
+int write_placed(std::FILE* out, const DeckChecker& checker, const DiagnosticPlace& place) {
+  if (!place || checker.diagnostics().empty()) return 0;
+  const std::string heading = "\nThe diagnostics at their places in " + escaped(checker.deck_name()) + ":\n";
+  std::fwrite(heading.data(), 1, heading.size(), out);
+  return write_diagnostics(out, checker, place);
+}
+
 }  // namespace
 
-int check_deck(Host host, CheckMode mode) {
+int check_deck(Host host, CheckMode mode, const DiagnosticPlace& place) {
   std::FILE* out = host.out;
   std::FILE* err = host.err;
   const std::string name = host.args.empty() ? std::string() : host.args.front();
@@ -93,7 +102,9 @@ int check_deck(Host host, CheckMode mode) {
   DeckChecker checker(name);
   if (const int fault = check_cards(*run, run->units.deck(), checker, err, mode)) return fault;
   const bool explain = mode == CheckMode::Explain;
-  if (const int e = explain ? write_explanation(out, checker) : write_diagnostics(out, checker)) {
+  int e = explain ? write_explanation(out, checker) : write_diagnostics(out, checker, place);
+  if (!e && explain) e = write_placed(out, checker, place);
+  if (e) {
     std::fprintf(err, "designflood: cannot write the %s to standard output: %s\n",
                  explain ? "explanation" : "diagnostics", std::strerror(e));
     return kWriteFailedStatus;

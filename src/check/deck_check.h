@@ -7,6 +7,7 @@
 #include <string>
 
 #include "check/deck_checker.h"
+#include "check/explain.h"
 #include "units/units.h"
 
 namespace df {
@@ -22,7 +23,10 @@ enum class CheckMode {
 // stops (reading a card or computing with its values), 3 with warnings, 0
 // when there is nothing to say (notes at most), and then --check writes
 // all_clear_line on host.err.
-int check_deck(Host host, CheckMode mode);
+// With `place`, the diagnostics are told at their places in the document
+// the deck's cards were made from (--explain explains the cards, then tells
+// them so).
+int check_deck(Host host, CheckMode mode, const DiagnosticPlace& place = {});
 
 // "deck.dat: 4 jobs, 5 basins; no problems found" and LF.
 std::string all_clear_line(const DeckChecker& checker);

@@ -433,11 +433,13 @@ void DeckChecker::basin_end() {
 
 void DeckChecker::unread_line(std::string_view text) {
   const long number = line_count() + 1;
-  if (text.find_first_not_of(" \t") != std::string_view::npos) {
+  if (!blank_text(text)) {
     if (first_unread_ == 0) first_unread_ = number;
     ++unread_;
   }
+  const std::size_t records = lines_.size();
   keep_line(number, text, -1, 1);
+  if (lines_.size() > records) ++unread_kept_;
 }
 
 void DeckChecker::unread_blank_lines(long count) {

@@ -80,7 +80,7 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
   void unread_blank_lines(long count);
   // Whether the check has kept as many unread lines as it shows; the rest
   // of the deck is then not read.
-  bool unread_full() const { return unread_ >= kMostUnreadShown; }
+  bool unread_full() const { return unread_kept_ >= kMostUnreadShown; }
   // The run has read the last card the deck needs, and the lines after it
   // have been told.
   void deck_read();
@@ -152,6 +152,7 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
   static constexpr long kMostUnreadShown = 10000;
   long first_unread_ = 0;  // the first unread line that is not blank
   long unread_ = 0;        // unread lines that are not blank
+  long unread_kept_ = 0;   // records kept of unread lines
   // Which job last wrote each row of the rainfall table (0: none yet).
   std::int32_t row_job_[kMaxRatios + 1] = {};
 };

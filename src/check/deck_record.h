@@ -21,9 +21,9 @@ struct LineRecord {
   long last() const { return number + count - 1; }
 };
 
-// Blank: nothing but blanks (a tab shows, and is told of, on its own line).
+// Blank: nothing but blanks and tabs.
 inline bool blank_text(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
+  return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 }  // namespace df

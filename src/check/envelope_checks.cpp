@@ -54,6 +54,32 @@ bool within(double ratio, double factor) { return ratio >= 1.0 / factor && ratio
 bool within_factor(double ratio) { return within(ratio, kHackFactor); }
 bool slip_fits(double ratio) { return within(ratio, kSlipFits); }
 
+// A warning or an error of another check: the first `others` diagnostics.
+std::vector<const Diagnostic*> others_of(const Findings& findings, std::size_t others) {
+  std::vector<const Diagnostic*> out;
+  for (std::size_t k = 0; k < others && k < findings.all().size(); ++k)
+    if (findings.all()[k].severity != Severity::Note) out.push_back(&findings.all()[k]);
+  return out;
+}
+
+// Whether another check has warned at the columns of the field already: a
+// value already questioned there is not questioned twice.
+bool warned_at(const Findings& findings, std::size_t others, const FieldRecord* f) {
+  if (!f) return false;
+  for (const Diagnostic* d : others_of(findings, others))
+    if (d->line == f->line && d->first <= f->end() && d->last >= f->column) return true;
+  return false;
+}
+
+// Whether another check has warned on any line of the cards.
+bool warned_on(const Findings& findings, std::size_t others,
+               const std::vector<const CardRecord*>& cards) {
+  for (const Diagnostic* d : others_of(findings, others))
+    for (const CardRecord* c : cards)
+      if (d->line >= c->first_line && d->line <= c->last_line) return true;
+  return false;
+}
+
 // The field that gives the runoff coefficient of the basin's method.
 const char* coefficient_name(std::int32_t method) {
   switch (method) {
@@ -67,8 +93,8 @@ const char* coefficient_name(std::int32_t method) {
 struct Channel {
   double length = 0.0;  // km
   const FieldRecord* field = nullptr;
-  std::string text;     // "XL = 8500 km", "the reaches' length, 1.9 km"
-  bool reaches = false; // the sum of the reach lengths, in m on the cards
+  std::string text;       // "XL = 8500 km", "the reaches' length DELL, 1900 m in all"
+  bool reaches = false;   // the sum of the reach lengths, in m on the cards
 };
 
 }  // namespace
@@ -120,7 +146,8 @@ void EnvelopeChecks::storm(const Run& run, std::int32_t NRATIO,
         period = J;
       }
   if (step == 0) return;
-  const std::size_t k = static_cast<std::size_t>(step) <= s4->fields.size() ? step - 1 : 0;
+  const std::size_t k =
+      static_cast<std::size_t>(step) <= s4->fields.size() ? static_cast<std::size_t>(step - 1) : 0;
   findings_.at(Severity::Warning, s4->fields[k],
                "step " + std::to_string(step) + " of the " + std::to_string(job.IYEAR(period)) +
                    "-year storm holds " + mm(depth(step, period).v) + " of rain in " +
@@ -176,6 +203,7 @@ void EnvelopeChecks::basin_ends(const std::vector<CardRecord>& cards, int first)
   for (int k = first + 1; k < static_cast<int>(cards.size()) && cards[k].id() == repeated; ++k)
     basin.repeated.push_back(&cards[k]);
   const KeptFlags kept;
+  others_ = findings_.all().size();
   check_channel_length(basin);
   check_peaks(basin);
 }
@@ -202,7 +230,7 @@ std::optional<Channel> channel_of(std::int32_t method, const CardRecord* main,
   c.field = field_of(main, "XL");
   if (!c.field) return std::nullopt;
   c.length = c.field->f;
-  c.text = "XL = " + km(c.field->f);
+  c.text = "XL = " + km(c.field->f) + " (" + card_ref(main) + ")";
   return c;
 }
 
@@ -235,6 +263,7 @@ void EnvelopeChecks::check_channel_length(const BasinCards& basin) {
   const FieldRecord* area = field_of(basin.main, "AREA");
   const std::optional<Channel> c = channel_of(method_, basin.main, basin.repeated, BL_);
   if (!area || !c || !c->field || !(area->f > 0.0f) || !(c->length > 0.0)) return;
+  if (warned_at(findings_, others_, area) || warned_at(findings_, others_, c->field)) return;
   const double L = hack_length(area->f);
   const double ratio = c->length / L;
   if (within_factor(ratio)) return;
@@ -253,7 +282,6 @@ void EnvelopeChecks::check_channel_length(const BasinCards& basin) {
 // The formula takes the whole daily rainfall to fall within TC: where that
 // is more than the world has seen in TC, the short TC is what makes a peak
 // no river has seen.
-
 std::optional<EnvelopeChecks::Cause> EnvelopeChecks::short_concentration(
     const BasinCards& basin, std::int32_t years) const {
   const float RAIN = rain_of(years);
@@ -270,7 +298,8 @@ std::optional<EnvelopeChecks::Cause> EnvelopeChecks::short_concentration(
                          hours(*TC_) +
                          " is more than the world's greatest point rainfall in that time "
                          "(Jennings' envelope, 422 x TC^0.475 = " +
-                         mm(P) + ")"};
+                         mm(P) + ")",
+               true};
 }
 
 // --- the peaks against the world's floods --------------------------------------
@@ -281,24 +310,19 @@ std::string EnvelopeChecks::area_source(const BasinCards& basin) const {
   return "AREA = " + shown(*AREA_) + " km2 (" + card_ref(basin.main) + ")";
 }
 
-// A runoff coefficient above 1: more runoff than rain.
-const FieldRecord* EnvelopeChecks::coefficient_above_one(const BasinCards& basin) const {
-  const char* name = coefficient_name(method_);
-  const FieldRecord* c = name ? field_of(basin.main, name) : nullptr;
-  return c && c->f > 1.0f ? c : nullptr;
-}
-
 std::optional<EnvelopeChecks::Cause> EnvelopeChecks::peak_cause(const BasinCards& basin,
                                                                 const Peak& worst) const {
+  if (const char* name = coefficient_name(method_))
+    if (const FieldRecord* c = field_of(basin.main, name); c && c->f > 1.0f)
+      return Cause{c, "the runoff coefficient " + std::string(name) + " = " + shown(c->f) +
+                          " is above 1, more runoff than rain"};
   if (std::optional<Cause> tc = short_concentration(basin, worst.years)) return tc;
   if (std::optional<Cause> slip = channel_slip(basin)) return slip;
   return std::nullopt;
 }
 
 void EnvelopeChecks::check_peaks(const BasinCards& basin) {
-  // A coefficient above 1 has its own warning at its field, which says
-  // what it does to every flood of the basin.
-  if (above_.empty() || !AREA_ || coefficient_above_one(basin)) return;
+  if (above_.empty() || !AREA_) return;
   const Peak& worst = *std::max_element(above_.begin(), above_.end(),
                                         [](const Peak& a, const Peak& b) { return a.K < b.K; });
   const float envelope = francou_rodier_peak(*AREA_, kFrancouRodierEnvelopeK);
@@ -308,8 +332,14 @@ void EnvelopeChecks::check_peaks(const BasinCards& basin) {
                   " for " + shown(*AREA_) + " km2";
   if (peaks_ > 1)
     m += " (" + std::to_string(above_.size()) + " of the basin's " + std::to_string(peaks_) +
-         " peaks are above it)";
+         " peaks " + (above_.size() == 1 ? "is" : "are") + " above it)";
   const std::optional<Cause> cause = peak_cause(basin, worst);
+  // A cause that another check has warned of already says it (a
+  // coefficient above 1 has its own warning at its field, which says what it
+  // does to every flood of the basin).
+  if (cause && (warned_at(findings_, others_, cause->field) ||
+                (cause->reaches && warned_on(findings_, others_, basin.repeated))))
+    return;
   m += cause ? "; likely cause: " + cause->text
              : "; the deck shows no single cause: check the area's unit (km2), the runoff "
                "coefficient, the lengths and the rainfall";

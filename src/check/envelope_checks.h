@@ -14,6 +14,7 @@
 // losses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,6 +59,7 @@ class EnvelopeChecks {
   struct Cause {
     const FieldRecord* field = nullptr;
     std::string text;
+    bool reaches = false;  // the reaches' TC, from every R2 card
   };
   struct BasinCards {
     const CardRecord* main = nullptr;                // N1, A1, K1, R1
@@ -69,7 +71,6 @@ class EnvelopeChecks {
   std::optional<Cause> channel_slip(const BasinCards& basin) const;
   void check_channel_length(const BasinCards& basin);
   std::optional<Cause> short_concentration(const BasinCards& basin, std::int32_t years) const;
-  const FieldRecord* coefficient_above_one(const BasinCards& basin) const;
   std::string area_source(const BasinCards& basin) const;
   std::optional<Cause> peak_cause(const BasinCards& basin, const Peak& worst) const;
   float rain_of(std::int32_t years) const;
@@ -82,6 +83,7 @@ class EnvelopeChecks {
   std::optional<float> BL_;
   std::vector<Peak> above_;  // the basin's peaks above the envelope
   int peaks_ = 0;            // all of the basin's peaks
+  std::size_t others_ = 0;   // the diagnostics of the other checks, before these
 };
 
 }  // namespace df

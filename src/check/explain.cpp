@@ -129,7 +129,8 @@ bool blank(const std::string& text) { return text.find_first_not_of(' ') == std:
 // read from it, no diagnostic at it, and either passed over by a free list
 // or not read at all.
 bool passed_over_blank(const DeckChecker& checker, const LineRecord& line, bool diagnosed) {
-  if (diagnosed || !blank(line.text)) return false;
+  // A stretch of blank lines kept as one record is blank whatever its text.
+  if (diagnosed || (line.count == 1 && !blank(line.text))) return false;
   if (line.card < 0) return true;
   const CardRecord& card = checker.cards()[line.card];
   if (!card.card->free_list()) return false;
@@ -176,10 +177,10 @@ std::string diagnostic_line(const std::string& deck, const Diagnostic& d) {
   return s;
 }
 
-int write_diagnostics(std::FILE* file, const DeckChecker& checker) {
+int write_diagnostics(std::FILE* file, const DeckChecker& checker, const DiagnosticPlace& place) {
   CheckedOut out(file);
   for (const Diagnostic& d : checker.diagnostics())
-    out.put(diagnostic_line(checker.deck_name(), d));
+    out.put(diagnostic_line(checker.deck_name(), place ? place(d) : d));
   return out.finish();
 }
 

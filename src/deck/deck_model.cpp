@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "deck/deck_cards.h"
 #include "deck/nearest_name.h"
@@ -74,24 +75,25 @@ std::optional<DeckError> count_agrees(const std::string& path, std::string_view 
                        std::to_string(count) + " asks for " + std::to_string(wanted)};
 }
 
-std::optional<DeckError> within(const std::string& path, std::string_view name,
-                                std::int32_t value, std::int32_t least, std::int32_t most,
-                                std::string_view what) {
-  if (value >= least && value <= most) return std::nullopt;
-  const bool above = value > most;
-  return DeckError{field_path(path, name),
-                   std::string(name) + " = " + std::to_string(value) + (above ? " exceeds" : " is below") +
-                       " the limit of " + std::to_string(above ? most : least) + " (" +
-                       std::string(what) + ")"};
+}  // namespace
+
+std::optional<DeckError> within(const std::string& path, const Capacity& c, std::int32_t value) {
+  if (value >= c.least && value <= c.most) return std::nullopt;
+  const bool above = value > c.most;
+  return DeckError{field_path(path, c.count),
+                   std::string(c.count) + " = " + std::to_string(value) +
+                       (above ? " exceeds" : " is below") + " the limit of " +
+                       std::to_string(above ? c.most : c.least) + " (" + std::string(c.what) + ")"};
 }
+
+namespace {
 
 std::optional<DeckError> storm_disagreement(const DeckStorm& s, const std::string& path) {
   if (auto e = missing_field(s.fields, path)) return e;
   const std::int32_t NRATIO = s.fields.integer("NRATIO");
-  if (auto e = within(path, "NRATIO", NRATIO, INT32_MIN, kMaxRatios, "intensity ratios")) return e;
+  if (auto e = within(path, kRatiosCapacity, NRATIO)) return e;
   if (auto e = count_agrees(path, "NRATIO", NRATIO, s.RATIO.size(), 0, "RATIO")) return e;
-  if (s.S1_LINES < 1)
-    return DeckError{field_path(path, "S1_LINES"), "S1 takes at least one line"};
+  if (auto e = within(path, kFreeListLinesCapacity, s.S1_LINES)) return e;
   return std::nullopt;
 }
 
@@ -105,14 +107,14 @@ std::optional<DeckError> basin_disagreement(const DeckBasin& b, std::int32_t MET
   if (auto e = missing_field(b.fields, path)) return e;
   if (kind == RecordKind::AreaRouting) {
     const std::int32_t NA = b.fields.integer("NA");
-    if (auto e = within(path, "NA", NA, 1, kMaxZones, "zones")) return e;
+    if (auto e = within(path, kZonesCapacity, NA)) return e;
     if (auto e = count_agrees(path, "NA", NA, b.zones.size(), 0, "zones")) return e;
   } else if (!b.zones.empty()) {
     return DeckError{field_path(path, "zones"), "only a basin of METHOD 2 has zones"};
   }
   if (kind == RecordKind::Rational) {
     const std::int32_t NR = b.fields.integer("NR");
-    if (auto e = within(path, "NR", NR, INT32_MIN, kMaxReaches, "reaches")) return e;
+    if (auto e = within(path, kReachesCapacity, NR)) return e;
     if (auto e = count_agrees(path, "NR", NR, b.reaches.size(), 0, "reaches")) return e;
   } else if (!b.reaches.empty()) {
     return DeckError{field_path(path, "reaches"), "only a basin of METHOD 4 has reaches"};
@@ -198,7 +200,53 @@ RecordKind basin_kind(std::int32_t METHOD) {
   }
 }
 
-Record::Record(RecordKind kind) : kind_(kind), values_(record_fields(kind).size()) {}
+Record::Record(RecordKind kind) : kind_(kind) {
+  cells_ = std::make_unique<Cell[]>(size());
+}
+
+Record::Record(const Record& other) : kind_(other.kind_) {
+  cells_ = std::make_unique<Cell[]>(size());
+  std::copy(other.cells_.get(), other.cells_.get() + size(), cells_.get());
+  if (other.text_) text_ = std::make_unique<std::string>(*other.text_);
+}
+
+Record& Record::operator=(const Record& other) {
+  if (this != &other) *this = Record(other);
+  return *this;
+}
+
+bool Record::operator==(const Record& other) const {
+  if (kind_ != other.kind_) return false;
+  for (std::size_t k = 0; k < size(); ++k)
+    if (cells_[k].tag != other.cells_[k].tag || cells_[k].bits != other.cells_[k].bits) return false;
+  return !text_ || !other.text_ ? !text_ == !other.text_ : *text_ == *other.text_;
+}
+
+FieldValue Record::at(std::size_t k) const {
+  const Cell& c = cells_[k];
+  switch (c.tag) {
+    case Cell::Tag::Int: return std::bit_cast<std::int32_t>(c.bits);
+    case Cell::Tag::Real: return std::bit_cast<float>(c.bits);
+    case Cell::Tag::Text: return *text_;
+    case Cell::Tag::Absent: break;
+  }
+  return std::monostate{};
+}
+
+void Record::set_at(std::size_t k, FieldValue value) {
+  Cell& c = cells_[k];
+  if (std::holds_alternative<std::int32_t>(value)) {
+    c = {Cell::Tag::Int, std::bit_cast<std::uint32_t>(std::get<std::int32_t>(value))};
+  } else if (std::holds_alternative<float>(value)) {
+    c = {Cell::Tag::Real, std::bit_cast<std::uint32_t>(std::get<float>(value))};
+  } else if (std::holds_alternative<std::string>(value)) {
+    c = {Cell::Tag::Text, 0};
+    text_ = std::make_unique<std::string>(std::move(std::get<std::string>(value)));
+  } else {
+    if (c.tag == Cell::Tag::Text) text_.reset();
+    c = {};
+  }
+}
 
 const ModelField* Record::field_named(std::string_view name) const {
   for (const ModelField& f : fields())
@@ -223,22 +271,21 @@ bool Record::has(std::string_view name) const {
   return !std::holds_alternative<std::monostate>(get(name));
 }
 
-const FieldValue& Record::get(std::string_view name) const { return values_[index_of(name)]; }
+FieldValue Record::get(std::string_view name) const { return at(index_of(name)); }
 
 std::int32_t Record::integer(std::string_view name) const {
-  const FieldValue& v = get(name);
+  const FieldValue v = get(name);
   return std::holds_alternative<std::int32_t>(v) ? std::get<std::int32_t>(v) : 0;
 }
 
 float Record::real(std::string_view name) const {
-  const FieldValue& v = get(name);
+  const FieldValue v = get(name);
   return std::holds_alternative<float>(v) ? std::get<float>(v) : 0.0f;
 }
 
 const std::string& Record::text(std::string_view name) const {
   static const std::string none;
-  const FieldValue& v = get(name);
-  return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : none;
+  return cells_[index_of(name)].tag == Cell::Tag::Text ? *text_ : none;
 }
 
 void Record::set(std::string_view name, FieldValue value) {
@@ -259,13 +306,13 @@ void Record::set(std::string_view name, FieldValue value) {
                     absent ? std::string(name) + " must be given"
                            : std::string(name) + " takes " + wanted};
   }
-  values_[k] = std::move(value);
+  set_at(k, std::move(value));
 }
 
 std::optional<DeckError> deck_disagreement(const Deck& deck) {
   if (auto e = missing_field(deck.fields, "")) return e;
   const std::int32_t NYEAR = deck.fields.integer("NYEAR");
-  if (auto e = within("", "NYEAR", NYEAR, INT32_MIN, kMaxYears, "return periods")) return e;
+  if (auto e = within("", kYearsCapacity, NYEAR)) return e;
   if (auto e = count_agrees("", "NJOB", deck.fields.integer("NJOB"), deck.jobs.size(), 1, "jobs"))
     return e;
   for (std::size_t k = 0; k < deck.jobs.size(); ++k)

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "recio/deck_card.h"
+#include "run/capacities.h"
 
 namespace df {
 
@@ -68,9 +70,17 @@ struct DeckError {
   std::string message;
 };
 
+// The values of a record are kept small, a deck of many zones and reaches
+// being mostly records: a cell of 8 bytes a field, and the one text a record
+// may hold (its TITLE) apart.
 class Record {
  public:
   explicit Record(RecordKind kind);
+  Record(const Record& other);
+  Record(Record&&) noexcept = default;
+  Record& operator=(const Record& other);
+  Record& operator=(Record&&) noexcept = default;
+  ~Record() = default;
 
   RecordKind kind() const { return kind_; }
   std::span<const ModelField> fields() const { return record_fields(kind_); }
@@ -79,7 +89,7 @@ class Record {
 
   bool has(std::string_view name) const;
   // The value (monostate when absent).  An unknown name throws DeckError.
-  const FieldValue& get(std::string_view name) const;
+  FieldValue get(std::string_view name) const;
   std::int32_t integer(std::string_view name) const;  // 0 when absent
   float real(std::string_view name) const;            // 0 when absent
   const std::string& text(std::string_view name) const;
@@ -88,16 +98,25 @@ class Record {
   // field); an unknown name or another kind throws DeckError.  Monostate
   // makes a field absent, which only a free-list item may be.
   void set(std::string_view name, FieldValue value);
-  const FieldValue& at(std::size_t k) const { return values_[k]; }
-  void set_at(std::size_t k, FieldValue value) { values_[k] = std::move(value); }
+  FieldValue at(std::size_t k) const;
+  // A value already of the field's kind.
+  void set_at(std::size_t k, FieldValue value);
 
-  bool operator==(const Record&) const = default;
+  // The same values, bit for bit.
+  bool operator==(const Record& other) const;
 
  private:
-  std::size_t index_of(std::string_view name) const;
+  struct Cell {
+    enum class Tag : std::uint8_t { Absent, Int, Real, Text } tag = Tag::Absent;
+    std::uint32_t bits = 0;  // the integer's or the real's bits
+  };
 
+  std::size_t index_of(std::string_view name) const;
+  std::size_t size() const { return fields().size(); }
+
+  std::unique_ptr<Cell[]> cells_;
+  std::unique_ptr<std::string> text_;  // the value of the Text cell
   RecordKind kind_;
-  std::vector<FieldValue> values_;
 };
 
 struct DeckStorm {
@@ -134,6 +153,10 @@ struct Deck {
 
   bool operator==(const Deck&) const = default;
 };
+
+// A count of the deck (NRATIO at `path`.NRATIO) within its capacity, as the
+// card readers take it; the refusal, or none.
+std::optional<DeckError> within(const std::string& path, const Capacity& c, std::int32_t value);
 
 // Whether the counts, the lists and the METHOD of every job agree, and every
 // value fits the program's capacities; the first disagreement, or none.

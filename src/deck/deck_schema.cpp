@@ -6,36 +6,36 @@
 
 #include "deck/deck_cards.h"
 #include "deck/deck_json.h"
+#include "peak/rational_formula.h"
 #include "run/capacities.h"
+#include "run/method.h"
 
 namespace df {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The codes of the fields that choose between a few meanings.  A card
-// reads any other value too (METHOD 0 is Nakayasu, IPLOT 2 no charts), but
-// a deck written for an editor says what it means.
+// The known values of the fields that choose between a few meanings, which
+// an editor offers; the card reads any other value too (METHOD 0 or 7 is
+// Nakayasu, KF 4 Rziha, IPLOT 2 no charts), so any value validates, and the
+// field's description says what each means.
 std::vector<int> codes_of(std::string_view name) {
-  if (name == "METHOD") return {1, 2, 3, 4};
-  if (name == "KF") return {1, 2, 3};
+  if (name == "METHOD") return {kNakayasu, kAreaRouting, kKajiyama, kRational};
+  if (name == "KF") return {KF_RZIHA, KF_KIRPICH, KF_SLOPE_POWER};
   if (name == "ISCS" || name == "IPLOT" || name == "IPRINT") return {0, 1};
   return {};
 }
 
-// The least and largest counts the program takes, where a count has them.
-struct Bounds {
-  std::int64_t least;
-  std::int64_t most;
-};
-
-std::optional<Bounds> count_bounds(std::string_view name) {
-  if (name == "NYEAR") return Bounds{INT32_MIN, kMaxYears};
-  if (name == "NRATIO") return Bounds{INT32_MIN, kMaxRatios};
-  if (name == "NA") return Bounds{1, kMaxZones};
-  if (name == "NR") return Bounds{INT32_MIN, kMaxReaches};
-  return std::nullopt;
+// The capacity of a count, where the count has one.
+const Capacity* capacity_of(std::string_view name) {
+  for (const Capacity* c : {&kYearsCapacity, &kRatiosCapacity, &kZonesCapacity, &kReachesCapacity})
+    if (c->count == name) return c;
+  return nullptr;
 }
+
+// The fewest and the most entries of a capacity's list.
+std::size_t fewest(const Capacity& c) { return static_cast<std::size_t>(std::max(c.least, 0)); }
+std::size_t most(const Capacity& c) { return static_cast<std::size_t>(c.most); }
 
 std::string unit_text(std::string_view unit) {
   if (unit == "km2") return "km²";
@@ -82,15 +82,12 @@ Json field_schema(const ModelField& f) {
       break;
     case FieldKind::Int: {
       s["type"] = "integer";
-      if (const auto codes = codes_of(f.name); !codes.empty()) {
-        s["enum"] = codes;
-        break;
-      }
+      if (const auto codes = codes_of(f.name); !codes.empty()) s["examples"] = codes;
       std::int64_t least = f.width ? -widest(f.width, true) : INT32_MIN;
       std::int64_t most = f.width ? widest(f.width, false) : INT32_MAX;
-      if (const auto b = count_bounds(f.name)) {
-        least = std::max(least, b->least);
-        most = std::min(most, b->most);
+      if (const Capacity* c = capacity_of(f.name)) {
+        least = std::max<std::int64_t>(least, c->least);
+        most = std::min<std::int64_t>(most, c->most);
       }
       s["minimum"] = least;
       s["maximum"] = most;
@@ -141,11 +138,11 @@ Json storm_schema() {
        "the deck lines the free list S1 takes: blank lines passed over before its values, or a "
        "value carried to the next line; 1 when absent"},
       {"type", "integer"},
-      {"minimum", 1},
-      {"maximum", 100}};
+      {"minimum", kFreeListLinesCapacity.least},
+      {"maximum", kFreeListLinesCapacity.most}};
   s["properties"]["RATIO"] = list_of(item, "the intensity ratios, NRATIO of them, five to a line "
                                            "(cards S4); NRATIO is their number when it is left out",
-                                     0, kMaxRatios);
+                                     fewest(kRatiosCapacity), most(kRatiosCapacity));
   s["required"].push_back("RATIO");
   return s;
 }
@@ -156,14 +153,14 @@ Json basin_schema(RecordKind kind) {
   if (kind == RecordKind::AreaRouting) {
     s["properties"]["zones"] = list_of(ref("zone"), "the zone cards A2, NA of them, from the outlet "
                                                     "upstream; NA is their number when it is left out",
-                                       1, kMaxZones);
+                                       fewest(kZonesCapacity), most(kZonesCapacity));
     s["required"].push_back("zones");
   }
   if (kind == RecordKind::Rational) {
     s["properties"]["reaches"] =
         list_of(ref("reach"), "the reach cards R2, NR of them, in order along the channel; NR is "
                               "their number when it is left out",
-                0, kMaxReaches);
+                fewest(kReachesCapacity), most(kReachesCapacity));
     s["required"].push_back("reaches");
   }
   return s;
@@ -186,7 +183,7 @@ Json job_schema() {
       list_of(ref("return_period"),
               "the return periods (cards J3), NYEAR of them in every job, in the order of the "
               "report's columns",
-              0, kMaxYears);
+              fewest(kYearsCapacity), most(kYearsCapacity));
   for (auto it = p.begin(); it != p.end(); ++it) ordered[it.key()] = it.value();
   ordered["storm"] = ref("storm");
   ordered["basins"] = list_of(Json::object(), "the basins of the job, NBASIN of them (at least "
@@ -194,10 +191,10 @@ Json job_schema() {
                               1, 0);
   p = std::move(ordered);
   s["required"] = Json::array({"return_periods", "METHOD", "basins"});
-  s["allOf"] = Json::array({method_rule(Json{{"const", 2}}, "area_routing_basin", true),
-                            method_rule(Json{{"const", 3}}, "kajiyama_basin", false),
-                            method_rule(Json{{"const", 4}}, "rational_basin", false),
-                            method_rule(Json{{"not", Json{{"enum", {2, 3, 4}}}}},
+  s["allOf"] = Json::array({method_rule(Json{{"const", kAreaRouting}}, "area_routing_basin", true),
+                            method_rule(Json{{"const", kKajiyama}}, "kajiyama_basin", false),
+                            method_rule(Json{{"const", kRational}}, "rational_basin", false),
+                            method_rule(Json{{"not", Json{{"enum", {kAreaRouting, kKajiyama, kRational}}}}},
                                         "nakayasu_basin", true)});
   return s;
 }

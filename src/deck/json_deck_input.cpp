@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "errors/error.h"
 
@@ -49,9 +50,10 @@ std::string read_whole_deck(DeckInput& input, std::size_t limit) {
   }
   if (!input.fd) return bytes;
   struct stat st {};
-  if (::fstat(input.fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-      static_cast<std::size_t>(st.st_size) > limit)
-    refuse_size(input, limit);
+  if (::fstat(input.fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (static_cast<std::size_t>(st.st_size) > limit) refuse_size(input, limit);
+    bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);  // the read that finds the end
+  }
   char buf[65536];
   while (true) {
     const ssize_t got = ::read(input.fd.get(), buf, sizeof buf);
@@ -66,12 +68,51 @@ std::string read_whole_deck(DeckInput& input, std::size_t limit) {
   return bytes;
 }
 
+JsonDeckInput::Placed JsonDeckInput::placed(long line, std::size_t column) const {
+  Placed p;
+  // The cards are written line by line: the values of a line stand together.
+  const auto first = std::lower_bound(written_.begin(), written_.end(), line,
+                                      [](const WrittenField& w, long l) { return w.line < l; });
+  for (auto w = first; w != written_.end() && w->line == line; ++w) {
+    if (w->first == 0) {
+      p.path = w->path;
+    } else if (column >= w->first && column <= w->last) {
+      p.path = w->path;
+      break;
+    }
+  }
+  const std::hash<std::string_view> hash;
+  if (by_path_.empty() && !places_.empty()) {
+    by_path_.reserve(places_.size());
+    for (const JsonPlace& place : places_) by_path_.emplace_back(hash(place.path), &place);
+    std::sort(by_path_.begin(), by_path_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  std::string_view path = p.path;
+  while (!path.empty()) {
+    const std::size_t h = hash(path);
+    auto found = std::lower_bound(by_path_.begin(), by_path_.end(), h,
+                                  [](const auto& a, std::size_t b) { return a.first < b; });
+    for (; found != by_path_.end() && found->first == h && !p.place; ++found)
+      if (found->second->path == path) p.place = found->second;
+    if (p.place) break;
+    const std::size_t cut = path.find_last_of(".[");
+    if (cut == std::string_view::npos || cut == 0) break;
+    path = path.substr(0, cut);
+  }
+  return p;
+}
+
 void JsonDeckInput::operator()(DeckInput& input) {
   if (!always_ && !is_json_deck_name(input.name)) return;
-  const std::string bytes = read_whole_deck(input, kMaxJsonDeckBytes);
+  std::string bytes = read_whole_deck(input, kMaxJsonDeckBytes);
   try {
     deck_ = keep_places_ ? from_json(bytes, places_) : from_json(bytes);
+    // The text is let go before the cards are made: a deck is held once.
+    std::string().swap(bytes);
     cards_ = to_cards(*deck_, keep_places_ ? &written_ : nullptr);
+    translated_ = true;
+    if (!keep_places_) deck_.reset();
   } catch (const DeckError& e) {
     raise_io(fnum::kJsonDeck, Statement::Read, input.name, e.path + ": " + e.message);
   } catch (const JsonDeckError& e) {

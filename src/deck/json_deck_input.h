@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "deck/deck_json.h"
@@ -36,21 +37,35 @@ class JsonDeckInput {
     host.translate_deck = [this](DeckInput& input) { (*this)(input); };
   }
 
-  bool translated() const { return deck_.has_value(); }
+  bool translated() const { return translated_; }
+  // The deck's model, kept only with the places (a run needs its cards alone).
   const Deck& deck() const { return *deck_; }
   const std::string& cards() const { return cards_; }
   const std::vector<JsonPlace>& places() const { return places_; }
   const std::vector<WrittenField>& written() const { return written_; }
+
+  // What the cards hold at a line and column: the path of the field whose
+  // columns hold the column (else of the record the line is of), and the
+  // JSON place of that value (else of the nearest value that holds it;
+  // null when there is none).
+  struct Placed {
+    std::string path;
+    const JsonPlace* place = nullptr;
+  };
+  Placed placed(long line, std::size_t column) const;
   // The error of a document that is not a deck, when there was one.
   const std::optional<JsonDeckError>& error() const { return error_; }
 
  private:
   bool always_;
   bool keep_places_;
+  bool translated_ = false;
   std::optional<Deck> deck_;
   std::string cards_;
   std::vector<JsonPlace> places_;
   std::vector<WrittenField> written_;
+  // The places by the hash of their paths, made at the first look-up.
+  mutable std::vector<std::pair<std::size_t, const JsonPlace*>> by_path_;
   std::optional<JsonDeckError> error_;
 };
 

@@ -1,8 +1,7 @@
 // Reading a JSON deck: the parser's events checked against the deck's shape
-// as they come (an unknown key, a list where a value belongs, a list longer
-// than its capacity ends the parse at once, so a document of any depth or
-// length is refused without being held), then the values taken into the
-// model with every error at its line and column.
+// as they come (json_shape_handler), each job taken into the model as its
+// object ends (json_model_builder), every error at its line and column
+// (json_line_index).
 #pragma once
 
 #include <string_view>

@@ -19,6 +19,11 @@ long double __ieee754_log10l(long double x);
 long double powl(long double x, long double y) { return __ieee754_powl(x, y); }
 long double log10l(long double x) { return __ieee754_log10l(x); }
 
+// The JSON library's reader of binary formats (a CBOR half float) is
+// compiled into the program with ldexp, which the C library and the math
+// library both export; the program's own keeps the math library unloaded.
+double ldexp(double x, int exponent);
+
 // The power splits its base into a fraction and a power of two with the C
 // library's frexpl, by a name the shared C library does not export: the
 // same split, of the x87 extended format, here.
@@ -65,4 +70,15 @@ extern "C" long double __frexpl(long double x, int* exponent) {
   }
   *exponent += biased - kBias;
   return with_sign_exponent(x, static_cast<std::uint16_t>((e.sign_exponent & 0x8000) | kBias));
+}
+
+// x times 2 to the exponent, rounded once: exact in the extended format
+// (whose range holds every double scaled by any power that does not
+// already overflow or vanish), then stored as a double.
+extern "C" double ldexp(double x, int exponent) {
+  const int e = exponent < -20000 ? -20000 : exponent > 20000 ? 20000 : exponent;
+  long double scaled = x;
+  const long double power = e;
+  asm("fscale" : "+t"(scaled) : "u"(power));
+  return static_cast<double>(scaled);
 }

@@ -44,6 +44,14 @@ const Colour& colour(std::size_t k) { return kPalette[k % std::size(kPalette)]; 
 // colour itself.
 Colour tint(const Colour& c) { return {(c.r + 1.0) / 2.0, (c.g + 1.0) / 2.0, (c.b + 1.0) / 2.0}; }
 
+// "#1f78b5": the colour as the page that shows the chart's data writes it.
+std::string colour_hex(const Colour& c) {
+  char text[8];
+  const auto part = [](double v) { return static_cast<int>(std::lround(v * 255.0)); };
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", part(c.r), part(c.g), part(c.b));
+  return text;
+}
+
 std::string number_label(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", v);
@@ -542,6 +550,7 @@ std::string hydrograph_chart(const BasinResults& b) {
     entries.push_back({LegendEntry::kLine, k, std::to_string(s.years) + "-yr flood"});
     const std::size_t peak = peak_row(s);
     series.append(k ? "," : "").append("{\"years\":").append(std::to_string(s.years));
+    series.append(",\"colour\":\"").append(colour_hex(colour(k))).append("\"");
     if (peak > 0)
       series.append(",\"peak_h\":")
           .append(shortest_text(s.time[peak - 1]))

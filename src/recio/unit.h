@@ -82,7 +82,7 @@ class CardSource {
   virtual long line_number() const = 0;
   // The file name the deck was connected with, for the error reports.
   virtual const std::string& name() const = 0;
-  // Passes over the lines of nothing but blanks that come next, as
+  // Passes over the lines of nothing but blanks and tabs that come next, as
   // far as it can at once, and tells how many: a check counts the lines
   // after a deck's last card without taking them one by one.
   virtual long pass_blank_lines() { return 0; }

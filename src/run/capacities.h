@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "arith/array.h"
 #include "arith/real.h"
@@ -21,6 +22,32 @@ inline constexpr std::int32_t kMaxZones = 100;      // zones of an area-routing 
 // step, so it has as many steps at most (NC).
 inline constexpr std::int32_t kMaxDiagramSteps = kUnitOrdinates;
 inline constexpr std::int32_t kMaxReaches = 20;     // reaches of a Rational basin (NR)
+
+// A count of the deck and the capacity it keeps within: the one table of
+// them, which the card readers, the deck model, the JSON reader and the
+// schema read.  A count above `most` is refused with the limit report; one
+// below `least` too, where `least` is a limit (INT32_MIN: none, a count
+// below 0 reads as no entries).  A list holds max(least, 0) entries at
+// least.
+struct Capacity {
+  std::string_view count;  // the count's name on its card (NRATIO)
+  std::int32_t least;
+  std::int32_t most;
+  std::string_view what;   // what it counts, for the limit report
+};
+
+inline constexpr std::int32_t kNoLeast = INT32_MIN;
+inline constexpr Capacity kYearsCapacity{"NYEAR", kNoLeast, kMaxYears, "return periods"};
+inline constexpr Capacity kRatiosCapacity{"NRATIO", kNoLeast, kMaxRatios, "intensity ratios"};
+inline constexpr Capacity kRainStepsCapacity{"NRAIN", kNoLeast, kMaxRainSteps,
+                                             "rainfall steps, IDUR / TSTEP"};
+inline constexpr Capacity kZonesCapacity{"NA", 1, kMaxZones, "zones"};
+inline constexpr Capacity kReachesCapacity{"NR", kNoLeast, kMaxReaches, "reaches"};
+// The lines the free list S1 takes (blank lines passed over, values carried
+// on): a run passes over any number, a deck made from data (JSON) as many
+// as a JSON deck may hold bytes, so that its cards are no larger than it.
+inline constexpr Capacity kFreeListLinesCapacity{"S1_LINES", 1, 64 << 20,
+                                                 "lines of the free list S1"};
 
 // The drawing surface of the rainfall charts and the hydrograph plot.
 inline constexpr std::int32_t kGridRows = 200;

@@ -6,11 +6,11 @@
 
 namespace df {
 
-CheckResult check_deck_text(const std::string& cards, const std::string& deck_name) {
-  CheckResult result;
+CheckedDeck checked_deck(const std::string& cards, const std::string& deck_name) {
+  CheckedDeck checked;
   MemoryStream err;
   DeckFile deck = memory_deck(cards, deck_name);
-  result.checker = std::make_unique<DeckChecker>(deck_name);
+  checked.checker = std::make_unique<DeckChecker>(deck_name);
   {
     Host host;
     host.in = nullptr;  // never read: the deck is in memory
@@ -18,9 +18,18 @@ CheckResult check_deck_text(const std::string& cards, const std::string& deck_na
     host.err = err.stream();
     auto run = std::make_unique<Run>(std::move(host));
     // The deck is in memory: its explanation shows the lines never read.
-    result.status = check_cards(*run, deck, *result.checker, err.stream(), CheckMode::Explain);
+    checked.fault = check_cards(*run, deck, *checked.checker, err.stream(), CheckMode::Explain);
   }
-  result.err = err.bytes();
+  checked.err = err.bytes();
+  return checked;
+}
+
+CheckResult check_deck_text(const std::string& cards, const std::string& deck_name) {
+  CheckResult result;
+  CheckedDeck checked = checked_deck(cards, deck_name);
+  result.status = checked.fault;
+  result.checker = std::move(checked.checker);
+  result.err = std::move(checked.err);
   if (result.status != 0) return result;
   const DeckChecker& checker = *result.checker;
   result.status = checker.status();

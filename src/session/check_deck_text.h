@@ -21,6 +21,16 @@ struct CheckResult {
   std::string err;                        // the run's report of a card that does not read
 };
 
+// The watched run alone: the checker holding what it found, or the status
+// of a fault of the program itself (its report in `err`).
+struct CheckedDeck {
+  int fault = 0;
+  std::unique_ptr<DeckChecker> checker;
+  std::string err;  // the run's report of a card that does not read, or of a fault
+};
+
+CheckedDeck checked_deck(const std::string& cards, const std::string& deck_name);
+
 CheckResult check_deck_text(const std::string& cards, const std::string& deck_name);
 
 }  // namespace df

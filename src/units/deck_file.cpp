@@ -44,7 +44,7 @@ std::optional<std::string_view> DeckFile::next_line() {
   return line_text_;
 }
 
-// Whole lines of nothing but blanks in the buffer are passed over; a line that goes on past
+// Whole lines of nothing but blanks and tabs in the buffer are passed over; a line that goes on past
 // the buffer's end is left for next_line, which reads it across the chunks.
 long DeckFile::pass_blank_lines() {
   long passed = 0;
@@ -54,7 +54,7 @@ long DeckFile::pass_blank_lines() {
     const char* const to = buffer_.get() + end_;
     const char* line = p;
     while (p != to) {
-      while (p != to && *p == ' ') ++p;
+      while (p != to && (*p == ' ' || *p == '\t')) ++p;
       if (p != to && *p == '\r' && p + 1 != to && p[1] == '\n') ++p;
       if (p == to || *p != '\n') break;
       line = ++p;

@@ -149,6 +149,44 @@ FileIdentity identify_file(const std::string& name) {
   return ::stat(name.c_str(), &st) == 0 ? of_stat(st) : FileIdentity{};
 }
 
+// The path of an existing folder, its links followed.
+std::string real_folder(const std::string& folder) {
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (!real) return folder;
+  std::string path(real);
+  std::free(real);
+  return path;
+}
+
+// A name not made yet in the existing `folder`.  In a folder that folds
+// case the name is compared folded, and the folder by its own path, folded
+// too: FAT through FUSE gives each spelling of a folder an inode number of
+// its own.
+FileIdentity entry_in(const std::string& folder, const struct stat& st, std::string leaf,
+                      bool folds) {
+  FileIdentity id;
+  id.kind = Kind::Entry;
+  id.dev = st.st_dev;
+  if (folds) {
+    id.leaf = folded(real_folder(folder) + "/" + leaf);
+  } else {
+    id.ino = st.st_ino;
+    id.leaf = std::move(leaf);
+  }
+  return id;
+}
+
+// The folder part of a folded entry's leaf that holds its name, for a
+// folder `dir` that folds case; empty when `id` is no such entry of it.
+std::string folded_leaf_in(const FileIdentity& id, const FileIdentity& dir,
+                           const std::string& dir_key) {
+  if (id.kind != Kind::Entry || id.ino != 0 || id.dev != dir.dev) return {};
+  if (id.leaf.size() <= dir_key.size() || id.leaf.compare(0, dir_key.size(), dir_key) != 0)
+    return {};
+  const std::string rest = id.leaf.substr(dir_key.size());
+  return rest.find('/') == std::string::npos ? rest : std::string();
+}
+
 }  // namespace
 
 FileIdentity identify_path(const std::string& name) {
@@ -158,12 +196,8 @@ FileIdentity identify_path(const std::string& name) {
   Place place;
   if (place_of(name, place) != 0) return {};
   if (::stat(place.folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-  FileIdentity id;
-  id.kind = Kind::Entry;
-  id.dev = st.st_dev;
-  id.ino = st.st_ino;
-  id.leaf = folds_case(place.folder) ? folded(std::move(place.leaf)) : std::move(place.leaf);
-  return id;
+  const bool folds = folds_case(place.folder);
+  return entry_in(place.folder, st, std::move(place.leaf), folds);
 }
 
 namespace {
@@ -180,12 +214,7 @@ std::optional<FileIdentity> folded_place(const std::string& name) {
   std::string leaf = slash == std::string::npos ? name : name.substr(slash + 1);
   struct stat st {};
   if (!folds_case(folder, leaf) || ::stat(folder.c_str(), &st) != 0) return std::nullopt;
-  FileIdentity id;
-  id.kind = Kind::Entry;
-  id.dev = st.st_dev;
-  id.ino = st.st_ino;
-  id.leaf = folded(std::move(leaf));
-  return id;
+  return entry_in(folder, st, std::move(leaf), true);
 }
 
 }  // namespace
@@ -278,16 +307,22 @@ std::optional<std::string> met_in_folder(const std::vector<FileIdentity>& ids,
                                          bool (*holds)(std::string_view)) {
   const FileIdentity folder = identify_path(dir);
   if (folder.kind != Kind::Folder || ids.empty()) return std::nullopt;  // nothing in it yet
-  for (const FileIdentity& id : ids)
+  const bool folds = folds_case(dir);
+  const std::string key = folds ? folded(real_folder(dir) + "/") : std::string();
+  for (const FileIdentity& id : ids) {
     if (id.kind == Kind::Entry && id.dev == folder.dev && id.ino == folder.ino && holds(id.leaf))
       return in_folder(dir, id.leaf);
+    const std::string leaf = folds ? folded_leaf_in(id, folder, key) : std::string();
+    if (!leaf.empty() && holds(leaf)) return in_folder(dir, leaf);
+  }
   DIR* d = ::opendir(dir.c_str());
   if (!d) return std::nullopt;
   std::optional<std::string> met;
   while (const dirent* e = ::readdir(d)) {
     if (!holds(e->d_name)) continue;
     const std::string path = in_folder(dir, e->d_name);
-    if (any_of(ids, identify_path(path))) {
+    const std::optional<FileIdentity> place = folds ? folded_place(path) : std::nullopt;
+    if (any_of(ids, identify_path(path)) || (place && any_of(ids, *place))) {
       met = path;
       break;
     }

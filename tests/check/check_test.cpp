@@ -756,3 +756,22 @@ TEST(DeckCheck, AgreesWithTheRunOnEveryVariantOfTheExamples) {
 
 }  // namespace
 }  // namespace df::test
+
+namespace df::test {
+namespace {
+
+// The envelopes of observed extremes (the peaks' Francou-Rodier K, Jennings'
+// rainfalls, Hack's channel lengths) find nothing in any variant of the
+// example decks.
+TEST(DeckCheck, NoVariantOfTheExamplesMeetsAnEnvelope) {
+  for (const char* name : {"methods/method1.dat", "methods/method2.dat", "methods/method3.dat",
+                           "methods/method4.dat", "sample.dat"})
+    for (const std::string& deck : variants(example(name))) {
+      const std::string out = check(deck).out;
+      for (const char* family : {"Francou-Rodier", "Jennings", "Hack's law"})
+        EXPECT_EQ(out.find(family), std::string::npos) << name << "\n" << deck << out;
+    }
+}
+
+}  // namespace
+}  // namespace df::test

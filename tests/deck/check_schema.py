@@ -7,7 +7,8 @@ The JSON form of every example deck (designflood --to-json) validates
 against SCHEMA, and each bad document below (another format, an unknown key,
 a missing field, a wrong type, a value beyond its card's columns, more
 entries than a capacity, basin cards of another METHOD, a list nested where
-a job belongs) is rejected.  Exits 0 when all holds, 1 otherwise, 77 when
+a job belongs) is rejected; a code beyond its known values (METHOD 0 or 7,
+IPLOT 2, KF 4) validates, as the program runs it.  Exits 0 when all holds, 1 otherwise, 77 when
 jsonschema is missing.
 """
 import copy
@@ -94,6 +95,32 @@ def main():
     ]:
         if validator.is_valid(document):
             print(f"the schema takes {what}")
+            failed = True
+    # Codes beyond the known ones are decks the program runs (METHOD 0 or 7
+    # is Nakayasu's, IPLOT 2 no charts, KF 4 Rziha's): they validate, and an
+    # editor is offered the known ones.
+    nakayasu = deck_json(exe, os.path.join(examples, "methods", "method1.dat"))
+    rational = deck_json(exe, os.path.join(examples, "methods", "method4.dat"))
+    job = nakayasu["jobs"][0]
+    odd = [(f"METHOD {m}", {**nakayasu, "jobs": [{**job, "METHOD": m}]}) for m in (0, 7, -1)]
+    odd.append(("IPLOT 2", {**nakayasu, "jobs": [{**job, "storm": {**job["storm"], "IPLOT": 2}}]}))
+    odd.append(("KF 4", {**rational, "jobs": [{**rational["jobs"][0], "basins": [
+        {**rational["jobs"][0]["basins"][0], "KF": 4}]}]}))
+    for what, document in odd:
+        for e in validator.iter_errors(document):
+            print(f"the schema refuses {what}: {list(e.absolute_path)}: {e.message}")
+            failed = True
+        run = subprocess.run([exe, "--to-cards", "/dev/stdin"], input=json.dumps(document).encode(),
+                             capture_output=True)
+        if run.returncode != 0:
+            print(f"the program refuses {what}: {run.stderr.decode()}")
+            failed = True
+    fields = schema["definitions"]
+    for definition, name, known in [("job", "METHOD", [1, 2, 3, 4]),
+                                    ("rational_basin", "KF", [1, 2, 3]),
+                                    ("storm", "IPLOT", [0, 1])]:
+        if fields[definition]["properties"][name].get("examples") != known:
+            print(f"{name} does not offer {known}")
             failed = True
     if good < 9:
         print(f"only {good} example decks found in {examples}")

@@ -78,6 +78,8 @@ TEST(DeckCommands, TheCheckOfJsonSpeaksOfJsonPlaces) {
   const ProgramResult good = in_dir("deck.json", changed_dt(), {"--check", "deck.json"});
   EXPECT_EQ(good.status, 0) << good.out << good.err;
   EXPECT_EQ(good.out, "");
+  // The all-clear line of the cards' check.
+  EXPECT_EQ(good.err, "deck.json: 1 job, 1 basin; no problems found\n");
   const ProgramResult explained = in_dir("deck.json", kJsonDeck, {"--explain", "deck.json"});
   EXPECT_EQ(explained.status, 3);
   EXPECT_NE(explained.out.find("N1"), std::string::npos);

@@ -147,7 +147,8 @@ TEST(RoundTrip, EveryFormTheCardReaderTakes) {
 // runs stop where they do.
 TEST(RoundTrip, DecksThatStopInAFormula) {
   for (const std::string& deck :
-       {nakayasu_deck("1 0\n"), nakayasu_deck("0 0\n", "    12.500    48.000     1.000    1.E+38\n"),
+       {nakayasu_deck(std::string(150, '\n') + "1 0\n"),  // S1 past many blank lines
+        nakayasu_deck("1 0\n"), nakayasu_deck("0 0\n", "    12.500    48.000     1.000    1.E+38\n"),
         nakayasu_deck("\n0 0\n", "    12.500    48.000     1.000    1.E+38\n")}) {
     const ProgramResult run = run_named(deck, "deck.dat");
     EXPECT_NE(run.status, 0) << deck;

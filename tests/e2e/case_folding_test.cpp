@@ -15,6 +15,7 @@
 
 #include "export/drawing.h"
 #include "program.h"
+#include "units/case_folding.h"
 
 namespace df::test {
 namespace {
@@ -74,6 +75,7 @@ struct FoldedCase {
   int status;
   std::string err;
   bool draws = false;
+  std::vector<std::string> folders = {};  // empty folders made before the run
 };
 
 void PrintTo(const FoldedCase& c, std::ostream* os) { *os << c.name; }
@@ -87,6 +89,7 @@ TEST_P(CaseFolded, NamesThatDifferInCaseAreOneFile) {
   FatFolder fat(dir);
   if (!fat.why.empty()) GTEST_SKIP() << fat.why << ": no case-folding folder to test in";
   write_file(fat.path() + "/deck.dat", read_file(std::string(DF_SOURCE_DIR) + "/" + kDeck));
+  for (const std::string& folder : c.folders) fs::create_directory(fat.path() + "/" + folder);
   const auto before = files_in(fat.path());
   // The standard streams stay outside: the FUSE file system does not show
   // one descriptor what another has written.
@@ -115,8 +118,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "reach the same file\n"},
         FoldedCase{"TheReportIsTheDeck", {"deck.dat", "Deck.Dat"}, 1,
                    "\r\nrun-time error F6413: OPEN(Deck.Dat)\r\n- the report would overwrite the "
-                   "deck: both names reach the same file\r\n"}),
+                   "deck: both names reach the same file\r\n"},
+        // An empty folder has no name to tell by: the file system does.
+        FoldedCase{"ThePdfIsAChartInAnEmptyFolder",
+                   {"--charts", "d2", "--pdf", "D2/CHART_2_1.SVG", "deck.dat", "r.txt"}, 2,
+                   "designflood: a chart file would overwrite the PDF file: d2/chart_2_1.svg and "
+                   "D2/CHART_2_1.SVG reach the same file\n",
+                   true, {"d2"}},
+        FoldedCase{"TheCsvIsTheReportInAnEmptyFolder",
+                   {"deck.dat", "sub/rep.txt", "--csv", "SUB/REP.TXT"}, 2,
+                   "designflood: the CSV file would overwrite the report: SUB/REP.TXT and "
+                   "sub/rep.txt reach the same file\n",
+                   false, {"sub"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The file system says whether a folder folds case, not the names in it: an
+// empty folder and one not made yet are judged as the full one they are in.
+TEST(CaseFoldingFolder, IsJudgedByItsFileSystemWhateverItHolds) {
+  const std::string dir = temp_dir();
+  FatFolder fat(dir);
+  if (!fat.why.empty()) GTEST_SKIP() << fat.why << ": no case-folding folder to test in";
+  fs::create_directory(fat.path() + "/empty");
+  EXPECT_TRUE(folds_case(fat.path()));
+  EXPECT_TRUE(folds_case(fat.path() + "/empty"));
+  EXPECT_TRUE(folds_case(fat.path() + "/not/made/yet"));
+  fs::create_directory(dir + "/beside");
+  EXPECT_FALSE(folds_case(dir + "/beside"));
+  EXPECT_FALSE(folds_case(dir + "/beside/not/made"));
+}
 
 }  // namespace
 }  // namespace df::test

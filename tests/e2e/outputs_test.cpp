@@ -274,7 +274,8 @@ TEST(Outputs, AChartThatHasComeToReachTheReportIsNotWritten) {
   const ProgramResult r = run.finish();
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, would("a chart file would overwrite the report: charts/chart_1_1.svg and "
-                         "r.txt reach the same file"));
+                         "r.txt reach the same file; the chart charts/chart_1_1.svg is not "
+                         "written"));
   EXPECT_EQ(r.out, kScreenAtNormalEnd);
   EXPECT_EQ(read_file(dir + "/r.txt"), read_file(dir + "/plain.txt"));
   EXPECT_FALSE(read_file(dir + "/r.txt").empty());

@@ -89,6 +89,19 @@ TEST(Templates, EachFilledInRunsToItsEnd) {
   }
 }
 
+// Filled in with the example's values, no template meets an envelope of
+// observed extremes (the peaks' Francou-Rodier K, Jennings' rainfalls,
+// Hack's channel lengths) in --check.
+TEST(Templates, EachFilledInMeetsNoEnvelope) {
+  for (const Template& t : kTemplates) {
+    const std::string dir = temp_dir();
+    write_file(dir + "/deck.dat", filled(read_file(source(t.deck)), t.fill));
+    const auto r = run_executable_args(dir, {"--check", "deck.dat"});
+    for (const char* family : {"Francou-Rodier", "Jennings", "Hack's law"})
+      EXPECT_EQ(r.out.find(family), std::string::npos) << t.deck << "\n" << r.out;
+  }
+}
+
 // A template left as it is stops at its first field, J3's IYEAR, with the
 // reader's report naming the line and the columns; the report keeps the
 // job's heading, written before that card was read.

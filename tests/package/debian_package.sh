@@ -5,6 +5,7 @@
 #   debian_package.sh program BUILD SOURCE  unpacked: the program runs the sample
 #   debian_package.sh python BUILD SOURCE   unpacked: import designflood runs it, the workbench starts
 #   debian_package.sh manual BUILD          unpacked: man renders the page
+#   debian_package.sh install BUILD         cmake --install puts the same files
 #   debian_package.sh lintian BUILD         lintian finds no error
 set -euo pipefail
 mode=$1 build=$2 source=${3:-}
@@ -84,7 +85,28 @@ assert script.status_code == 200 and len(script.data) > 10000
 decks = client.get("/api/library", headers=headers).get_json()["decks"]
 names = [deck["name"] for deck in decks]
 assert "examples/sample.dat" in names and any("templates" in name for name in names), names
-print(f"its workbench started and served its page and {len(decks)} example and template decks")
+print(f"its workbench served its page and {len(decks)} example and template decks")
+
+# The workbench as a user starts it: the address it prints serves the page.
+import re
+import subprocess
+import urllib.request
+server = subprocess.Popen([sys.executable, "-m", "designflood.workbench"], stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True)
+try:
+    said = ""
+    for line in server.stdout:
+        said += line
+        found = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
+        if found:
+            break
+    assert found, said
+    with urllib.request.urlopen(found.group(0), timeout=30) as answer:
+        assert answer.status == 200 and b"<html" in answer.read().lower()
+    print(f"python3 -m designflood.workbench started and served its page at {found.group(0)}")
+finally:
+    server.terminate()
+    server.wait(timeout=30)
 PYTHON
   ;;
 manual)
@@ -98,6 +120,19 @@ manual)
   grep -q "/usr/share/designflood/examples/sample.dat" <<<"$shown"
   echo "man renders the packaged page, which names the package's files"
   ;;
+install)
+  # cmake --install, under /usr as the package is: the same files.
+  deb=$(the_package)
+  folder=$(mktemp -d)
+  trap 'rm -rf "$folder"' EXIT
+  DESTDIR=$folder/root cmake --install "$build" --prefix /usr >/dev/null
+  (cd "$folder/root" && find . ! -type d | sort) >"$folder/installed"
+  dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort >"$folder/packaged"
+  if ! diff "$folder/packaged" "$folder/installed"; then
+    echo "cmake --install and the package hold other files (< package, > install)"; exit 1
+  fi
+  echo "cmake --install installs the package's $(wc -l <"$folder/packaged") files"
+  ;;
 lintian)
   deb=$(the_package)
   command -v lintian >/dev/null || { echo "SKIP: lintian is missing (apt-get install lintian)"; exit $SKIP; }
@@ -105,5 +140,5 @@ lintian)
   echo "lintian: no error"
   ;;
 *)
-  echo "usage: $0 build|program|python|manual|lintian BUILD [SOURCE]"; exit 2 ;;
+  echo "usage: $0 build|program|python|manual|install|lintian BUILD [SOURCE]"; exit 2 ;;
 esac

@@ -83,6 +83,8 @@ BAD_VALUES = [
     ("basin", "C", numpy.float32("nan"), ValueError),
     ("basin", "AREA", 1e39, ValueError),
     ("basin", "AREA", 10**400, ValueError),
+    ("job", "METHOD", 123456, ValueError),      # beyond the 5 columns of card J4
+    ("basin", "AREA", -123456789.0, ValueError),  # no text of F10.3 reads back to it
     ("job", "METHOD", 2**31, ValueError),
     ("job", "METHOD", 2**70, ValueError),
     ("job", "METHOD", -2**80, ValueError),
@@ -123,6 +125,8 @@ def test_paths_are_path_like_and_a_file_name_is_not_taken_for_cards(tmp_path, mo
     assert designflood.run(pathlib.Path(SAMPLE)).report == designflood.run(deck).report
     result = designflood.run(deck, report=tmp_path / "report.txt")
     assert (tmp_path / "report.txt").read_bytes() == result.report
+    assert result.view() == result.report and result.view("screen") == result.screen
+    assert result.view().readonly
     result.csv(tmp_path / "out.csv")
     assert (tmp_path / "out.csv").read_bytes() == result.csv_bytes()
     with pytest.raises(ValueError, match="read_deck"):

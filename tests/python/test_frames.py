@@ -125,3 +125,31 @@ def test_a_frame_is_built_once_and_kept():
     assert result.peaks is result.peaks
     assert result.hydrographs is result.frame("flood_discharge")
     assert result.rows is result.rows
+
+
+def test_frames_built_column_by_column_are_those_assembled_from_the_blocks(monkeypatch):
+    from designflood import frames
+    decks = [designflood.read_deck(p) for p in EXAMPLE_DECKS]
+    fast = designflood.run_many(decks, threads=2)
+    monkeypatch.setattr(frames, "_ASSEMBLE", [None])
+    slow = designflood.run_many(decks, threads=2)
+    for a, b in zip(fast, slow):
+        a = a if isinstance(a, designflood.Result) else a.result
+        b = b if isinstance(b, designflood.Result) else b.result
+        for name in ("rows", "peaks", "hydrographs", "inputs", "kajiyama_peaks",
+                     "rational_peaks", "effective_rainfall", "unit_hydrographs"):
+            x, y = getattr(a, name), getattr(b, name)
+            assert x.equals(y) and list(x.columns) == list(y.columns), name
+            assert list(x.dtypes) == list(y.dtypes), name
+
+
+def test_every_peak_frame_carries_each_peaks_k_and_no_other_frame_does():
+    decks = [designflood.read_deck(p) for p in EXAMPLE_DECKS if p.parent.name == "methods"]
+    for got in designflood.run_many(decks, threads=2):
+        for name in ("peaks", "kajiyama_peaks", "rational_peaks"):
+            frame = getattr(got, name)
+            if len(frame):
+                assert frame["francou_rodier_k"].notna().all(), name
+        for name in ("hydrographs", "unit_hydrographs", "effective_rainfall", "inputs"):
+            frame = getattr(got, name)  # an empty frame keeps every column
+            assert not len(frame) or "francou_rodier_k" not in frame.columns, name

@@ -4,8 +4,10 @@ that deck; a row with a bad value fails alone with its error; the fields
 are named as the cards name them; the command writes what the call gives."""
 
 import os
+import signal
 import subprocess
 import sys
+import time
 
 import numpy
 import pandas
@@ -176,3 +178,21 @@ def test_the_command_refuses_what_does_not_fit_with_status_2(tmp_path, args, mes
     done = study_command(TABLE, METHOD1, "-o", "p.csv", *args, cwd=tmp_path)
     assert done.returncode == 2 and message in done.stderr
     assert not (tmp_path / "p.csv").exists()
+
+
+def test_ctrl_c_stops_a_study_with_keyboard_interrupt():
+    templates = {m: str(p) for m, p in TEMPLATES.items()}
+    script = f"""
+import pandas, designflood
+table = pandas.concat([pandas.read_csv({str(TABLE)!r})] * 400, ignore_index=True)
+print("start", flush=True)
+designflood.study(table, {templates!r}, {FIELDS!r}, threads=2, progress=False)
+print("done", flush=True)
+"""
+    child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+    assert child.stdout.readline() == "start\n"
+    time.sleep(0.5)
+    child.send_signal(signal.SIGINT)
+    out, err = child.communicate(timeout=120)
+    assert child.returncode != 0 and "KeyboardInterrupt" in err and "done" not in out, err

@@ -41,3 +41,8 @@ def test_a_bad_row_fails_alone_on_the_cluster(client):
     assert list(failed["basin"]) == [table.loc[row, "basin"]] and "KF" in failed["error"].iloc[0]
     assert len(peaks) == 299 * 3 + 1
     assert peaks["peak_m3s"].notna().sum() == 299 * 3
+
+
+def test_the_cluster_shows_dasks_own_progress(client, capsys):
+    designflood.study(TABLE, TEMPLATES, FIELDS, client=client, progress=True, batch_size=100)
+    assert "100% Completed" in capsys.readouterr().out

@@ -193,24 +193,25 @@ INSTANTIATE_TEST_SUITE_P(
       return "case" + std::to_string(info.index);
     });
 
-// Lines of blanks alone are passed over at once, from chunk to chunk, and
-// counted in the line numbers; the first line with anything else is left
-// whole.  (A blank line that a chunk cuts is left to next_card.)
+// Lines of blanks and tabs alone are passed over at once, from chunk to
+// chunk, and counted in the line numbers; the first line with anything else
+// is left whole.  (A blank line that a chunk cuts is left to next_card.)
 TEST(DeckFile, PassesOverBlankLinesAtOnce) {
-  const std::string bytes = "    1\n\n   \n \r\n\n  \t\n\n\n  x\n" + std::string(10000, '\n') + "  ";
+  const std::string bytes =
+      "    1\n\n   \n \r\n\n  \t\n\n\n \r \n  x\n" + std::string(10000, '\n') + "  ";
   for (const std::size_t chunk : {std::size_t{4096}, DeckFile::kChunk}) {
     DeckFile deck = memory_deck(bytes, chunk);
     EXPECT_EQ(deck.next_card(), "    1");
-    EXPECT_EQ(deck.pass_blank_lines(), 4) << chunk;
-    EXPECT_EQ(deck.line_number(), 5);
+    EXPECT_EQ(deck.pass_blank_lines(), 7) << chunk;
+    EXPECT_EQ(deck.line_number(), 8);
     EXPECT_EQ(deck.pass_blank_lines(), 0);
-    EXPECT_EQ(deck.next_card(), "  \t");
-    EXPECT_EQ(deck.pass_blank_lines(), 2);
+    EXPECT_EQ(deck.next_card(), " \r ");
+    EXPECT_EQ(deck.pass_blank_lines(), 0);
     EXPECT_EQ(deck.next_card(), "  x");
-    EXPECT_EQ(deck.line_number(), 9);
+    EXPECT_EQ(deck.line_number(), 10);
     EXPECT_EQ(deck.pass_blank_lines(), 10000);
     EXPECT_EQ(deck.next_card(), "  ");
-    EXPECT_EQ(deck.line_number(), 10010);
+    EXPECT_EQ(deck.line_number(), 10011);
     EXPECT_EQ(deck.pass_blank_lines(), 0);
   }
 }

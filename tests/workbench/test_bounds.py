@@ -42,6 +42,32 @@ def test_a_run_past_its_bound_is_given_up_with_a_message(engine, port):
         "The run took longer than 0.1 s and was given up; try a smaller deck.")
 
 
+def long_deck(basins):
+    """One Nakayasu job of many basins, each with its tables and plots."""
+    head = ("    1\n    3\n    2    150.00\n   10    230.00\n   50    310.00\n"
+            f"{basins:5d}    1\n0 0\n    0   12      1.00    1     2.000\n   12\n"
+            "   20.00   15.00   12.00   10.00    8.50\n    7.50    6.70    6.00    5.50    5.00\n"
+            "    4.60    4.30\n")
+    return head + "KAWA RIVER\n    12.000    45.000     1.000     0.600\n    1\n" * basins
+
+
+def test_a_run_past_its_bound_is_stopped_and_its_thread_is_free_again(engine, port):
+    app = create_app(engine, port=port, library=[],
+                     limits=Limits(run_seconds=0.3, concurrent_runs=1))
+    client = PageClient(app, port)
+    sample = {"deck": SAMPLE.decode("latin-1")}
+    assert post(client, "/api/run", sample).get_json()["status"] == 0
+    threads = threading.active_count()
+    # A deck that would run for seconds and write a report of gigabytes.
+    answer = post(client, "/api/run", {"deck": long_deck(30000)})
+    assert answer.status_code == 503
+    assert answer.get_json()["error"] == (
+        "The run took longer than 0.3 s and was stopped; try a smaller deck.")
+    assert threading.active_count() == threads
+    # The one thread for runs is free: the next run is answered within the bound.
+    assert post(client, "/api/run", sample).get_json()["status"] == 0
+
+
 def test_a_check_is_answered_while_every_run_is_under_way(engine, port):
     held = HeldRuns(engine)
     app = create_app(held, port=port, library=[], limits=Limits(concurrent_runs=2))

@@ -22,12 +22,26 @@ def wait_for(driver, script, *args):
         lambda d: d.execute_script(script, *args))
 
 
+def fresh_page(driver, base):
+    """The page as a first visit opens it: the deck a test before kept in the
+    browser's storage forgotten, nothing left to ask before leaving."""
+    driver.execute_script("window.workbench && window.workbench.forget && "
+                          "window.workbench.forget()")
+    driver.get(f"{base}/")
+    wait_for(driver, "return window.workbench && window.workbench.view && "
+                     "window.workbench.checks > 0")
+    if driver.execute_script("return window.workbench.deckName") != "sample.dat":
+        driver.execute_script("window.workbench.forget()")
+        driver.get(f"{base}/")
+        wait_for(driver, "return window.workbench && window.workbench.view && "
+                         "window.workbench.checks > 0")
+    return driver
+
+
 @pytest.fixture
 def page(chromium, live):
-    chromium.get(f"{live}/")
-    wait_for(chromium, "return window.workbench && window.workbench.view && "
-                       "window.workbench.checks > 0")
-    return chromium
+    chromium.set_window_size(1500, 1000)
+    return fresh_page(chromium, live)
 
 
 def checks(driver):
@@ -130,7 +144,9 @@ def test_a_value_moved_one_column_is_shown_at_once_and_then_checked(page, cli):
         " e.dataset.column, e.dataset.lastColumn, e.textContent])")
     deck = deck_of(page).encode("latin-1")
     by_hand = cli(deck, "--check", "deck.dat")
-    assert [row[3] for row in shown] == by_hand.out.decode("latin-1").splitlines()
+    # The diagnostics name the deck by its own name, the sample's.
+    assert [row[3] for row in shown] == by_hand.out.decode("latin-1").replace(
+        "deck.dat:", "sample.dat:").splitlines()
     # AREA's last zero now stands in column 21, the first of DT: the check
     # names DT's columns, 21-30, and the diagnostic stands under line 14.
     assert ["14", "21", "30"] in [row[:3] for row in shown]
@@ -463,3 +479,165 @@ def test_a_page_of_another_origin_is_refused(chromium, live, seen):
     # The preflight of the JSON request and the plain POST: both refused.
     assert sorted((method, path, status) for method, path, _, status in from_other) == [
         ("OPTIONS", "/api/run", 403), ("POST", "/api/run", 403)]
+
+
+def test_60_typed_into_area_shows_60_and_writes_its_columns(page):
+    put_cursor(page, 14, 15)
+    type_into_form(page, 14, "AREA", "60")
+    assert deck_of(page).split("\n")[13] == "    12.000    60.000     1.000     0.600"
+    wait_for(page, "const i = document.querySelector('#form tr[data-field=AREA] input');"
+                   "return i && i.value === '60'")
+    # What if… stands beside the quantities of the card, and nowhere on a count.
+    assert page.execute_script(
+        "return [...document.querySelectorAll('#form tr')].filter(r => r.querySelector("
+        "'button')).map(r => r.dataset.field)") == ["XL", "AREA", "DT", "C"]
+    put_cursor(page, 1, 1)
+    wait_for(page, "const h = document.querySelector('#form h3');"
+                   "return h && h.textContent.startsWith('line 1:')")
+    assert page.execute_script("return document.querySelectorAll('#form button').length") == 0
+
+
+def test_an_edit_survives_a_reload(page, live):
+    put_cursor(page, 14, 15)
+    type_into_form(page, 14, "AREA", "61")
+    assert page.find_element("id", "deck-name").text == "sample.dat (not saved)"
+    # Leaving with changes not saved asks first.
+    page.execute_script("window.workbench.leaving = null; window.addEventListener("
+                        "'beforeunload', e => { window.workbench.leaving = e.defaultPrevented; })")
+    page.execute_script("window.dispatchEvent(new Event('beforeunload', {cancelable: true}))")
+    assert page.execute_script("return window.workbench.leaving") is True
+    edited = deck_of(page)
+    wait_for(page, "return (localStorage.getItem('designflood-workbench.deck') || '')"
+                   ".includes('61.000')")
+    # Reloaded without the question (the test answers it), the edit comes back.
+    page.execute_script("window.workbench.unsaved = false")
+    page.refresh()
+    wait_for(page, "return window.workbench && window.workbench.view && "
+                   "window.workbench.checks > 0")
+    assert deck_of(page) == edited
+    assert page.find_element("id", "deck-name").text == "sample.dat (not saved)"
+
+
+def test_ctrl_s_saves_the_deck_as_it_was_opened(page):
+    from selenium.webdriver.common.keys import Keys
+    name = set_deck(page, SAMPLE.replace(b"2    150.00", b"2    160.00"))
+    put_cursor(page, 3, 15)
+    type_keys(page, "5")
+    assert page.find_element("id", "deck-name").text == f"{name} (not saved)"
+    type_keys(page, Keys.CONTROL + "s")
+    saved = downloaded(page, name)
+    assert saved == deck_of(page).encode("latin-1")
+    assert b"\n    2    160.050\n" in saved
+    assert page.find_element("id", "deck-name").text == name
+    import designflood
+    if not hasattr(designflood.Deck, "to_json"):
+        return
+    # A deck opened as JSON is saved as JSON.
+    json_deck = designflood.Deck(SAMPLE.decode("latin-1")).to_json()
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "river.json")
+        with open(path, "w") as file:
+            file.write(json_deck)
+        before = checks(page)
+        page.find_element("id", "open-file").send_keys(path)
+        wait_for(page, "return window.workbench.checks > arguments[0]", before)
+    put_cursor(page, 1, 1)
+    type_keys(page, Keys.CONTROL + "s")
+    assert json.loads(downloaded(page, "river.json")) == json.loads(json_deck)
+
+
+def test_the_flood_lines_start_at_0_and_end_where_the_svg_charts_do(page):
+    result = run(page)
+    assert result["status"] == 0
+    page.find_element("css selector", "[data-tab=charts]").click()
+    first = page.execute_script(
+        "const c = window.workbench.charts[0]; return [c.data[0][0], c.data[1][0],"
+        " c.scales.x.min, c.scales.x.max, c.series.slice(1).map(s => s.stroke()),"
+        " c.axes[1].label]")
+    import designflood
+    if not designflood.drawing:
+        assert first[:2] == [0, 0]
+        return
+    # The SVG chart of basin 1: its time axis ends at 25 h, its 2-, 10- and
+    # 50-year floods blue, orange and green.
+    assert first == [0, 0, 0, 25, ["#1f78b5", "#ff800d", "#2ba12b"], "discharge (m³/s)"]
+    bars = page.execute_script(
+        "const c = window.workbench.charts[1]; return [c.data[0].slice(0, 4),"
+        " c.data.slice(1).map(s => s.slice(0, 3))]")
+    # Sample job 1: steps of 1 h, three periods side by side in each.
+    xs, periods = bars
+    assert [round(x, 4) for x in xs[:3]] == [round(1 / 6, 4), 0.5, round(5 / 6, 4)]
+    assert [p[:3].count(None) for p in periods] == [2, 2, 2]
+
+
+def test_the_charts_download_as_one_zip_of_an_svg_a_basin(page, cli):
+    import designflood
+    if not designflood.drawing:
+        pytest.skip("this build draws no charts (no cairo)")
+    page.find_element("css selector", "[data-tab=downloads]").click()
+    page.find_element("css selector", "[data-download=charts]").click()
+    import io
+    import zipfile
+    with zipfile.ZipFile(io.BytesIO(downloaded(page, "charts.zip"))) as archive:
+        names = archive.namelist()
+        by_hand = cli(SAMPLE, "--charts", "charts", "deck.dat", "report.txt",
+                      outputs=("charts",)).files["charts"]
+        assert {name: archive.read(name) for name in names} == by_hand
+    # The sample's five basins, one chart each.
+    assert sorted(names) == ["chart_1_1.svg", "chart_2_1.svg", "chart_3_1.svg", "chart_3_2.svg",
+                             "chart_4_1.svg"]
+
+
+def test_all_80_columns_show_at_1366_pixels_and_diagnostics_wrap(chromium, live):
+    chromium.set_window_size(1366, 768)
+    page = fresh_page(chromium, live)
+    try:
+        sizes = page.execute_script(
+            "const v = window.workbench.view; const l = v.state.doc.line(13);"
+            "const end = v.coordsAtPos(l.from + 80, -1); const box = v.scrollDOM"
+            ".getBoundingClientRect(); return [end.right, box.left + v.scrollDOM.clientWidth,"
+            " window.innerWidth]")
+        assert sizes[2] == 1366 or sizes[2] > 1300
+        assert sizes[0] <= sizes[1]
+        # A long diagnostic wraps within the editor instead of running past its edge.
+        set_deck(page, SAMPLE.replace(b"    12.000    45.000", b"    12.000     45.000"))
+        wait_for(page, "return document.querySelectorAll('.cm-diagnostic').length > 0")
+        box = page.execute_script(
+            "const d = document.querySelector('.cm-diagnostic'); const s = window.workbench"
+            ".view.scrollDOM; return [d.getBoundingClientRect().right, s.getBoundingClientRect()"
+            ".left + s.clientWidth, d.getBoundingClientRect().height, s.scrollWidth,"
+            " s.clientWidth]")
+        assert box[0] <= box[1] + 1 and box[3] <= box[4]
+        assert box[2] > 20  # more than one line
+    finally:
+        chromium.set_window_size(1500, 1000)
+
+
+@pytest.fixture(scope="module")
+def tight_live(engine):
+    """A server whose runs are stopped after half a second."""
+    from werkzeug.serving import make_server
+    from designflood.workbench.app import create_app
+    from designflood.workbench.limits import Limits
+    from conftest import BUNDLE
+    port = free_port()
+    app = create_app(engine, port=port, bundle_dir=str(BUNDLE),
+                     limits=Limits(run_seconds=0.5))
+    server = make_server("127.0.0.1", port, app, threaded=True)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    yield f"http://127.0.0.1:{port}"
+    server.shutdown()
+    thread.join()
+
+
+def test_a_run_past_its_time_limit_is_stopped_and_said_so(chromium, tight_live):
+    from test_bounds import long_deck
+    page = fresh_page(chromium, tight_live)
+    set_deck(page, long_deck(30000).encode())
+    assert run(page) == "refused"
+    assert page.find_element("id", "message").text == (
+        "The run took longer than 0.5 s and was stopped; try a smaller deck.")
+    # The server's one run thread is free: the sample runs at once.
+    set_deck(page, SAMPLE)
+    assert run(page)["status"] == 0

@@ -1,9 +1,10 @@
 """The workbench's server without a browser: who may call it, what it refuses,
 and that what it hands back is what the command line gives."""
 
-import base64
+import io
 import json
 import re
+import zipfile
 
 import pytest
 
@@ -155,15 +156,19 @@ def test_the_pdf_download_is_the_command_lines_on_its_paper(client, cli, paper):
     assert answer.data.count(b"/CreationDate") == 1
 
 
-def test_the_chart_downloads_are_the_command_lines(client, cli):
+def test_the_chart_download_is_one_zip_of_the_command_lines_charts(client, cli):
     by_hand = cli(SAMPLE, "--charts", "charts", "deck.dat", "report.txt", outputs=("charts",))
     if not by_hand.files.get("charts"):
         pytest.skip("this build draws no charts (no cairo)")
     # Twice: charts drawn after others in the server's long-lived process
     # are still the bytes of a fresh command line.
     for _ in range(2):
-        charts = post(client, "/api/export", {"deck": SAMPLE_TEXT, "what": "charts"}).get_json()
-        got = {name: base64.b64decode(data) for name, data in charts["charts"].items()}
+        answer = post(client, "/api/export", {"deck": SAMPLE_TEXT, "what": "charts"})
+        assert answer.headers["Content-Type"] == "application/zip"
+        assert 'filename="charts.zip"' in answer.headers["Content-Disposition"]
+        with zipfile.ZipFile(io.BytesIO(answer.data)) as archive:
+            got = {name: archive.read(name) for name in archive.namelist()}
+        # One chart a basin.
         assert sorted(got) == ["chart_1_1.svg", "chart_2_1.svg", "chart_3_1.svg",
                                "chart_3_2.svg", "chart_4_1.svg"]
         assert got == by_hand.files["charts"]
@@ -289,3 +294,64 @@ def test_a_deck_goes_to_json_and_back_or_the_page_is_told_why(client, engine):
     refused = post(client, "/api/from-json", {"json": "{\"jobs\": 3}"})
     assert refused.status_code == 400
     assert refused.get_json()["error"].startswith("The JSON deck does not read: ")
+
+
+def fields_of(answer, line):
+    """The fields of a line of the analysis, each as a dict."""
+    names, columns = answer["names"], answer["fields"]
+    entry = next(e for e in answer["lines"] if e[0] == line)
+    keys = ("name", "unit", "meaning", "kind", "decimals", "quantity")
+    return [{**dict(zip(keys, names[columns["name"][k]])), "first": columns["first"][k],
+             "width": columns["width"][k], "text": columns["text"][k],
+             "value": columns["value"][k]} for k in range(entry[4], entry[4] + entry[5])]
+
+
+def test_the_analysis_is_one_check_in_columns(client):
+    answer = post(client, "/api/analyse", {"deck": SAMPLE_TEXT, "name": "sample.dat"}).get_json()
+    assert answer["deck"] == "sample.dat" and answer["status"] == 0
+    assert len(answer["lines"]) == 48
+    assert answer["lines"][0] == [1, "J1", "number of jobs", False, 0, 1]
+    # Line 14: the Nakayasu card, four reals; a value is its shortest text.
+    n1 = fields_of(answer, 14)
+    assert [(f["name"], f["first"], f["width"], f["value"], f["unit"]) for f in n1] == [
+        ("XL", 1, 10, "12", "km"), ("AREA", 11, 10, "45", "km2"), ("DT", 21, 10, "1", "h"),
+        ("C", 31, 10, "0.6", "")]
+    # The title's words are one field of 80 columns, its value without the blanks after it.
+    title = fields_of(answer, 13)
+    assert [(f["name"], f["first"], f["width"], f["value"]) for f in title] == [
+        ("TITLE", 1, 80, "KAWA RIVER AT MINAMI BRIDGE (NAKAYASU)")]
+
+
+@pytest.mark.parametrize("line, quantities", [
+    (1, {"NJOB": False}),
+    (3, {"IYEAR": True, "RAIN": True}),
+    (6, {"NBASIN": False, "METHOD": False}),
+    (8, {"-": False, "IDUR": True, "TSTEP": True, "IPLOT": False, "RLOSS": True}),
+    (14, {"XL": True, "AREA": True, "DT": True, "C": True}),
+    (20, {"ISCS": False, "CN": True}),
+])
+def test_only_fields_holding_a_quantity_are_quantities(client, line, quantities):
+    answer = post(client, "/api/analyse", {"deck": SAMPLE_TEXT}).get_json()
+    assert {f["name"]: f["quantity"] for f in fields_of(answer, line)} == quantities
+
+
+def test_the_deck_is_named_as_the_page_names_it(client):
+    deck = STOPPING_DECKS["a letter in an integer field"].decode("latin-1")
+    for given, named in [("river.dat", "river.dat"), ("C:\\decks\\kawa.dat", "kawa.dat"),
+                         ("../../etc/passwd", "passwd"), ("", "deck.dat"), (None, "deck.dat")]:
+        checked = post(client, "/api/analyse", {"deck": deck, "name": given}).get_json()
+        assert checked["deck"] == named
+        assert checked["diagnostics"][0]["text"].startswith(f"{named}:3:1-5: error: ")
+        ran = post(client, "/api/run", {"deck": deck, "name": given}).get_json()
+        assert ran["error"].startswith(f"\r\nrun-time error F6101: READ({named})\r\n")
+        assert f"designflood --check {named} for the cause" in ran["error"]
+
+
+def test_a_plausibility_warning_comes_as_any_other_diagnostic(client):
+    # 4,000 mm in a day for the 10-year storm of a Kajiyama basin: beyond
+    # Jennings' envelope, 1,910 mm.
+    deck = "    1\n    1\n   10   4000.00\n    1    3\nB\n      10.0      30.0\n"
+    answer = post(client, "/api/analyse", {"deck": deck, "name": "kawa.dat"}).get_json()
+    found = [d for d in answer["diagnostics"] if "Jennings" in d["message"]]
+    assert found and found[0]["line"] == 3 and found[0]["severity"] == "warning"
+    assert found[0]["text"].startswith("kawa.dat:3:6-15: warning: RAIN = ")

@@ -143,6 +143,10 @@ NESTED = "The request nests deeper than 16 levels; the workbench's requests do n
      "The request's from (-1e+308) is beyond the range of a card's real values."),
     ("/api/field-text", {"field": {"first": 1, "width": 10, "integer": True}, "value": 1e300},
      "The request's value (1e+300) is beyond the range of a card's real values."),
+    ("/api/field-text", {"field": {"first": 1, "width": 10, "decimals": "abc"}, "value": 1},
+     "The field's decimals ('abc') are not a whole number from 0 to its width, 10."),
+    ("/api/sweep", sweep(decimals=11),
+     "The field's decimals (11) are not a whole number from 0 to its width, 10."),
     ("/api/field-text", {"field": {"first": 10 ** 30, "width": 10}, "value": 1},
      "Column 1000000000000000000000000000000 is not a column of a deck's line (1 to 2,097,152)."),
 ])

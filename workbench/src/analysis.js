@@ -6,9 +6,32 @@ import { StateEffect, StateField } from '@codemirror/state';
 
 export const setAnalysis = StateEffect.define();
 
+// The server sends the field map in columns, each field's name, unit and
+// meaning once in `names`; the page takes each line's fields as objects,
+// made here once per answer.
+function fieldOf(answer, k) {
+  const [name, unit, meaning, kind, decimals, quantity] = answer.names[answer.fields.name[k]];
+  return {
+    name, unit, meaning, kind, decimals, quantity,
+    integer: kind === 'integer',
+    first: answer.fields.first[k],
+    width: answer.fields.width[k],
+    text: answer.fields.text[k],
+    value: answer.fields.value[k],
+  };
+}
+
+export function linesOf(answer) {
+  return (answer.lines || []).map(([line, card, what, free, from, count]) => {
+    const fields = [];
+    for (let k = from; k < from + count; k++) fields.push(fieldOf(answer, k));
+    return { line, card, what, free, fields };
+  });
+}
+
 function byLine(lines) {
   const table = new Map();
-  for (const entry of lines || []) table.set(entry.line, entry);
+  for (const entry of lines) table.set(entry.line, entry);
   return table;
 }
 
@@ -17,7 +40,7 @@ export const analysisField = StateField.define({
   update(value, tr) {
     for (const effect of tr.effects) {
       if (effect.is(setAnalysis)) {
-        return { lines: byLine(effect.value.lines), diagnostics: effect.value.diagnostics || [] };
+        return { lines: byLine(linesOf(effect.value)), diagnostics: effect.value.diagnostics || [] };
       }
     }
     return value;

@@ -22,8 +22,9 @@ function codesText(described) {
     : String(code.value))).join(', ');
 }
 
+// A number the reader made of the field (null where it did not read).
 function numeric(field) {
-  return field.value !== '' && Number.isFinite(Number(field.value));
+  return field.kind !== 'text' && field.value !== null && field.value !== undefined;
 }
 
 function fieldRow(entry, field, index, actions, schema) {
@@ -31,7 +32,7 @@ function fieldRow(entry, field, index, actions, schema) {
   const row = element('tr');
   row.dataset.field = field.name;
   const input = element('input');
-  input.value = numeric(field) ? field.value : field.text.trim();
+  input.value = numeric(field) ? String(field.value) : field.text.trim();
   input.size = Math.max(field.width, 6);
   input.setAttribute('aria-label', `${field.name} of ${entry.card}`);
   input.addEventListener('input', () => { input.dataset.typing = 'yes'; });
@@ -42,7 +43,8 @@ function fieldRow(entry, field, index, actions, schema) {
   const valueCell = element('td');
   valueCell.appendChild(input);
   const sweepCell = element('td');
-  if (numeric(field)) {
+  // What if… varies a quantity; counts and codes (NJOB, METHOD) are not swept.
+  if (numeric(field) && field.quantity) {
     const sweep = element('button', 'small', 'what if…');
     sweep.title = `sweep ${field.name} over a range and draw the peaks against it`;
     sweep.addEventListener('click', () => actions.sweep(entry, field));

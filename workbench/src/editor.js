@@ -43,6 +43,7 @@ function pasteGuard(limit, onRefused) {
 
 export function createEditor(parent, options) {
   const cursorWatch = EditorView.updateListener.of((update) => {
+    if (update.docChanged && options.onChange) options.onChange(update);
     if (update.selectionSet || update.docChanged ||
         update.startState.field(analysisField) !== update.state.field(analysisField)) {
       options.onCursor(update.view);

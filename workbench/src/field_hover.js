@@ -24,7 +24,8 @@ export function describeField(entry, field) {
     row(field.name, field.meaning || ''),
     row('card', `${entry.card}, ${entry.what}`),
     row('columns', columns(field)),
-    row('value', `${field.value}${field.unit ? ` ${field.unit}` : ''}`),
+    row('value', field.value === null ? 'does not read'
+      : `${field.value}${field.unit ? ` ${field.unit}` : ''}`),
   );
   return dom;
 }

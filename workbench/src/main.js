@@ -7,13 +7,28 @@ import { get, post } from './api.js';
 import { showCardForm } from './card_form.js';
 import { bytesOfText, readFileAsText, saveBytes, textOfBytes } from './deck_bytes.js';
 import { download } from './downloads.js';
+import { askBeforeLeaving, deckKeeper, forgetDeck, storedDeck } from './deck_store.js';
 import { cardUnderCursor, createEditor, putText, replaceDeck } from './editor.js';
 import { setOvertype } from './overtype.js';
 import { $, clearMessage, deck, page, showMessage, showTab } from './page_state.js';
 import { run } from './run_view.js';
 import { drawSweep, runSweep, startSweep } from './sweep_panel.js';
 
-function setDeck(text, name) {
+const keeper = deckKeeper(() => ({
+  text: deck(), name: page.deckName, openedAs: page.openedAs, unsaved: page.unsaved,
+}));
+
+function showName() {
+  $('deck-name').textContent = page.deckName + (page.unsaved ? ' (not saved)' : '');
+}
+
+function setSaved(saved) {
+  page.unsaved = !saved;
+  showName();
+  keeper.now();
+}
+
+function setDeck(text, name, openedAs = 'cards') {
   if (text.length > page.limit) {
     showMessage(`${name} is ${text.length.toLocaleString('en')} bytes; the workbench takes ` +
       `decks of up to ${page.limit.toLocaleString('en')}. It was not opened.`);
@@ -21,8 +36,20 @@ function setDeck(text, name) {
   }
   clearMessage();
   page.deckName = name;
-  $('deck-name').textContent = name;
+  page.openedAs = openedAs;
+  page.opening = true;
   replaceDeck(page.view, text);
+  page.opening = false;
+  setSaved(true);
+}
+
+function onChange() {
+  if (page.opening) return;
+  if (!page.unsaved) {
+    page.unsaved = true;
+    showName();
+  }
+  keeper.soon();
 }
 
 function onAnswer(answer, refused) {
@@ -71,7 +98,7 @@ async function openFile(file) {
     const { deck: cards } = await post('/api/from-json', {
       json: new TextDecoder().decode(bytesOfText(text)),
     });
-    setDeck(cards, file.name.replace(/\.json$/i, '.dat'));
+    setDeck(cards, file.name.replace(/\.json$/i, '.dat'), 'json');
   } catch (refused) {
     showMessage(refused.message);
   }
@@ -79,12 +106,24 @@ async function openFile(file) {
 
 async function saveJson() {
   try {
-    const { json } = await post('/api/to-json', { deck: deck() });
+    const { json } = await post('/api/to-json', { deck: deck(), name: page.deckName });
     saveBytes(new TextEncoder().encode(json), page.deckName.replace(/\.[^.]*$/, '') + '.json',
       'application/json');
+    setSaved(true);
   } catch (refused) {
     showMessage(refused.message);
   }
+}
+
+function saveCards() {
+  saveBytes(bytesOfText(deck()), page.deckName, 'text/plain');
+  setSaved(true);
+}
+
+// Ctrl-S (Cmd-S) saves the deck as it was opened: cards, or JSON.
+function saveAsOpened() {
+  if (page.openedAs === 'json') saveJson();
+  else saveCards();
 }
 
 function wire(library) {
@@ -102,8 +141,14 @@ function wire(library) {
     if (file) openFile(file);
     event.target.value = '';
   });
-  $('save-cards').addEventListener('click',
-    () => saveBytes(bytesOfText(deck()), page.deckName, 'text/plain'));
+  $('save-cards').addEventListener('click', saveCards);
+  window.addEventListener('keydown', (event) => {
+    if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 's') {
+      event.preventDefault();
+      saveAsOpened();
+    }
+  }, true);
+  askBeforeLeaving(() => page.unsaved);
   $('save-json').addEventListener('click', saveJson);
   $('run').addEventListener('click', run);
   $('overtype').addEventListener('change', (event) => {
@@ -131,20 +176,33 @@ async function start() {
     showMessage(refused.message);
   }
   const sample = library.find((d) => d.name.endsWith('sample.dat'));
+  // The deck kept from the last visit comes back; else the sample.
+  const kept = storedDeck();
+  if (kept) {
+    Object.assign(page, { deckName: kept.name, openedAs: kept.openedAs === 'json' ? 'json' : 'cards',
+      unsaved: !!kept.unsaved });
+  } else if (sample) {
+    page.deckName = 'sample.dat';
+  }
   page.view = createEditor($('editor'), {
-    doc: sample ? sample.deck : '',
+    doc: kept ? kept.text : (sample ? sample.deck : ''),
     limit: page.limit,
-    ask: (text) => post('/api/analyse', { deck: text }),
+    ask: (text) => post('/api/analyse', { deck: text, name: page.deckName }),
     onAnswer,
+    onChange,
     onPasteRefused: showMessage,
     onOvertype: (on) => { $('overtype').checked = on; },
     onCursor: (view) => showCardForm($('form'), cardUnderCursor(view).entry,
       { write: writeField, sweep: startSweep }, page.schema),
   });
-  if (sample) page.deckName = 'sample.dat';
-  $('deck-name').textContent = page.deckName;
+  showName();
   wire(library);
 }
 
 page.textOfBytes = textOfBytes;
+// For the browser tests: a fresh page, nothing kept and nothing to ask.
+page.forget = () => {
+  page.unsaved = false;
+  forgetDeck();
+};
 start();

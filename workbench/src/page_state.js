@@ -5,6 +5,8 @@ export const page = {
   schema: null,
   limit: 2 * 1024 * 1024,
   deckName: 'deck.dat',
+  openedAs: 'cards',  // or 'json': how Ctrl-S saves it
+  unsaved: false,     // changes since it was opened or saved
   view: null,
   lastRun: null,
   charts: [],

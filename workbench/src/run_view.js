@@ -40,7 +40,7 @@ export async function run() {
   button.disabled = true;
   try {
     clearMessage();
-    showRun(await post('/api/run', { deck: deck() }));
+    showRun(await post('/api/run', { deck: deck(), name: page.deckName }));
   } catch (refused) {
     showMessage(refused.message);
   } finally {

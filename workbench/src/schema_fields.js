@@ -8,7 +8,10 @@ function codesOf(property) {
   const codes = options.filter((o) => o && 'const' in o)
     .map((o) => ({ value: o.const, meaning: o.description || o.title || '' }));
   if (codes.length) return codes;
-  if (Array.isArray(property.enum)) return property.enum.map((value) => ({ value, meaning: '' }));
+  // A code field takes any value the program reads; its known codes are
+  // the schema's examples.
+  const known = Array.isArray(property.enum) ? property.enum : property.examples;
+  if (Array.isArray(known)) return known.map((value) => ({ value, meaning: '' }));
   return [];
 }
 

@@ -32,6 +32,7 @@ export async function runSweep() {
     const free = isFreeList(entry);
     const result = await post('/api/sweep', {
       deck: deck(),
+      name: page.deckName,
       field: { ...field, line: entry.line, free },
       from: Number($('sweep-from').value),
       to: Number($('sweep-to').value),

@@ -38,7 +38,7 @@ export function sweepChart(container, fieldName, unit, lines) {
     scales: { x: { time: false } },
     cursor: { drag: { x: true, y: false } },
     axes: [{ label: `${fieldName}${unit ? ` (${unit})` : ''}` },
-      { label: 'peak discharge (m3/s)', size: 60 }],
+      { label: 'peak discharge (m³/s)', size: 60 }],
     series: [{ label: fieldName },
       ...lines.map((line, index) => ({ label: line.label, stroke: colourOf(index), width: 2 }))],
   };

@@ -4,19 +4,21 @@ Decks and results travel in requests and responses only: no request names a
 file, and nothing a request sends is written anywhere.
 """
 
-import base64
+import io
 import json
 import math
 import os
+import zipfile
 
 from flask import Flask, Response, jsonify, request, send_from_directory
 
 from .. import _core
 from .bounded import Bounded
+from .engine import DECK_NAME
 from .deck_text import DeckRefused, deck_bytes, deck_text
 from .library import load_library, project_root
 from .limits import DEFAULT_LIMITS
-from .request_bounds import check_column, check_field_place, check_real
+from .request_bounds import check_column, check_decimals, check_field_place, check_real
 from .results import basin_results
 from .sweep import run_sweep, sweep_values, typed_text
 from .web_guards import install_guards
@@ -92,14 +94,35 @@ def field_shape(field):
 
 def _field_of(where):
     """A field as the page names it: its columns, and how a value is written in it."""
-    integer, decimals = field_shape(where)
     width = _number(where, "width", int)
     if not 1 <= width <= 200:
         raise DeckRefused(f"A field of {width} columns is not a field of a card.")
+    check_decimals(where, width)
+    integer, decimals = field_shape(where)
     first = _number(where, "first", int)
     check_column(first, DEFAULT_LIMITS.deck_bytes)
     return {"first": first, "width": width, "integer": integer,
             "decimals": decimals, "free": bool(where.get("free"))}
+
+
+def deck_name_of(data):
+    """The name the page gives its deck (the file it opened, without its
+    folder), for the reports to name it; deck.dat when it gives none."""
+    name = data.get("name")
+    if not isinstance(name, str):
+        return DECK_NAME
+    name = name.replace("\\", "/").rsplit("/", 1)[-1].strip()
+    name = "".join(c if c.isprintable() else "?" for c in name)[:255]
+    return name or DECK_NAME
+
+
+def charts_zip(charts):
+    """The charts of a run, one SVG a basin, as one zip file."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, svg in sorted(charts.items()):
+            archive.writestr(name, svg)
+    return out.getvalue()
 
 
 def shown_report(report, most):
@@ -120,7 +143,7 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
     app.config["MAX_CONTENT_LENGTH"] = limits.request_bytes
     bundle_dir = bundle_dir or default_bundle_dir()
     decks = load_library() if library is None else library
-    bounded = Bounded(limits)
+    bounded = Bounded(limits, getattr(engine, "stop_flag", lambda: None))
 
     def deck_of(data):
         return deck_bytes(data.get("deck"), limits.deck_bytes)
@@ -149,51 +172,64 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
 
     @app.post("/api/analyse")
     def analyse():
-        deck = deck_of(_body())
-        return jsonify(bounded.call(limits.run_seconds, "check", engine.analyse, deck))
+        data = _body()
+        # The engine writes the answer's JSON itself: a deck of hundreds of
+        # basins is thousands of fields.
+        answer = bounded.call(limits.run_seconds, "check", engine.analyse, deck_of(data),
+                              deck_name_of(data))
+        return Response(answer, mimetype="application/json")
 
     @app.post("/api/run")
     def run():
-        deck = deck_of(_body())
-        outcome = bounded.call(limits.run_seconds, "run", engine.run, deck)
+        data = _body()
+        deck = deck_of(data)
+        # The charts are drawn too, for the frame the page draws its own in.
+        outcome = bounded.call(limits.run_seconds, "run", engine.run, deck,
+                               name=deck_name_of(data), charts=engine.draws_charts())
         report = shown_report(outcome.report, limits.shown_report_bytes)
         return jsonify(report=deck_text(report), report_bytes=len(outcome.report),
                        screen=deck_text(outcome.screen[:limits.shown_report_bytes]),
                        status=outcome.status, error=outcome.error,
-                       basins=basin_results(outcome.csv, limits.shown_basins),
+                       basins=basin_results(outcome.csv, limits.shown_basins,
+                                            outcome.exports.get("charts")),
                        shown_basins=limits.shown_basins)
 
     @app.post("/api/export")
     def export():
         data = _body()
         deck = deck_of(data)
+        name = deck_name_of(data)
         what = data.get("what")
         paper = data.get("paper", "fanfold")
         if paper not in PAPERS:
             raise DeckRefused(f"The paper {paper!r} is not one of {', '.join(PAPERS)}.")
         if what == "report":
-            outcome = bounded.call(limits.run_seconds, "run", engine.run, deck)
+            outcome = bounded.call(limits.run_seconds, "run", engine.run, deck, name=name)
             return _attachment(outcome.report, "report.txt", "text/plain")
         if what == "csv":
-            outcome = bounded.call(limits.run_seconds, "run", engine.run, deck)
+            outcome = bounded.call(limits.run_seconds, "run", engine.run, deck, name=name)
             return _attachment(outcome.csv, "results.csv", "text/csv")
         if what == "pdf":
-            outcome = bounded.call(limits.run_seconds, "run", engine.run, deck,
+            outcome = bounded.call(limits.run_seconds, "run", engine.run, deck, name=name,
                                    pdf=True, paper=paper)
             if not outcome.exports.get("pdf"):
                 raise DeckRefused("This build of designflood makes no PDF (it has no cairo).")
             return _attachment(outcome.exports["pdf"], "report.pdf", "application/pdf")
         if what == "charts":
-            outcome = bounded.call(limits.run_seconds, "run", engine.run, deck, charts=True)
-            charts = outcome.exports.get("charts") or {}
-            return jsonify(charts={name: base64.b64encode(svg).decode("ascii")
-                                   for name, svg in charts.items()})
+            outcome = bounded.call(limits.run_seconds, "run", engine.run, deck, name=name,
+                                   charts=True)
+            charts = outcome.exports.get("charts")
+            if not charts:
+                raise DeckRefused("This run draws no charts." if outcome.status == 0 else
+                                  "The run stopped before it drew a chart: "
+                                  + outcome.error.strip())
+            return _attachment(charts_zip(charts), "charts.zip", "application/zip")
         raise DeckRefused(f"There is no export {what!r}; there are report, csv, pdf, charts.")
 
     @app.post("/api/to-json")
     def to_json():
-        deck = deck_of(_body())
-        return jsonify(json=engine.to_json(deck))
+        data = _body()
+        return jsonify(json=engine.to_json(deck_of(data), deck_name_of(data)))
 
     @app.post("/api/from-json")
     def from_json():
@@ -242,6 +278,7 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
         if field["integer"]:
             values = sorted(set(round(value) for value in values))
         return jsonify(bounded.call(limits.sweep_seconds + 1, "sweep", run_sweep, engine,
-                                    deck, field, values, limits.sweep_seconds))
+                                    deck, field, values, limits.sweep_seconds,
+                                    deck_name_of(data)))
 
     return app

@@ -79,3 +79,15 @@ def check_real(value, name):
         raise DeckRefused(f"The request's {name} ({value:g}) is beyond the range of a card's "
                           "real values.")
     return value
+
+
+def check_decimals(field, width):
+    """A field's decimals, when the request gives them: a whole number from 0
+    to the field's width."""
+    decimals = field.get("decimals")
+    if decimals is None:
+        return
+    if isinstance(decimals, bool) or not isinstance(decimals, int) or not 0 <= decimals <= width:
+        shown = repr(decimals) if len(repr(decimals)) <= 40 else repr(decimals)[:40] + "..."
+        raise DeckRefused(f"The field's decimals ({shown}) are not a whole number from 0 to "
+                          f"its width, {width}.")

@@ -62,11 +62,14 @@ def _gather(runs):
             for (job, basin, title, label), points in lines.items()]
 
 
-def run_sweep(engine, deck, where, values, seconds):
-    """Every value of `values` written into the field `where` and run; stops at `seconds`."""
+def run_sweep(engine, deck, where, values, seconds, name="deck.dat", stop=None):
+    """Every value of `values` written into the field `where` and run; stops at
+    `seconds`, or when `stop` (a StopFlag) is set."""
     deadline = time.monotonic() + seconds
     runs, stops, message = [], [], ""
     for value in values:
+        if stop is not None and stop.is_set():
+            break
         if time.monotonic() > deadline:
             message = (f"The sweep was stopped after {seconds:g} s, at {len(runs)} of "
                        f"{len(values)} values.")
@@ -77,7 +80,7 @@ def run_sweep(engine, deck, where, values, seconds):
             stops.append({"value": value, "error": str(narrow)})
             continue
         changed = put_field(deck, where["line"], where["first"], where["width"], text)
-        outcome = engine.run(changed)
+        outcome = engine.run(changed, name=name, stop=stop)
         if outcome.status != 0:
             stops.append({"value": value, "error": outcome.error.strip()})
             continue

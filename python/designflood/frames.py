@@ -1,0 +1,98 @@
+"""DataFrames of a run's results, from the blocks the run hands over: one
+two-dimensional array a kind (int64, float64, str), a column a line, with
+the places of its columns.
+
+A frame is assembled from those very arrays as pandas keeps a frame inside
+(a block a kind), without a copy: a result's frame then costs a few
+microseconds, not the fifty of building it column by column.  Where this
+pandas keeps its frames otherwise, the frame is built from its columns.
+"""
+
+import numpy
+
+_RENAMED = {"return_period_years": "return_period"}
+_LAYOUTS = {}  # (column names, value name) -> the columns' Index and the blocks' places
+
+
+def _assembler():
+    try:
+        import pandas
+        from pandas._libs.internals import BlockPlacement
+        from pandas.core.internals import BlockManager
+        from pandas.core.internals.blocks import new_block
+    except ImportError:
+        return None
+
+    rows = {}  # n -> RangeIndex(n): an Index never changes, so frames share it
+
+    def assemble(columns, blocks, n):
+        made = tuple(new_block(values, places, ndim=2) for values, places in blocks)
+        index = rows.get(n)
+        if index is None:
+            index = rows[n] = pandas.RangeIndex(n)
+        manager = BlockManager(made, [columns, index], verify_integrity=False)
+        return pandas.DataFrame(manager)
+    assemble.places = lambda p: BlockPlacement(numpy.asarray(p, dtype=numpy.intp))
+    # Tried once on a small frame: any pandas that does not take it is
+    # given its frames column by column.
+    try:
+        names = pandas.Index(["a", "b"])
+        ints = numpy.zeros((1, 2), numpy.int64)
+        texts = numpy.array([["x", "y"]], dtype=object)
+        frame = assemble(names, [(ints, assemble.places([0])), (texts, assemble.places([1]))], 2)
+        if list(frame["b"]) != ["x", "y"] or frame["a"].dtype != numpy.int64:
+            return None
+    except Exception:  # noqa: BLE001 (any failure means: not this pandas)
+        return None
+    return assemble
+
+
+_ASSEMBLE = [_assembler()]
+
+
+def _layout(names, value_name):
+    key = (names, value_name)
+    layout = _LAYOUTS.get(key)
+    if layout is None:
+        import pandas
+        shown = [value_name if n == "value" and value_name else
+                 _RENAMED.get(n, n) if value_name else n for n in names]
+        layout = _LAYOUTS[key] = (pandas.Index(shown), {})
+    return layout
+
+
+def frame_of(blocks, value_name=None):
+    """The DataFrame of a run's blocks; a quantity's (`value_name` given)
+    with its value and its return period renamed."""
+    names, ints, int_places, reals, real_places, texts, text_places = blocks
+    columns, places = _layout(names, value_name)
+    n = ints.shape[1]
+    assemble = _ASSEMBLE[0]
+    if assemble is not None:
+        parts = []
+        for kind, values, where in ((0, ints, int_places), (1, reals, real_places),
+                                    (2, texts, text_places)):
+            if where:
+                if kind not in places:
+                    places[kind] = assemble.places(where)
+                parts.append((values, places[kind]))
+        return assemble(columns, parts, n)
+    import pandas
+    by_place = _by_place(blocks)
+    return pandas.DataFrame({columns[k]: by_place[k] for k in range(len(names))}, copy=False)
+
+
+def _by_place(blocks):
+    _, ints, int_places, reals, real_places, texts, text_places = blocks
+    by_place = {}
+    for values, where in ((ints, int_places), (reals, real_places), (texts, text_places)):
+        for line, place in enumerate(where):
+            by_place[place] = values[line]
+    return by_place
+
+
+def columns_of(blocks):
+    """The columns of a run's blocks by the CSV's names (a line of a block
+    each, no copy), for a caller that wants no frame."""
+    names = blocks[0]
+    return {names[place]: values for place, values in _by_place(blocks).items()}

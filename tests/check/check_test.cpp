@@ -700,6 +700,58 @@ TEST(DeckCheck, TheTablesThatPrintAsterisksAreWarnedOf) {
   EXPECT_EQ(tables, 1) << r.out;
 }
 
+// Each warning of asterisks points into the run's own report: the line and
+// columns it names hold asterisks, and so do the first and last lines of
+// its block.
+TEST(DeckCheck, TheAsterisksItNamesStandInTheReport) {
+  std::vector<std::string> area = lines_of(example("sample.dat"));
+  area.resize(15);
+  area.at(0) = "    1";
+  area.at(13) = "    12.000 45000.000     1.000     1.000";
+  const std::string decks[] = {
+      joined(area),
+      with_line(example("methods/method1.dat"), 14, "    12.500    48.000     1.000    65.000"),
+      with_line(example("methods/method2.dat"), 6, "1 100"),
+      with_line(with_line(example("methods/method2.dat"), 13,
+                          "    3      0.50      6.50     70.                 0.50"),
+                17, "    1"),  // COFF 70 in the plots' titles
+      with_line(example("methods/method3.dat"), 3, "    2 123456.00"),
+      with_line(example("methods/method3.dat"), 8, "    123456.0      30.0"),
+  };
+  static const std::regex kBlock(
+      "prints asterisks in [0-9]+ lines? \\(report lines? ([0-9]+)(?:-([0-9]+))?\\)");
+  static const std::regex kField("field at columns ([0-9]+)-([0-9]+)(?: of report line ([0-9]+))?");
+  int warnings = 0;
+  for (const std::string& deck : decks) {
+    const ProgramResult run = run_executable(deck);
+    ASSERT_EQ(run.status, 0) << deck;
+    const std::vector<std::string> report = records(run.report);
+    const auto stars = [&](long line, std::size_t first, std::size_t last) {
+      if (line < 1 || line > static_cast<long>(report.size())) return false;
+      const std::string& r = report[static_cast<std::size_t>(line - 1)];
+      return last <= r.size() && r.substr(first - 1, last - first + 1) ==
+                                     std::string(last - first + 1, '*');
+    };
+    const auto has_stars = [&](long line) {
+      return line >= 1 && line <= static_cast<long>(report.size()) &&
+             report[static_cast<std::size_t>(line - 1)].find('*') != std::string::npos;
+    };
+    for (const std::string& line : lines_of(check(deck).out)) {
+      std::smatch block;
+      std::smatch field;
+      if (!std::regex_search(line, block, kBlock)) continue;
+      ASSERT_TRUE(std::regex_search(line, field, kField)) << line;
+      ++warnings;
+      const long first = std::stol(block[1]);
+      const long last = block[2].matched ? std::stol(block[2]) : first;
+      const long at = field[3].matched ? std::stol(field[3]) : first;
+      EXPECT_TRUE(has_stars(first) && has_stars(last)) << line;
+      EXPECT_TRUE(stars(at, std::stoul(field[1]), std::stoul(field[2]))) << line;
+    }
+  }
+  EXPECT_GE(warnings, 8) << "a warning for each deck's asterisks";
+}
+
 // The variants of a deck: each line taken away, doubled, cut in half, a
 // blank line put before it.
 std::vector<std::string> variants(const std::string& deck) {

@@ -306,6 +306,15 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
        "deck\\.dat:14:21-30: warning: the volume check is 1\\.11[0-9]+ instead of about 1: the "
        "floods hold that many times the rain\n",
        true},
+      // Below DT 0.5 h the S-curve sums are said to be too large only above
+      // 1.1 times the unit volume, as a volume handed on as it is.
+      {"S-curve VOL 1.087", n1.c_str(), 14, "    85.000   850.000     0.125     0.650",
+       "deck\\.dat:14:21-30: warning: DT = 0\\.125 h is below 0\\.5 h: the ordinates handed on "
+       "to the flood hydrograph are S-curve sums of four steps, not the unit hydrograph the "
+       "report prints \\(the volume check is 1\\.08[0-9]+\\); use DT = 0\\.5 or 1\\.0\n"
+       "deck\\.dat:14:21-30: note: rainfall steps 8-12 start after the 50th ordinate \\(50 DT = "
+       "6\\.25 h\\) and do not reach the flood hydrograph\n",
+       true},
       // A runoff coefficient from 10 to 100 looks like a percentage.
       {"COFF 9.99", n2, 13, "    3      0.50      6.50     9.99                0.50",
        "deck.dat:13:26-35: warning: COFF = 9.99 is not a runoff coefficient between 0 and 1; it "
@@ -383,6 +392,12 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
        "RAIN reads 9.99 mm, which looks a hundred times too small; type `999.` for 999\n"},
       // The curve number with the SCS excess: at most 100, which is too
       // wide for the heading's F5.2 all the same.
+      // A curve number whose retention takes the whole storm: the warning is
+      // at CN, not at the loss.  S = 25400 / 1 - 254 = 25146 mm.
+      {"CN 1 with the SCS excess", n2, 6, "1 1",
+       "deck.dat:6:3: warning: CN = 1 leaves no effective rainfall in any step or return period: "
+       "its retention S is 25146 mm, more than the storm can fill, so every flood of the job is "
+       "zero\n"},
       {"CN 100", n2, 6, "1 100",
        "deck.dat:6:3-5: warning: the heading of the rainfall table prints asterisks in 1 line "
        "(report line 13), written while the run computes the design storm: 100 does not fit its "
@@ -403,6 +418,24 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
       {"one character after the last field", "methods/method3.dat", 6, "    2    31",
        "deck.dat:6:11: warning: text after the last field (METHOD, columns 6-10) is not read: "
        "`1`\n"},
+      // A tab in a card of columns is no blank between its fields, a comma or
+      // a blank after the last field says nothing, nor does a field whose first
+      // column is the line's last; after a slash the rest of a free list's line
+      // is a comment; the first two fields run together as any other two do.
+      {"a tab in a card of columns", "methods/method3.dat", 6, "    2\t3",
+       "deck.dat:6:6: warning: a tab at column 6 counts as one column: the fields after it are "
+       "not in the columns an editor shows; line the card up with spaces\n"},
+      {"a comma after the last field", "methods/method3.dat", 6, "    2    3,", kNone},
+      {"a field in the line's last column", "methods/method3.dat", 6, "   2 3", kNone},
+      {"text after a slash", n1.c_str(), 7, "0 / no loss",
+       "deck.dat:7:3: note: CN is not given (the slash ends the list): it keeps 0\n"},
+      {"the first two fields run together", n1.c_str(), 14,
+       "  12.5000048.0000000     1.000     0.650",
+       "deck.dat:14:11-20: warning: no blank between XL (columns 1-10, `  12.50000`) and AREA "
+       "(columns 11-20, `48.0000000`): one value may run across both fields; they read XL = 12.5 "
+       "and AREA = 48\n"},
+      {"a value after the last ratio", n1.c_str(), 12, "    5.27    5.00    4.80",
+       "deck.dat:12:21-24: warning: not read: the card's values end with RATIO(12): `4.80`\n"},
       // Quantities below zero, or a return period of none.
       {"BET 0", n2, 13, "    3      0.50      6.50      0.70                0.00", kNone},
       {"BET -0.01", n2, 13, "    3      0.50      6.50      0.70               -0.01",
@@ -419,7 +452,9 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
     const std::string deck = with_line(example(c.deck), c.line, c.text);
     const ProgramResult r = check(deck);
     const std::string expected = c.expected;
-    const int status = expected.empty() ? 0 : expected.find(": error: ") != std::string::npos ? 1 : 3;
+    const int status = expected.find(": error: ") != std::string::npos     ? 1
+                       : expected.find(": warning: ") != std::string::npos ? 3
+                                                                           : 0;
     EXPECT_EQ(r.status, status) << c.what << "\n" << r.out;
     if (c.pattern)
       EXPECT_TRUE(std::regex_match(r.out, std::regex(c.expected))) << c.what << "\n" << r.out;
@@ -698,6 +733,37 @@ TEST(DeckCheck, TheTablesThatPrintAsterisksAreWarnedOf) {
   int tables = 0;
   for (const std::string& line : lines_of(r.out)) tables += std::regex_match(line, kTable);
   EXPECT_EQ(tables, 1) << r.out;
+  // C = 1 is no coefficient above 1: the peak's warning names no cause and
+  // stands at AREA.
+  int peaks = 0;
+  for (const std::string& line : lines_of(r.out)) {
+    if (line.find("is above the world's maximum observed floods") == std::string::npos) continue;
+    ++peaks;
+    EXPECT_EQ(line.rfind("deck.dat:14:11-20: warning: the flood peak QMAX", 0), 0u) << line;
+    EXPECT_NE(line.find("; the deck shows no single cause"), std::string::npos) << line;
+  }
+  EXPECT_EQ(peaks, 1) << r.out;
+}
+
+// Blank lines of one card are each a line of their own: each says which of
+// the card's fields it lacks.
+TEST(DeckCheck, EachBlankLineOfACardIsWarnedOf) {
+  const ProgramResult r =
+      check(with_line(example("methods/method1.dat"), 11, "\n\n"));
+  EXPECT_EQ(r.status, 3);
+  std::vector<std::string> short_lines;
+  for (const std::string& line : lines_of(r.out))
+    if (line.find("the line ends at column 0") != std::string::npos) short_lines.push_back(line);
+  EXPECT_EQ(short_lines,
+            (std::vector<std::string>{
+                "deck.dat:11:1: warning: the line ends at column 0, before the fields RATIO(6) "
+                "(columns 1-8), RATIO(7) (columns 9-16), RATIO(8) (columns 17-24), RATIO(9) "
+                "(columns 25-32), RATIO(10) (columns 33-40) of S4: they read as 0; a value may be "
+                "missing",
+                "deck.dat:12:1: warning: the line ends at column 0, before the fields RATIO(11) "
+                "(columns 1-8), RATIO(12) (columns 9-16) of S4: they read as 0; a value may be "
+                "missing"}))
+      << r.out;
 }
 
 // Each warning of asterisks points into the run's own report: the line and

@@ -156,6 +156,17 @@ TEST(EnvelopeCheck, TheDailyRainfallAndTheStormStepsAgainstJennings) {
       {"RATIO(1) 127", "methods/method1.dat", 10, "  127.00   14.00   11.67   10.00    8.80",
        kStormStep, "deck.dat:10:1-8: warning: step 1 of the 100-year storm holds 444.5 mm"},
   });
+  // Two steps beyond it: the deeper is named.  RATIO(2) 130 makes step 2
+  // (130 x 2 - 127) x 3.5 = 465.5 mm against step 1's 444.5 (no charts: the
+  // bars would not fit their grid).
+  const ProgramResult two = check(
+      with_line(with_line(example("methods/method1.dat"), 8, "    0   12      1.00    0     2.000"),
+                10, "  127.00  130.00   11.67   10.00    8.80"));
+  const auto steps = saying(two, kStormStep);
+  ASSERT_EQ(steps.size(), 1u) << two.out;
+  EXPECT_EQ(steps[0].rfind("deck.dat:10:9-16: warning: step 2 of the 100-year storm holds 465.5 mm", 0),
+            0u)
+      << steps[0];
 }
 
 TEST(EnvelopeCheck, ThePeakAgainstTheWorldsFloods) {
@@ -183,6 +194,22 @@ TEST(EnvelopeCheck, ThePeakAgainstTheWorldsFloods) {
                                  "likely cause: the concentration time TC = 0.22"}))
         << peaks[0];
   }
+  // The count of the basin's peaks is told where it has more than one.
+  const struct {
+    const char* periods;  // NYEAR and the J3 cards
+    const char* told;
+  } counts[] = {{"    1\n  100    350.00\n", ""},
+                {"    2\n   10    230.00\n  100    350.00\n",
+                 " (1 of the basin's 2 peaks is above it)"}};
+  for (const auto& c : counts) {
+    const ProgramResult r = check(std::string("    1\n") + c.periods +
+                                  "    1    4\nTEST BASIN\n    1    100.00     0.095    1\n" + reach);
+    const auto peaks = saying(r, kPeakAbove);
+    ASSERT_EQ(peaks.size(), 1u) << r.out;
+    EXPECT_NE(peaks[0].find(std::string("3981.07 m3/s for 100 km2") + c.told + "; likely cause"),
+              std::string::npos)
+        << peaks[0];
+  }
 }
 
 // A slip is named only where undoing it brings the channel within a factor
@@ -197,6 +224,16 @@ TEST(EnvelopeCheck, ASlipIsNamedWhereItFitsWithinAFactorOfTwo) {
       {"XL 17000, neither", "methods/method3.dat", 8, "   17000.0      22.0",
        "neither an area in hectares nor a length in metres",
        "deck.dat:8:1-10: warning: XL = 17000 km (card K1, line 8) is 2095"},
+  });
+}
+
+// A field that another check warned of already gets no envelope's warning:
+// a tab in XL's last column (10) is at XL, one after AREA (column 21) is not.
+TEST(EnvelopeCheck, AFieldWarnedOfAlreadyIsLeftToThatWarning) {
+  expect_sides({
+      {"a tab at column 10", "methods/method3.dat", 8, "   8500.0\t      22.0", kHack, ""},
+      {"a tab at column 21", "methods/method3.dat", 8, "    8500.0      22.0\t", kHack,
+       "deck.dat:8:1-10: warning: XL = 8500 km (card K1, line 8) is 1047"},
   });
 }
 

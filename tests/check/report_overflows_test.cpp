@@ -134,6 +134,13 @@ TEST(ReportOverflows, OneWarningALayoutAndCardWithItsLargestValue) {
         "run computes the flood hydrograph of the 2-year return period: 54321.5 does not fit its "
         "F7.2 field at columns 17-23; it comes from the values of card N1, Nakayasu basin card "
         "of basin 1 of job 2"}},
+      {"four computations: the first two, a count and the last",
+       {{&kTable, Item(1e5f), 17, 1, "A", 2}, {&kTable, Item(1e5f), 17, 2, "B", 2},
+        {&kTable, Item(1e5f), 17, 3, "C", 2}, {&kTable, Item(1e5f), 17, 4, "D", 2}},
+       {"14:1-1 the test table prints asterisks in 4 lines (report lines 1-4), written while the "
+        "run computes A, B, 1 more and D: 4 values do not fit their fields, the largest 1e+05 in "
+        "the F7.2 field at columns 17-23 of report line 1; it comes from the values of card N1, "
+        "Nakayasu basin card of basin 1 of job 1"}},
       {"more than three computations: the first two, a count and the last",
        {{&kTable, Item(1e5f), 17, 1, "A", 2}, {&kTable, Item(1e5f), 17, 2, "B", 2},
         {&kTable, Item(1e5f), 17, 3, "B", 2}, {&kTable, Item(1e5f), 17, 4, "C", 2},

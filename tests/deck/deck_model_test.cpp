@@ -291,6 +291,16 @@ TEST(DeckModel, CountsFollowTheLists) {
   one.jobs[0].fields.set("NBASIN", 0);
   count_from_lists(one);
   EXPECT_EQ(one.jobs[0].fields.integer("NBASIN"), 0);
+  // A count not given is set from its list, an empty list too.
+  Deck none = lists_deck(1, 0, 1, 1);
+  Record& storm = none.jobs[0].storm->fields;
+  storm = Record(RecordKind::Storm);
+  for (const char* name : {"ISCS", "IDUR", "IPLOT"}) storm.set(name, 1);
+  for (const char* name : {"CN", "TSTEP", "RLOSS"}) storm.set(name, 1.0f);
+  count_from_lists(none);
+  EXPECT_TRUE(storm.has("NRATIO"));
+  EXPECT_EQ(storm.integer("NRATIO"), 0);
+  EXPECT_FALSE(deck_disagreement(none));
 }
 
 }  // namespace

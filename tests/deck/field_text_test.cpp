@@ -37,6 +37,10 @@ TEST(FieldText, RealsInTheirColumnsWithTheirPoint) {
       {123456.78f, 8, 2, "12345678"},  // the implied decimals
       {474836.47f, 8, 2, "47483647"},
       {12345678.0f, 8, 0, "12345678"},  // integer digits in F8.0
+      {1234567.0f, 8, 0, "1234567."},   // the point, where it fits
+      // Of two texts of one length, the one with its point, which reads the
+      // same whatever the field's decimals.
+      {1.2345e13f, 8, 2, "12345.E9"},
       {0.6999999f, 8, 2, ".6999999"},  // no leading zero
       {2.72371e-36f, 10, 3, " 272371-38"},  // implied decimals and an exponent without E
       {1.5e20f, 10, 3, "    1.5E20"},

@@ -143,6 +143,13 @@ TEST(RoundTrip, EveryFormTheCardReaderTakes) {
   }
 }
 
+// A storm of no ratios keeps its card S4, a line with nothing on it.
+TEST(RoundTrip, AStormOfNoRatios) {
+  EXPECT_TRUE(expect_round_trip(
+      "    1\n    1\n   10    230.00\n    1    1\n0 0\n    0   12      1.00    0     2.000\n"
+      "    0\n\nKAWA\n    12.500    48.000     1.000     0.650\n    0\n"));
+}
+
 // Decks whose runs stop in a formula convert all the same, and their JSON
 // runs stop where they do.
 TEST(RoundTrip, DecksThatStopInAFormula) {

@@ -138,6 +138,15 @@ TEST(UnitNames, NoArgumentsAskForTheDeckFirst) {
   EXPECT_TRUE(starts_with(read_file(dir + "/report.txt"), kReportBeforeTheBasin));
 }
 
+// The last answer may end with the input, without its line end.
+TEST(UnitNames, AnAnswerAtTheEndOfTheInputIsAName) {
+  const std::string dir = folder_with(kFullDeck);
+  const ProgramResult r = run_executable_args(dir, {}, "deck.dat\nreport.txt");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, prompt(1) + prompt(2) + kScreenAtNormalEnd);
+  EXPECT_TRUE(starts_with(read_file(dir + "/report.txt"), kReportBeforeTheBasin));
+}
+
 TEST(UnitNames, BlankAnswersRepeatThePromptAndBlanksAroundANameAreDropped) {
   const std::string dir = folder_with(kFullDeck);
   const ProgramResult r =

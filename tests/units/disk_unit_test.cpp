@@ -231,6 +231,47 @@ TEST(DiskUnit, AWriteThatFailsPartwayIsCutBackToTheLastCompleteRecord) {
   }
 }
 
+// The record that passes the limit stops the run, not one before it nor one
+// after, and the file keeps the records before it.  Records of 12 bytes end
+// at 12, 24, 36, 48: under 24 and 35 the third passes it, under 36 the
+// fourth.  A record longer than the buffer (2102 bytes after one of 12, so
+// ending at 2114) passes 2113 by its line end alone.
+TEST(DiskUnit, TheRecordThatPassesTheLimitIsTheOneReported) {
+  const std::vector<std::string> short_ones(6, "ABCDEFGHIJ");
+  const std::vector<std::string> a_long_one = {"ABCDEFGHIJ", std::string(2100, 'x'), "K", "L"};
+  const struct {
+    std::size_t buffer;
+    rlim_t limit;
+    const std::vector<std::string>& records;
+    std::size_t passes;  // the record, from 1
+  } cases[] = {{16, 24, short_ones, 3},
+               {16, 35, short_ones, 3},
+               {16, 36, short_ones, 4},
+               {DiskUnit::kBufferSize, 24, short_ones, 3},
+               {DiskUnit::kBufferSize, 35, short_ones, 3},
+               {DiskUnit::kBufferSize, 36, short_ones, 4},
+               {16, 2113, a_long_one, 2},
+               {16, 2114, a_long_one, 3}};
+  for (const auto& c : cases) {
+    TempFile file;
+    const std::string put = test::under_file_limit(c.limit, [&] {
+      DiskUnit unit(file.open_for_report(), "report.txt", c.buffer);
+      for (std::size_t k = 0; k < c.records.size(); ++k) {
+        try {
+          unit.put_record(c.records[k]);
+        } catch (const RunError&) {
+          return std::to_string(k + 1);
+        }
+      }
+      return std::string("none");
+    });
+    std::string kept;
+    for (std::size_t k = 0; k + 1 < c.passes; ++k) kept += c.records[k] + "\r\n";
+    EXPECT_EQ(put, std::to_string(c.passes)) << "buffer " << c.buffer << ", limit " << c.limit;
+    EXPECT_EQ(read_all(file.path), kept) << "buffer " << c.buffer << ", limit " << c.limit;
+  }
+}
+
 // A file that may grow but not shrink (a sealed memory file): the cut back
 // fails, and the report says so.
 TEST(DiskUnit, ACutThatFailsIsSaidInTheReport) {

@@ -60,6 +60,11 @@ TEST(IdentifyPath, NamesThatReachOneFileOrWouldMakeOne) {
   EXPECT_TRUE(same(identify_path(f("sublink/y")), identify_path(f("sub/y"))));
   // A link that points nowhere yet makes its target.
   EXPECT_TRUE(same(identify_path(f("dangling")), identify_path(f("sub/later.csv"))));
+  // ... wherever its target is, named from the root or from the link's folder.
+  fs::create_symlink(f("sub/abs.csv"), f("absolute"));
+  EXPECT_TRUE(same(identify_path(f("absolute")), identify_path(f("sub/abs.csv"))));
+  EXPECT_EQ(reached_path(f("absolute")), f("sub/abs.csv"));
+  EXPECT_EQ(reached_path(f("dangling")), f("sub/later.csv"));
 
   for (const char* other : {"sub/x", "X", "x.csv", "deck.dat"})
     EXPECT_FALSE(same(identify_path(f(other)), x)) << other;

@@ -66,6 +66,37 @@ TEST(HydrographFrame, TicksAndHeadroomFromTheResults) {
   EXPECT_NEAR(f.headroom(), 0.05 * height, 1e-9);
 }
 
+// The time axis ends where every flood has fallen below 1 % of its peak (a
+// value of exactly 1 % has not), and never after the last ordinate: a flood
+// still rising at 24 h, or one that never rises, takes all 24 h, in steps of
+// a fifth of them rounded up to 5.
+TEST(HydrographFrame, TheTimeAxisEndsWhereTheFloodsHaveFallen) {
+  std::vector<float> rising(24);
+  for (std::size_t k = 0; k < rising.size(); ++k) rising[k] = static_cast<float>(k + 1);
+  const struct {
+    const char* what;
+    std::vector<float> flood;
+    double top;
+    std::vector<double> ticks;
+  } cases[] = {
+      {"1 % at 3 h, fallen at 4 h", {100.0f, 50.0f, 1.0f, 0.0f, 0.0f, 0.0f}, 4.0, {0, 1, 2, 3, 4}},
+      {"still rising", rising, 24.0, {0, 5, 10, 15, 20}},
+      {"never rising", std::vector<float>(24, 0.0f), 24.0, {0, 5, 10, 15, 20}},
+  };
+  for (const auto& c : cases) {
+    BasinResults b;
+    b.floods.push_back(series(10, c.flood));
+    const HydrographFrame f = hydrograph_frame(b);
+    EXPECT_DOUBLE_EQ(f.time.top, c.top) << c.what;
+    EXPECT_EQ(f.time.ticks(), c.ticks) << c.what;
+  }
+  // The peak at the axis' last hour is shown: 24 of the scale's 24 / 0.6 = 40.
+  BasinResults b;
+  b.floods.push_back(series(10, rising));
+  EXPECT_DOUBLE_EQ(hydrograph_frame(b).flood_top_px,
+                   kPlotBottom - 0.6 * (kPlotBottom - kPlotTop));
+}
+
 // Whatever the floods and the rain, they never come nearer than a
 // twentieth of the plot's height.
 TEST(HydrographFrame, TheFloodsStayBelowTheRainfall) {

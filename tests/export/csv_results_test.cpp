@@ -35,6 +35,8 @@ TEST(CsvField, QuotesOnlyWhatRfc4180Asks) {
   EXPECT_EQ(csv_field("A, B"), "\"A, B\"");
   EXPECT_EQ(csv_field("THE \"OLD\" WEIR"), "\"THE \"\"OLD\"\" WEIR\"");
   EXPECT_EQ(csv_field(""), "");
+  EXPECT_EQ(csv_field("KA\rWA"), "\"KA\rWA\"");  // a lone CR of a title
+  EXPECT_EQ(csv_field("KA\nWA"), "\"KA\nWA\"");
 }
 
 Title title(const std::string& text) {
@@ -51,6 +53,37 @@ TEST(TitleText, DropsTheBlanksAroundTheTitle) {
 const char kHeader[] =
     "job,basin,title,method,quantity,name,unit,return_period_years,step,time_h,coefficient,"
     "value,francou_rodier_k\r\n";
+
+// The basin's area for the charts and K: AREA, or the zones' areas summed.
+TEST(BasinArea, TheAreaOrTheZonesSummed) {
+  BasinResults zoned;
+  for (const float a : {4.0f, 6.0f, 5.0f}) zoned.inputs.push_back({"ZAREA", "km2", 0, a});
+  EXPECT_EQ(basin_area(zoned), 15.0f);
+  BasinResults one;
+  one.inputs.push_back({"AREA", "km2", 0, 48.0f});
+  EXPECT_EQ(basin_area(one), 48.0f);
+  EXPECT_FALSE(basin_area(BasinResults{}));
+}
+
+// A table put back together from its parts is whole only where every index
+// and every text lies within it; an empty text at the very end does.
+TEST(ResultTable, IsWholeWhereEveryIndexAndTextLiesWithin) {
+  ResultRow r;
+  r.title = "";
+  r.quantity = "input";
+  r.name = "AREA";
+  r.unit = "";
+  ResultTable t;
+  t.add(r);
+  ASSERT_EQ(t.text_bytes, "inputAREA");
+  EXPECT_TRUE(t.whole());
+  ResultTable index_past = t;
+  index_past.rows[0].unit = static_cast<std::uint32_t>(t.texts.size());
+  EXPECT_FALSE(index_past.whole());
+  ResultTable text_past = t;
+  text_past.texts.back().size = 1;
+  EXPECT_FALSE(text_past.whole());
+}
 
 TEST(CsvResults, PeakRowsOfBothFormulas) {
   const std::string path = temp_dir() + "/peaks.csv";

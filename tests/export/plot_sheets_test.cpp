@@ -27,6 +27,8 @@ TEST(PlotCuts, PartsOfAboutEqualHeightEndedAtScaleLines) {
       {"no scale lines: equal shares", 126, 0, 0, 56, 50, {42, 84, 126}},
       {"a grid that fits one sheet", 40, 26, 10, 56, 50, {40}},
       {"two parts: the first as long as the last needs", 100, 26, 10, 56, 50, {56, 100}},
+      {"two parts that the rooms hold exactly", 10, 0, 0, 6, 4, {6, 10}},
+      {"two scale lines as near to the share: the first", 20, 9, 2, 12, 12, {9, 20}},
   };
   for (const CutCase& c : cases) {
     std::vector<bool> scale(c.lines, false);

@@ -10,6 +10,9 @@ import os
 
 from . import _core
 
+# The name the reports give a deck that was given none (the engine's).
+DECK_NAME = _core.deck_name
+
 
 def _has_model():
     return hasattr(_core, "read_model")
@@ -18,7 +21,7 @@ def _has_model():
 class Deck:
     """The cards of a deck, in the fixed columns the program reads, and their model."""
 
-    def __init__(self, cards, name="deck.dat"):
+    def __init__(self, cards, name=DECK_NAME):
         if isinstance(cards, bytes):
             cards = cards.decode("utf-8", "surrogateescape")
         if not isinstance(cards, str):
@@ -29,11 +32,11 @@ class Deck:
         object.__setattr__(self, "name", name)
 
     @classmethod
-    def from_cards(cls, text, name="deck.dat"):
+    def from_cards(cls, text, name=DECK_NAME):
         return cls(text, name)
 
     @classmethod
-    def from_json(cls, text, name="deck.dat"):
+    def from_json(cls, text, name=DECK_NAME):
         """The deck of a JSON text (``designflood --to-json``'s form), as str or
         bytes; a text that is no deck (bytes not UTF-8 among them) raises
         JsonDeckError."""
@@ -148,12 +151,12 @@ def cards_and_name(deck):
     if isinstance(deck, Deck):
         return deck.to_cards(), deck.name
     if isinstance(deck, (bytes, bytearray, memoryview)):
-        return bytes(deck).decode("utf-8", "surrogateescape"), "deck.dat"
+        return bytes(deck).decode("utf-8", "surrogateescape"), DECK_NAME
     if isinstance(deck, str):
         if "\n" not in deck and "\r" not in deck and deck.strip() and os.path.isfile(deck):
             raise ValueError(f"{deck!r} names a file, not the cards of a deck: read it with "
                              f"designflood.read_deck({deck!r})")
-        return deck, "deck.dat"
+        return deck, DECK_NAME
     if isinstance(deck, os.PathLike):
         return cards_and_name(read_deck(deck))
     raise TypeError(f"a deck is a Deck, its card text or a path, not {type(deck).__name__}")

@@ -13,6 +13,7 @@ as.  The CSV itself is made from the same columns when it is asked for:
 ``result.csv_bytes()`` is the file that ``designflood --csv`` writes.
 """
 
+from .deck import DECK_NAME
 from .frames import columns_of, frame_of
 
 # quantity of the CSV -> (attribute of the Result, name of its value column)
@@ -49,7 +50,7 @@ class Result:
     """What a run gives: ``report``, ``screen``, ``status``, the DataFrames,
     and on request ``pdf`` (bytes) and ``charts`` (file name -> SVG bytes)."""
 
-    def __init__(self, output, deck_name="deck.dat"):
+    def __init__(self, output, deck_name=DECK_NAME):
         self.deck_name = deck_name
         self._output = output
         self.status = output.status

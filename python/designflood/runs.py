@@ -6,7 +6,8 @@ from . import _core
 from .deck import deck_bytes
 from .result import Result
 
-PAPERS = ("fanfold", "a4", "letter")
+# The PDF's papers, as the engine has them, its default first.
+PAPERS = tuple(_core.papers)
 
 # The threads of run_many, kept from call to call (a pool is never
 # destroyed).  A child process made by fork has none of its parent's
@@ -34,7 +35,7 @@ def _options(pdf, paper, charts, report):
     return o
 
 
-def run(deck, *, pdf=False, paper="fanfold", charts=False, report=None, raise_errors=True,
+def run(deck, *, pdf=False, paper=PAPERS[0], charts=False, report=None, raise_errors=True,
         stop=None):
     """Runs one deck (a Deck, its card text, or the path of a deck file as
     an os.PathLike) and returns its Result.
@@ -54,7 +55,7 @@ def run(deck, *, pdf=False, paper="fanfold", charts=False, report=None, raise_er
     return result
 
 
-def run_many(decks, threads=None, *, pdf=False, paper="fanfold", charts=False, reports=None,
+def run_many(decks, threads=None, *, pdf=False, paper=PAPERS[0], charts=False, reports=None,
              stop=None):
     """Runs the decks side by side in `threads` threads (all processors by
     default) and returns their Results in the order of the decks.  A deck

@@ -18,6 +18,7 @@
 
 #include "deck_binding.h"
 #include "deck_text.h"
+#include "engine_rules.h"
 #include "error_object.h"
 #include "run_output.h"
 #include "run_pool.h"
@@ -291,6 +292,7 @@ PYBIND11_MODULE(_core, m) {
     severities[k] = df::severity_name(df::kSeverities[k]);
   m.attr("severities") = severities;
   m.attr("drawing") = drawing() != nullptr;
+  bind_engine_rules(m);
 #if DF_HAVE_DECK_MODEL
   bind_deck_model(m);
   bind_field_rules(m);

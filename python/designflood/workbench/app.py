@@ -14,6 +14,7 @@ from flask import Flask, Response, jsonify, request, send_from_directory
 
 from .. import _core
 from .bounded import Bounded
+from ..runs import PAPERS
 from .engine import DECK_NAME
 from .deck_text import DeckRefused, deck_bytes, deck_text
 from .library import load_library, project_root
@@ -23,7 +24,6 @@ from .results import basin_results
 from .sweep import run_sweep, sweep_values, typed_text
 from .web_guards import install_guards
 
-PAPERS = ("fanfold", "a4", "letter")
 BUNDLE_FILES = ("index.html", "workbench.js", "workbench.css", "workbench.js.map",
                 "workbench.css.map")
 
@@ -200,7 +200,7 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
         deck = deck_of(data)
         name = deck_name_of(data)
         what = data.get("what")
-        paper = data.get("paper", "fanfold")
+        paper = data.get("paper", PAPERS[0])
         if paper not in PAPERS:
             raise DeckRefused(f"The paper {paper!r} is not one of {', '.join(PAPERS)}.")
         if what == "report":

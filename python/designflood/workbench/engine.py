@@ -9,8 +9,8 @@ in memory.
 import json
 from dataclasses import dataclass, field
 
-# The name the reports give a deck the page did not name.
-DECK_NAME = "deck.dat"
+from ..deck import DECK_NAME
+from ..runs import PAPERS
 
 
 class NotBuilt(Exception):
@@ -53,7 +53,7 @@ class LibraryEngine:
         run, as the JSON text the page reads (bytes)."""
         return self._df._core.analyse(deck, name)
 
-    def run(self, deck, *, name=DECK_NAME, pdf=False, paper="fanfold", charts=False,
+    def run(self, deck, *, name=DECK_NAME, pdf=False, paper=PAPERS[0], charts=False,
             frames=False, stop=None):
         """One run; with `frames`, the frame of each basin's chart as the SVG
         charts draw it (its time axis's end, its ticks, its colours), computed

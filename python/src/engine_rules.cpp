@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "export/chart_scales.h"
 #include "export/printer_paper.h"
 #include "run/capacities.h"
 #include "session/run_deck.h"
@@ -31,6 +32,14 @@ py::tuple papers() {
   return out;
 }
 
+// The colours of a job's return periods in the charts, "#1f78b5", in turn.
+py::tuple series_colours() {
+  py::tuple out(df::kMaxYears);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(df::kMaxYears); ++k)
+    out[k] = df::colour_hex(df::series_colour(k));
+  return out;
+}
+
 }  // namespace
 
 void bind_engine_rules(py::module_& m) {
@@ -40,4 +49,6 @@ void bind_engine_rules(py::module_& m) {
   m.attr("papers") = papers();
   // NYEAR, NRATIO, NRAIN, NA, NR, S1_LINES -> the most a deck may hold.
   m.attr("capacities") = capacities();
+  // The charts' colours of a job's return periods, the first period's first.
+  m.attr("series_colours") = series_colours();
 }

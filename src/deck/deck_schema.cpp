@@ -191,11 +191,12 @@ Json job_schema() {
                               1, 0);
   p = std::move(ordered);
   s["required"] = Json::array({"return_periods", "METHOD", "basins"});
-  s["allOf"] = Json::array({method_rule(Json{{"const", kAreaRouting}}, "area_routing_basin", true),
-                            method_rule(Json{{"const", kKajiyama}}, "kajiyama_basin", false),
-                            method_rule(Json{{"const", kRational}}, "rational_basin", false),
-                            method_rule(Json{{"not", Json{{"enum", {kAreaRouting, kKajiyama, kRational}}}}},
-                                        "nakayasu_basin", true)});
+  s["allOf"] = Json::array(
+      {method_rule(Json{{"const", kAreaRouting}}, "area_routing_basin", takes_storm(kAreaRouting)),
+       method_rule(Json{{"const", kKajiyama}}, "kajiyama_basin", takes_storm(kKajiyama)),
+       method_rule(Json{{"const", kRational}}, "rational_basin", takes_storm(kRational)),
+       method_rule(Json{{"not", Json{{"enum", {kAreaRouting, kKajiyama, kRational}}}}},
+                   "nakayasu_basin", takes_storm(kNakayasu))});
   return s;
 }
 

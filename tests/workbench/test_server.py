@@ -296,6 +296,14 @@ def test_a_deck_goes_to_json_and_back_or_the_page_is_told_why(client, engine):
     assert refused.get_json()["error"].startswith("The JSON deck does not read: ")
 
 
+@pytest.mark.parametrize("name, kind", [("river.json", "json"), ("N.JSON  ", "json"),
+                                        ("deck.dat", "cards"), ("json", "cards"),
+                                        ("river.json.dat", "cards")])
+def test_an_opened_file_is_json_as_the_program_reads_a_deck_of_its_name(client, name, kind):
+    assert post(client, "/api/deck-kind", {"name": name}).get_json() == {"kind": kind}
+    assert post(client, "/api/deck-kind", {}).status_code == 400
+
+
 def fields_of(answer, line):
     """The fields of a line of the analysis, each as a dict."""
     names, columns = answer["names"], answer["fields"]

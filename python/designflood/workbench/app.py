@@ -164,7 +164,9 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
     @app.get("/api/library")
     def library_list():
         return jsonify(decks=decks, limits={"deck_bytes": limits.deck_bytes,
-                                            "sweep_points": limits.sweep_points})
+                                            "sweep_points": limits.sweep_points},
+                       engine={"deck_name": DECK_NAME, "papers": list(PAPERS),
+                               "colours": list(_core.series_colours)})
 
     @app.get("/api/schema")
     def schema():
@@ -231,16 +233,25 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
         data = _body()
         return jsonify(json=engine.to_json(deck_of(data), deck_name_of(data)))
 
-    @app.post("/api/from-json")
-    def from_json():
-        text = _body().get("json")
+    def cards_of_json(text):
         if not isinstance(text, str) or len(text) > limits.request_bytes:
             raise DeckRefused("The request holds no JSON deck.")
         try:
-            deck = engine.from_json(text)
+            return deck_text(engine.from_json(text))
         except (ValueError, KeyError, json.JSONDecodeError, RuntimeError) as bad:
             raise DeckRefused(f"The JSON deck does not read: {bad}") from None
-        return jsonify(deck=deck_text(deck))
+
+    @app.post("/api/from-json")
+    def from_json():
+        return jsonify(deck=cards_of_json(_body().get("json")))
+
+    @app.post("/api/deck-kind")
+    def deck_kind():
+        """Whether the program reads a file of this name as a JSON deck or as cards."""
+        name = _body().get("name")
+        if not isinstance(name, str):
+            raise DeckRefused("The request names no file.")
+        return jsonify(kind="json" if _core.is_json_deck_name(name) else "cards")
 
     @app.post("/api/field-text")
     def value_in_field():

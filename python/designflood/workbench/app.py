@@ -192,7 +192,7 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
         return jsonify(report=deck_text(report), report_bytes=len(outcome.report),
                        screen=deck_text(outcome.screen[:limits.shown_report_bytes]),
                        status=outcome.status, error=outcome.error,
-                       basins=basin_results(outcome.csv, limits.shown_basins,
+                       basins=basin_results(outcome.columns, limits.shown_basins,
                                             outcome.frames),
                        shown_basins=limits.shown_basins)
 

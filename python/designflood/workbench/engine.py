@@ -31,6 +31,7 @@ class Outcome:
     csv: bytes = b""
     exports: dict = field(default_factory=dict)
     frames: list = field(default_factory=list)  # each chart's frame (frames=True)
+    columns: dict = field(default_factory=dict)  # every result, by the CSV's column names
 
 
 class LibraryEngine:
@@ -83,7 +84,7 @@ class LibraryEngine:
             exports["charts"] = dict(result.charts)
         error = result.stderr.decode("latin-1") if result.stderr else ""
         return Outcome(result.report, result.screen, result.status, error,
-                       result.csv_bytes() or b"", exports)
+                       result.csv_bytes() or b"", exports, columns=result.columns(None))
 
     def schema(self):
         """The JSON Schema of a deck: the package's, or the project's file of it."""

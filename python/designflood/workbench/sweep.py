@@ -85,5 +85,5 @@ def run_sweep(engine, deck, where, values, seconds, name=DECK_NAME, stop=None):
         if outcome.status != 0:
             stops.append({"value": value, "error": outcome.error.strip()})
             continue
-        runs.append((value, _peak_lines(basin_results(outcome.csv))))
+        runs.append((value, _peak_lines(basin_results(outcome.columns))))
     return {"lines": _gather(runs), "runs": len(runs), "stops": stops, "message": message}

@@ -30,22 +30,6 @@ _MISSING = object()
 _FRAMES = {attribute: (quantity, value) for quantity, (attribute, value) in QUANTITIES.items()}
 
 
-def read_csv_rows(csv):
-    """A CSV text of the export's rows (a whole file, or its header and some
-    of its rows) as one DataFrame, every column as the CSV has it."""
-    import io
-    import pandas
-    frame = pandas.read_csv(io.BytesIO(csv), keep_default_na=False, na_values=[""],
-                            dtype={"title": str, "quantity": str, "unit": str})
-    if "title" in frame:
-        frame["title"] = frame["title"].fillna("")
-    # Times and values are reals however they are written (a whole hour as 1).
-    for column in ("time_h", "coefficient", "value", "francou_rodier_k"):
-        if column in frame:
-            frame[column] = frame[column].astype("float64")
-    return frame
-
-
 class Result:
     """What a run gives: ``report``, ``screen``, ``status``, the DataFrames,
     and on request ``pdf`` (bytes) and ``charts`` (file name -> SVG bytes)."""

@@ -13,6 +13,7 @@
 
 #include "error_object.h"
 #include "export/csv_results.h"
+#include "export/result_rows.h"
 
 namespace py = pybind11;
 
@@ -76,7 +77,7 @@ py::tuple frame_blocks(const Output& out, std::optional<std::string> quantity) {
     }
     rows.push_back(&r);
   }
-  const bool labels = !quantity || *quantity == "input";
+  const bool labels = !quantity || *quantity == df::kInputQuantity;
   std::vector<const char*> names;
   std::vector<std::int32_t Row::*> integers;
   std::vector<float Row::*> reals;

@@ -130,7 +130,7 @@ py::list run_many(RunPool& pool, const py::list& decks, int threads, const Optio
       request.deck_name = given[k].name;
       request.stop = &flag.value;
       if (!reports.empty()) request.report_path = reports[k];
-      results[k] = std::make_shared<df::RunResult>(df::run_deck(request));
+      results[k] = pool.sweeper().keep(df::run_deck(request));
     };
     const auto watch = [&] {
       if (interrupted) return;

@@ -15,6 +15,7 @@ _POOL = [_core.RunPool()]
 
 
 def _new_pool_after_fork():
+    _POOL[0].forsake()  # the parent's results are freed where they are let go
     _POOL[0] = _core.RunPool()
 
 

@@ -273,7 +273,9 @@ PYBIND11_MODULE(_core, m) {
   // for them (it makes a pool of its own, runs.py).
   py::class_<RunPool, std::unique_ptr<RunPool, py::nodelete>>(m, "RunPool")
       .def(py::init<>())
-      .def_property_readonly("threads", &RunPool::threads);
+      .def_property_readonly("threads", &RunPool::threads)
+      .def("forsake", [](RunPool& pool) { pool.sweeper().orphan(); },
+           "In a child made by fork: the pool's threads are not there.");
   py::class_<StopFlag>(m, "StopFlag",
                        "A request to stop the runs given it: set() from any thread, and "
                        "they end before their next record with F6905.")

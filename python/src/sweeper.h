@@ -5,6 +5,7 @@
 // themselves take on eight threads beyond one.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -26,10 +27,19 @@ class Sweeper {
                                           [this](df::RunResult* r) { bury(r); });
   }
 
+  // In a child made by fork, which has none of the parent's threads (and
+  // may have the lock as the sweeper held it): each outcome is freed where
+  // it is let go.
+  void orphan() { orphaned_.store(true); }
+
  private:
   // One wake a heap of results: the thread is woken only when the first
   // comes, and frees all that came while it was at work.
   void bury(df::RunResult* r) {
+    if (orphaned_.load(std::memory_order_relaxed)) {
+      delete r;
+      return;
+    }
     bool first = false;
     {
       std::lock_guard<std::mutex> lock(m_);
@@ -55,5 +65,6 @@ class Sweeper {
   std::mutex m_;
   std::condition_variable wake_;
   std::vector<df::RunResult*> graves_;
+  std::atomic<bool> orphaned_{false};
   std::thread thread_;
 };

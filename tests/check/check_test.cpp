@@ -344,6 +344,13 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
        "deck.dat:9:1-5: warning: NRATIO = 12 but the storm has NRAIN = IDUR / TSTEP = 11 steps "
        "(S2, line 8): the rainfall of the last 1 step(s) is printed in the rainfall table and "
        "never reaches a flood hydrograph\n" + kDtOverTstep06},
+      {"IDUR / TSTEP = 12 / 1.0008, 11.99", n1.c_str(), 8, "    0   12    1.0008    0     2.000",
+       "deck.dat:9:1-5: warning: NRATIO = 12 but the storm has NRAIN = IDUR / TSTEP = 11 steps "
+       "(S2, line 8): the rainfall of the last 1 step(s) is printed in the rainfall table and "
+       "never reaches a flood hydrograph\n"
+       "deck.dat:14:21-30: warning: TSTEP = 1.0008 h (S2, line 8) is not a whole multiple of DT "
+       "= 1 h: the rainfall steps start NS = 1 steps of DT (1 h) apart instead of every 1.0008 "
+       "h, so the storm runs at the wrong pace; choose DT = TSTEP or a whole fraction of it\n"},
       {"IDUR / TSTEP = 6 / 0.6", n1.c_str(), 8, "    0    6      0.60    0     2.000",
        "deck.dat:8:11-20: warning: IDUR / TSTEP = 6 / 0.6 gives NRAIN = 9, not 10: 0.6 is held "
        "in binary as a little more and the quotient is cut; use a step such as 0.25, 0.5, 1.0 or "

@@ -6,7 +6,9 @@ the runs alone, and run_many on 1, 2, 4 and 8 threads.
 
 1. COUNT variants of the sample's Nakayasu basin (the whole sample, the
    first job's basin given areas from 5 to 500 km2) through run_many on 8
-   threads, then the same call with `.peaks` read on every result.
+   threads, then the same call with `.peaks` read on every result; the
+   same again with the sample's first job alone (the Nakayasu basin and
+   nothing else: the shortest run a frame can follow).
 2. COUNT one-basin decks (those of many_decks.py: the regional study's
    basins, METHOD 1, 3 and 4 in turn) through run_many on 1, 2, 4 and 8
    threads.
@@ -36,8 +38,10 @@ def best(call):
     return min(times)
 
 
-def nakayasu_variants(designflood, count):
+def nakayasu_variants(designflood, count, alone=False):
     sample = (HERE.parent / "examples" / "sample.dat").read_text()
+    if alone:  # J1 says one job; the first job takes lines 2 to 15
+        sample = "\n".join(["%5d" % 1] + sample.split("\n")[1:15]) + "\n"
     decks = []
     for k in range(count):
         deck = designflood.Deck(sample, "variant%04d.dat" % k)
@@ -65,16 +69,18 @@ def main():
 
     print(f"{os.cpu_count()} processors, load average {os.getloadavg()[0]:.1f} before, "
           f"best of {RUNS}")
-    study = nakayasu_variants(designflood, count)
-    runs = best(lambda: designflood.run_many(study, threads=8))
+    for alone in (False, True):
+        study = nakayasu_variants(designflood, count, alone)
+        runs = best(lambda: designflood.run_many(study, threads=8))
 
-    def with_peaks():
-        for result in designflood.run_many(study, threads=8):
-            result.peaks
-    peaks = best(with_peaks)
-    print(f"{count} Nakayasu variants, run_many on 8 threads: {runs * 1e3:.1f} ms; "
-          f"with .peaks read on every result: {peaks * 1e3:.1f} ms "
-          f"(ratio {peaks / runs:.2f}, target at most 2)")
+        def with_peaks():
+            for result in designflood.run_many(study, threads=8):
+                result.peaks
+        peaks = best(with_peaks)
+        what = "the first job alone" if alone else "the whole sample"
+        print(f"{count} Nakayasu variants ({what}), run_many on 8 threads: {runs * 1e3:.1f} ms; "
+              f"with .peaks read on every result: {peaks * 1e3:.1f} ms "
+              f"(ratio {peaks / runs:.2f}, target at most 2)")
 
     decks = one_basin_decks(designflood, count)
     one = None

@@ -34,8 +34,12 @@ class Deck:
 
     @classmethod
     def from_json(cls, text, name="deck.dat"):
-        """The deck of a JSON text (``designflood --to-json``'s form)."""
+        """The deck of a JSON text (``designflood --to-json``'s form), as str or
+        bytes; a text that is no deck (bytes not UTF-8 among them) raises
+        JsonDeckError."""
         _need_model()
+        if isinstance(text, str):
+            text = _text_bytes(text)
         got = _core.model_from_json(text)
         if isinstance(got, dict):
             from .errors import JsonDeckError
@@ -59,7 +63,7 @@ class Deck:
         """The deck's model, read from its cards (DeckError when a card does not read)."""
         if self._model is None:
             _need_model()
-            cards, name = self._cards.encode("utf-8", "surrogateescape"), self.name
+            cards, name = _text_bytes(self._cards), self.name
             got = _core.read_model(cards, name)
             if isinstance(got, dict):
                 from .errors import error_of
@@ -112,6 +116,15 @@ class Deck:
     __hash__ = None
 
 
+def _text_bytes(text):
+    """A text's bytes: those that bytes decoded with surrogateescape came
+    from; a lone surrogate of another kind as its own UTF-8 bytes."""
+    try:
+        return text.encode("utf-8", "surrogateescape")
+    except UnicodeEncodeError:
+        return text.encode("utf-8", "surrogatepass")
+
+
 def _need_model():
     if not _has_model():
         raise NotImplementedError("this build of designflood has no deck model")
@@ -125,7 +138,7 @@ def read_deck(path):
     with open(path, "rb") as f:
         data = f.read()
     if _core.is_json_deck_name(name):
-        return Deck.from_json(data.decode("utf-8"), name)
+        return Deck.from_json(data, name)  # bytes not UTF-8: a JsonDeckError
     return Deck(data, name)
 
 
@@ -149,7 +162,4 @@ def cards_and_name(deck):
 def deck_bytes(deck):
     """The bytes a run reads for a deck, and the deck's name."""
     cards, name = cards_and_name(deck)
-    try:
-        return cards.encode("utf-8", "surrogateescape"), name
-    except UnicodeEncodeError:  # a lone surrogate not from bytes: kept as its own bytes
-        return cards.encode("utf-8", "surrogatepass"), name
+    return _text_bytes(cards), name

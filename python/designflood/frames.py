@@ -8,14 +8,13 @@ microseconds, not the fifty of building it column by column.  Where this
 pandas keeps its frames otherwise, the frame is built from its columns.
 """
 
-import numpy
-
 _RENAMED = {"return_period_years": "return_period"}
 _LAYOUTS = {}  # (column names, value name) -> the columns' Index and the blocks' places
 
 
 def _assembler():
     try:
+        import numpy
         import pandas
         from pandas._libs.internals import BlockPlacement
         from pandas.core.internals import BlockManager
@@ -47,7 +46,10 @@ def _assembler():
     return assemble
 
 
-_ASSEMBLE = [_assembler()]
+# The assembler, found out at the first frame (pandas is imported then, not
+# with the package).
+_UNKNOWN = object()
+_ASSEMBLE = [_UNKNOWN]
 
 
 def _layout(names, value_name):
@@ -68,6 +70,8 @@ def frame_of(blocks, value_name=None):
     columns, places = _layout(names, value_name)
     n = ints.shape[1]
     assemble = _ASSEMBLE[0]
+    if assemble is _UNKNOWN:
+        assemble = _ASSEMBLE[0] = _assembler()
     if assemble is not None:
         parts = []
         for kind, values, where in ((0, ints, int_places), (1, reals, real_places),

@@ -8,14 +8,13 @@ from .result import Result
 
 PAPERS = ("fanfold", "a4", "letter")
 
-# The threads of run_many, kept from call to call.  A child process made by
-# fork has none of its parent's threads: it makes a pool of its own.
+# The threads of run_many, kept from call to call (a pool is never
+# destroyed).  A child process made by fork has none of its parent's
+# threads: it makes a pool of its own.
 _POOL = [_core.RunPool()]
-_LEFT = []  # a parent's pool, never destroyed in the child (its threads are not there)
 
 
 def _new_pool_after_fork():
-    _LEFT.append(_POOL[0])
     _POOL[0] = _core.RunPool()
 
 

@@ -168,8 +168,8 @@ py::dict json_error(const df::JsonDeckError& e) {
   d["line"] = e.line;
   d["column"] = e.column;
   d["last_column"] = e.last_column;
-  d["path"] = e.path;
-  d["message"] = e.message;
+  d["path"] = shown(e.path);
+  d["message"] = shown(e.message);
   return d;
 }
 

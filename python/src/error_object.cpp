@@ -5,10 +5,6 @@
 
 namespace py = pybind11;
 
-namespace {
-
-// A text of the run as Python shows it: UTF-8 as it is, any other byte
-// escaped (\xe9), so that no deck's bytes make a text Python cannot take.
 py::object shown(const std::string& text) {
   PyObject* s = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()),
                                      "backslashreplace");
@@ -16,7 +12,9 @@ py::object shown(const std::string& text) {
   return py::reinterpret_steal<py::object>(s);
 }
 
-py::object shown(const std::optional<std::string>& text) {
+namespace {
+
+py::object shown_if(const std::optional<std::string>& text) {
   return text ? shown(*text) : py::object(py::none());
 }
 
@@ -43,12 +41,12 @@ py::dict error_object(const df::RunError& error) {
   e["line"] = optional(error.line);
   e["first_column"] = optional(error.first_column);
   e["last_column"] = optional(error.last_column);
-  e["field_text"] = shown(error.field_text);
+  e["field_text"] = shown_if(error.field_text);
   e["job"] = optional(error.job);
   e["basin"] = optional(error.basin);
-  e["basin_title"] = shown(error.basin_title);
-  e["card"] = shown(error.card);
-  e["computing"] = shown(error.computing);
+  e["basin_title"] = shown_if(error.basin_title);
+  e["card"] = shown_if(error.card);
+  e["computing"] = shown_if(error.computing);
   // The texts' own bytes, for a deck whose texts are not UTF-8.
   py::dict bytes;
   bytes["file"] = py::bytes(error.file);

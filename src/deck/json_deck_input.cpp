@@ -107,12 +107,12 @@ void JsonDeckInput::operator()(DeckInput& input) {
   if (!always_ && !is_json_deck_name(input.name)) return;
   std::string bytes = read_whole_deck(input, kMaxJsonDeckBytes);
   try {
-    deck_ = keep_places_ ? from_json(bytes, places_) : from_json(bytes);
+    // The model is let go once its cards are made: a run reads the cards.
+    const Deck deck = keep_places_ ? from_json(bytes, places_) : from_json(bytes);
     // The text is let go before the cards are made: a deck is held once.
     std::string().swap(bytes);
-    cards_ = to_cards(*deck_, keep_places_ ? &written_ : nullptr);
+    cards_ = to_cards(deck, keep_places_ ? &written_ : nullptr);
     translated_ = true;
-    if (!keep_places_) deck_.reset();
   } catch (const DeckError& e) {
     raise_io(fnum::kJsonDeck, Statement::Read, input.name, e.path + ": " + e.message);
   } catch (const JsonDeckError& e) {

@@ -38,8 +38,6 @@ class JsonDeckInput {
   }
 
   bool translated() const { return translated_; }
-  // The deck's model, kept only with the places (a run needs its cards alone).
-  const Deck& deck() const { return *deck_; }
   const std::string& cards() const { return cards_; }
   const std::vector<JsonPlace>& places() const { return places_; }
   const std::vector<WrittenField>& written() const { return written_; }
@@ -60,7 +58,6 @@ class JsonDeckInput {
   bool always_;
   bool keep_places_;
   bool translated_ = false;
-  std::optional<Deck> deck_;
   std::string cards_;
   std::vector<JsonPlace> places_;
   std::vector<WrittenField> written_;

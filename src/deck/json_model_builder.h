@@ -30,7 +30,7 @@ class ModelBuilder {
 
  private:
   [[noreturn]] void fail(Span at, std::string path, std::string message) const {
-    throw Failure{at, std::move(path), std::move(message)};
+    throw JsonFailure{at, std::move(path), std::move(message)};
   }
   void place(std::string path, Span at) {
     if (!places_) return;

@@ -2,7 +2,9 @@
 // values by name with their kinds, and the parts of a deck agreeing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deck/deck_model.h"
@@ -159,6 +161,121 @@ TEST(DeckModel, PartsThatDisagreeAreNamed) {
     EXPECT_EQ(e->path, c.path) << c.what;
     EXPECT_EQ(e->message, c.message) << c.what;
   }
+}
+
+// A METHOD 2 job (storm, zones) and a METHOD 4 job (reaches) in one deck,
+// every list of the length its count asks, for the capacities below.
+Deck lists_deck(int years, int ratios, int zones, int reaches) {
+  Deck d = one_kajiyama_basin();
+  DeckJob& area = d.jobs[0];
+  area.return_periods.assign(static_cast<std::size_t>(years), area.return_periods[0]);
+  area.fields.set("METHOD", 2);
+  DeckStorm& s = area.storm.emplace();
+  for (const char* name : {"ISCS", "IDUR", "IPLOT"}) s.fields.set(name, 1);
+  for (const char* name : {"CN", "TSTEP", "RLOSS"}) s.fields.set(name, 1.0f);
+  s.fields.set("NRATIO", ratios);
+  s.RATIO.assign(static_cast<std::size_t>(std::max(ratios, 0)), 1.0f);
+  DeckBasin& b = area.basins[0];
+  b = DeckBasin(RecordKind::AreaRouting);
+  b.fields.set("TITLE", std::string("A"));
+  for (const auto& f : b.fields.fields())
+    if (f.kind == FieldKind::Real) b.fields.set(f.name, 1.0f);
+  b.fields.set("IPRINT", 0);
+  b.fields.set("NA", zones);
+  Record zone(RecordKind::Zone);
+  for (const auto& f : zone.fields()) zone.set(f.name, 1.0f);
+  b.zones.assign(static_cast<std::size_t>(std::max(zones, 0)), zone);
+  DeckJob rational = one_kajiyama_basin().jobs[0];
+  rational.return_periods = area.return_periods;
+  rational.fields.set("METHOD", 4);
+  DeckBasin& r = rational.basins[0];
+  r = DeckBasin(RecordKind::Rational);
+  r.fields.set("TITLE", std::string("R"));
+  r.fields.set("AREA", 1.0f);
+  r.fields.set("C", 0.5f);
+  r.fields.set("KF", 1);
+  r.fields.set("NR", reaches);
+  Record reach(RecordKind::Reach);
+  for (const auto& f : reach.fields()) reach.set(f.name, 1.0f);
+  r.reaches.assign(static_cast<std::size_t>(std::max(reaches, 0)), reach);
+  d.jobs.push_back(rational);
+  d.fields.set("NJOB", 2);
+  d.fields.set("NYEAR", years);
+  return d;
+}
+
+// Each count at its capacity is taken, one past it refused with the limit of
+// the one table the card readers keep to.
+TEST(DeckModel, EveryCountAtTheEdgesOfItsCapacity) {
+  const struct {
+    int years, ratios, zones, reaches;
+    const char* path;  // nullptr: taken
+    const char* message;
+  } cases[] = {
+      {12, 16, 100, 20, nullptr, nullptr},
+      {13, 1, 1, 1, "NYEAR", "NYEAR = 13 exceeds the limit of 12 (return periods)"},
+      {1, 17, 1, 1, "jobs[0].storm.NRATIO", "NRATIO = 17 exceeds the limit of 16 (intensity ratios)"},
+      {1, 1, 101, 1, "jobs[0].basins[0].NA", "NA = 101 exceeds the limit of 100 (zones)"},
+      {1, 1, 0, 1, "jobs[0].basins[0].NA", "NA = 0 is below the limit of 1 (zones)"},
+      {1, 1, 1, 21, "jobs[1].basins[0].NR", "NR = 21 exceeds the limit of 20 (reaches)"},
+      {1, -1, 1, -3, nullptr, nullptr},  // a count below 0: no entries
+      {0, 0, 1, 0, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto e = deck_disagreement(lists_deck(c.years, c.ratios, c.zones, c.reaches));
+    if (!c.path) {
+      EXPECT_FALSE(e) << c.years << " " << c.ratios << " " << e->path << ": " << e->message;
+      continue;
+    }
+    ASSERT_TRUE(e) << c.message;
+    EXPECT_EQ(e->path, c.path);
+    EXPECT_EQ(e->message, c.message);
+  }
+  for (const auto& [lines, message] :
+       {std::pair{0, "S1_LINES = 0 is below the limit of 1 (lines of the free list S1)"},
+        std::pair{kFreeListLinesCapacity.most + 1,
+                  "S1_LINES = 67108865 exceeds the limit of 67108864 (lines of the free list S1)"},
+        std::pair{kFreeListLinesCapacity.most, ""}}) {
+    Deck d = lists_deck(1, 1, 1, 1);
+    d.jobs[0].storm->S1_LINES = lines;
+    const auto e = deck_disagreement(d);
+    EXPECT_EQ(e ? e->message : "", message);
+  }
+}
+
+// A record keeps each value as it was set, bit for bit: copies are whole
+// and their own, an absent value is absent, and two records are the same
+// when every bit is.
+TEST(DeckModel, ARecordKeepsItsValuesBitForBit) {
+  Record n1(RecordKind::Nakayasu);
+  n1.set("TITLE", std::string("KAWA\rGAWA"));
+  n1.set("C", 0.0f);
+  n1.set("IPRINT", -7);
+  Record copy = n1;
+  EXPECT_EQ(copy, n1);
+  n1.set("TITLE", std::string("OTHER"));
+  EXPECT_EQ(copy.text("TITLE"), "KAWA\rGAWA");
+  EXPECT_NE(copy, n1);
+  copy = n1;
+  EXPECT_EQ(copy, n1);
+  Record zero = copy;
+  zero.set("C", -0.0f);  // the same number, another value of the card
+  EXPECT_NE(zero, copy);
+  EXPECT_EQ(std::get<float>(zero.get("C")), 0.0f);
+  EXPECT_TRUE(std::signbit(std::get<float>(zero.get("C"))));
+  EXPECT_EQ(copy.integer("IPRINT"), -7);
+  const Record fresh(RecordKind::Nakayasu);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(fresh.get("AREA")));
+  EXPECT_EQ(fresh.integer("IPRINT"), 0);
+  EXPECT_EQ(fresh.real("AREA"), 0.0f);
+  EXPECT_EQ(fresh.text("TITLE"), "");
+  EXPECT_NE(fresh, Record(RecordKind::AreaRouting));
+  Record storm(RecordKind::Storm);
+  storm.set("CN", 75.0f);
+  Record absent = storm;
+  absent.set("CN", std::monostate{});
+  EXPECT_NE(absent, storm);
+  EXPECT_EQ(absent, Record(RecordKind::Storm));
 }
 
 TEST(DeckModel, CountsFollowTheLists) {

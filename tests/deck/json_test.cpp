@@ -231,6 +231,93 @@ TEST(DeckJson, ListsBeyondTheirCapacitiesAreRefused) {
   }
 }
 
+// What a deck's parts must agree on, each refused with its path, and the
+// values at the edge of what a field or a count takes.
+TEST(DeckJson, PartsThatDisagreeAndValuesAtTheirEdges) {
+  const std::string storm =
+      "\"storm\": {\"ISCS\": 0, \"CN\": 0, \"IDUR\": 1, \"TSTEP\": 1, \"IPLOT\": 0, "
+      "\"RLOSS\": 0, \"RATIO\": [1.0]},\n \"basins\"";
+  const std::string second_job =
+      "]}, {\"return_periods\": [" + periods(2) +
+      "], \"METHOD\": 3, \"basins\": [{\"TITLE\": \"B\", \"XL\": 1, \"AREA\": 1}]}]}";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* path;     // nullptr: the deck is taken
+    const char* message;
+  } cases[] = {
+      {"NYEAR of the first job",
+       changed(changed(kDeck, " \"NYEAR\": 1,\n", "\n"), "]}]}\n", second_job),
+       "jobs[1].return_periods",
+       "2 return periods, but NYEAR = 1 (those of the first job) asks for 1 in every job"},
+      {"a format that is no string", changed(kDeck, "\"designflood-deck/1\"", "1"), "format",
+       "this program reads the format \"designflood-deck/1\", not an integer"},
+      {"zones beside METHOD 3", changed(kDeck, "\"AREA\": 30.0", "\"AREA\": 30.0, \"zones\": []"),
+       "jobs[0].basins[0].zones", "METHOD 3 (Kajiyama) has no zone cards A2"},
+      {"reaches beside METHOD 3",
+       changed(kDeck, "\"AREA\": 30.0", "\"AREA\": 30.0, \"reaches\": []"),
+       "jobs[0].basins[0].reaches", "METHOD 3 (Kajiyama) has no reach cards R2"},
+      {"a storm for METHOD 3", changed(kDeck, "\"basins\"", storm), "jobs[0].storm",
+       "METHOD 3 has no storm cards"},
+      {"NBASIN 0 is one basin", changed(kDeck, "\"METHOD\": 3", "\"METHOD\": 3, \"NBASIN\": 0"),
+       nullptr, nullptr},
+      {"NBASIN against the list", changed(kDeck, "\"METHOD\": 3", "\"METHOD\": 3, \"NBASIN\": 2"),
+       "jobs[0].NBASIN", "NBASIN = 2 asks for 2 basins, but basins holds 1"},
+      {"NJOB 0 is one job", changed(kDeck, " \"NYEAR\": 1,", " \"NYEAR\": 1, \"NJOB\": 0,"),
+       nullptr, nullptr},
+      {"NJOB against the list", changed(kDeck, " \"NYEAR\": 1,", " \"NYEAR\": 1, \"NJOB\": 2,"),
+       "NJOB", "NJOB = 2 asks for 2 jobs, but jobs holds 1"},
+      {"NYEAR 12 with 12 periods",
+       changed(changed(kDeck, "{\"IYEAR\": 10, \"RAIN\": 100.0}", periods(12)), "\"NYEAR\": 1",
+               "\"NYEAR\": 12"),
+       nullptr, nullptr},
+      {"no job", changed(kDeck, kDeck.substr(kDeck.find("{\"return")), "]}\n"), "jobs",
+       "a deck has at least one job"},
+      {"no basin",
+       changed(kDeck, "{\"TITLE\": \"NISHI BROOK\", \"XL\": 10.0, \"AREA\": 30.0}", ""),
+       "jobs[0].basins", "a job has at least one basin"},
+      {"a ratio that is no number",
+       changed(changed(changed(kDeck, "\"basins\"", storm), "\"METHOD\": 3", "\"METHOD\": 1"),
+               "[1.0]", "[\"1\"]"),
+       "jobs[0].storm.RATIO[0]", "RATIO is a number, not a string"},
+      {"a list in the ratios",
+       changed(changed(changed(kDeck, "\"basins\"", storm), "\"METHOD\": 3", "\"METHOD\": 1"),
+               "[1.0]", "[[1.0]]"),
+       "jobs[0].storm.RATIO[0]", "a ratio is a number, not a list"},
+      {"S1 on no line",
+       changed(changed(changed(kDeck, "\"basins\"", storm), "\"METHOD\": 3", "\"METHOD\": 1"),
+               "\"ISCS\": 0", "\"ISCS\": 0, \"S1_LINES\": 0"),
+       "jobs[0].storm.S1_LINES", "S1_LINES = 0 is below the limit of 1 (lines of the free list S1)"},
+      {"a title with a line end", changed(kDeck, "NISHI BROOK", "NISHI\\nBROOK"),
+       "jobs[0].basins[0].TITLE", "the text holds a line end: a card is one line"},
+      {"a title with a lone CR", changed(kDeck, "NISHI BROOK", "NISHI\\rBROOK"), nullptr, nullptr},
+      {"an integer beyond 32 bits", changed(kDeck, "\"IYEAR\": 10", "\"IYEAR\": 4294967296"),
+       "jobs[0].return_periods[0].IYEAR",
+       "IYEAR = 4294967296 does not fit the 5 columns of IYEAR on card J3"},
+      {"a real no text of its columns reads back", changed(kDeck, "\"XL\": 10.0", "\"XL\": -1.2345679e-30"),
+       "jobs[0].basins[0].XL",
+       "XL = -1.2345679e-30 cannot be written in the 10 columns of XL on card K1 so that it reads "
+       "back the same"},
+      {"a real in the form of no leading zero", changed(kDeck, "\"XL\": 10.0", "\"XL\": 0.6999999"),
+       nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    try {
+      const Deck d = from_json(c.text);
+      EXPECT_FALSE(c.path) << c.what << " was taken";
+      if (!c.path) {
+        EXPECT_FALSE(deck_disagreement(d)) << c.what;
+      }
+    } catch (const JsonDeckError& e) {
+      ASSERT_TRUE(c.path) << c.what << ": " << e.message;
+      EXPECT_EQ(e.path, c.path) << c.what;
+      EXPECT_EQ(e.message, c.message) << c.what;
+    }
+  }
+  EXPECT_EQ(from_json(changed(kDeck, "NISHI BROOK", "NISHI\\rBROOK")).jobs[0].basins[0].fields.text("TITLE"),
+            "NISHI\rBROOK");
+}
+
 // A document far beyond any deck, or nested far deeper than one, is refused
 // as soon as it is seen: before it is parsed, or at the first level that no
 // deck has.

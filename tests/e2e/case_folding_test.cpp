@@ -100,6 +100,8 @@ TEST_P(CaseFolded, NamesThatDifferInCaseAreOneFile) {
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.err, c.err);
   EXPECT_EQ(files_in(fat.path()), before);
+  for (const std::string& folder : c.folders)
+    EXPECT_TRUE(fs::is_empty(fat.path() + "/" + folder)) << folder << " is left as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -187,3 +187,37 @@ def test_a_text_that_is_not_utf8_is_shown_escaped_and_kept_as_its_bytes():
     assert e.number == 6103 and e.line == 7
     assert "\\xe9" in e.text and e.bytes["text"] == b"1\xe9.0"
     assert e.bytes["basin_title"] == b"M\xdcNCHEN" and "\\xdc" in e.basin_title
+
+
+def test_the_workbenchs_exceptions_pickle_with_their_fields():
+    deck_text = pytest.importorskip("designflood.workbench.deck_text")
+    engine = pytest.importorskip("designflood.workbench.engine")
+    for error in (deck_text.DeckRefused("too long", 413), engine.NotBuilt("no drawing"),
+                  engine.NotConverted("no JSON form")):
+        back = round_trip(error)
+        assert type(back) is type(error) and str(back) == str(error)
+        assert vars(back) == vars(error)
+
+
+def test_a_json_deck_of_any_bytes_raises_only_json_deck_error(tmp_path):
+    rng = random.Random(32)
+    texts = [b'{"jobs": "\xff"}', b"\xff\xfe", b'{"NJOB": 1, "x": "\xe9"}', "\ud800", "{\"a\": \"\udcff\"}"]
+    texts += [bytes(rng.randrange(256) for _ in range(rng.randrange(1, 60))) for _ in range(30)]
+    for k, text in enumerate(texts):
+        with pytest.raises(designflood.JsonDeckError) as caught:
+            designflood.Deck.from_json(text)
+        str(caught.value).encode()  # shown escaped: printable as UTF-8
+        assert round_trip(caught.value).message == caught.value.message
+        if isinstance(text, bytes):
+            path = tmp_path / f"deck{k}.json"
+            path.write_bytes(text)
+            with pytest.raises(designflood.JsonDeckError):
+                designflood.read_deck(path)
+
+
+def test_card_text_with_lone_surrogates_runs_as_its_bytes():
+    for cards in ("\ud800", kajiyama_deck("      10.0      30.0", title="A\ud800B")):
+        result = designflood.run(cards, raise_errors=False)
+        assert result.ok or isinstance(result.error, (designflood.DeckError,
+                                                      designflood.RunError))
+        str(result.error or "").encode()

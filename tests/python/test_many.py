@@ -94,3 +94,22 @@ def test_a_stop_flag_and_ctrl_c_stop_every_run_and_the_threads_serve_on():
     assert time.monotonic() - began < 5
     again = designflood.run_many([sample] * 8, threads=4)
     assert [r.report for r in again] == [designflood.run(sample).report] * 8
+
+
+def _run_in_child(queue):
+    sample = next(d for d in good_decks() if d.name.endswith("sample.dat"))
+    queue.put([r.report for r in designflood.run_many([sample] * 4, threads=4)])
+
+
+def test_a_child_made_by_fork_runs_on_threads_of_its_own():
+    import multiprocessing
+    sample = next(d for d in good_decks() if d.name.endswith("sample.dat"))
+    designflood.run_many([sample] * 4, threads=4)  # the parent's threads are up
+    context = multiprocessing.get_context("fork")
+    queue = context.Queue()
+    child = context.Process(target=_run_in_child, args=(queue,))
+    child.start()
+    reports = queue.get(timeout=60)
+    child.join(timeout=60)
+    assert child.exitcode == 0
+    assert reports == [designflood.run(sample).report] * 4

@@ -11,9 +11,11 @@ import time
 
 import pytest
 
-from conftest import BUNDLE, SAMPLE
-from designflood.workbench.app import create_app
-from designflood.workbench.serving import ServerLimits, make_server
+pytest.importorskip("waitress", reason="waitress is missing (apt-get install python3-waitress)")
+
+from conftest import BUNDLE, SAMPLE  # noqa: E402
+from designflood.workbench.app import create_app  # noqa: E402
+from designflood.workbench.serving import ServerLimits, make_server  # noqa: E402
 
 SAMPLE_TEXT = SAMPLE.decode("latin-1")
 LIMITS = ServerLimits(connections=2000, threads=4, read_seconds=1.5, idle_seconds=2.0,

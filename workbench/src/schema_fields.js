@@ -8,10 +8,12 @@ function codesOf(property) {
   const codes = options.filter((o) => o && 'const' in o)
     .map((o) => ({ value: o.const, meaning: o.description || o.title || '' }));
   if (codes.length) return codes;
-  // A code field takes any value the program reads; its known codes are
-  // the schema's examples.
-  const known = Array.isArray(property.enum) ? property.enum : property.examples;
-  if (Array.isArray(known)) return known.map((value) => ({ value, meaning: '' }));
+  if (Array.isArray(property.enum)) return property.enum.map((value) => ({ value, meaning: '' }));
+  // A code field takes any value the program reads; the schema offers the
+  // known codes as its examples.
+  if (property.type === 'integer' && Array.isArray(property.examples)) {
+    return property.examples.map((value) => ({ value, meaning: '' }));
+  }
   return [];
 }
 

@@ -278,6 +278,7 @@ void bind_run_output(py::module_& m) {
         for (const auto& [name, svg] : o->charts) charts[py::str(name)] = as_bytes(svg);
         return charts;
       })
+      .def("chart_frames", [](const Output& o) { return o->chart_frames; })
       .def("error", [](const Output& o) {
         return o->error ? py::object(error_object(*o->error)) : py::object(py::none());
       })

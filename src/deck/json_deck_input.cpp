@@ -68,37 +68,44 @@ std::string read_whole_deck(DeckInput& input, std::size_t limit) {
   return bytes;
 }
 
+namespace {
+
+bool before(const JsonPlace& a, const JsonPlace& b) {
+  return std::less<const void*>()(a.value, b.value) || (a.value == b.value && a.field < b.field);
+}
+
+}  // namespace
+
 JsonDeckInput::Placed JsonDeckInput::placed(long line, std::size_t column) const {
   Placed p;
   // The cards are written line by line: the values of a line stand together.
   const auto first = std::lower_bound(written_.begin(), written_.end(), line,
                                       [](const WrittenField& w, long l) { return w.line < l; });
+  const WrittenField* at = nullptr;
   for (auto w = first; w != written_.end() && w->line == line; ++w) {
     if (w->first == 0) {
-      p.path = w->path;
+      at = &*w;
     } else if (column >= w->first && column <= w->last) {
-      p.path = w->path;
+      at = &*w;
       break;
     }
   }
-  const std::hash<std::string_view> hash;
-  if (by_path_.empty() && !places_.empty()) {
-    by_path_.reserve(places_.size());
-    for (const JsonPlace& place : places_) by_path_.emplace_back(hash(place.path), &place);
-    std::sort(by_path_.begin(), by_path_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (!at) return p;
+  p.path = at->path;
+  if (!sorted_) {
+    std::sort(places_.begin(), places_.end(), before);
+    lines_ = std::make_unique<LineIndex>(text_);
+    sorted_ = true;
   }
-  std::string_view path = p.path;
-  while (!path.empty()) {
-    const std::size_t h = hash(path);
-    auto found = std::lower_bound(by_path_.begin(), by_path_.end(), h,
-                                  [](const auto& a, std::size_t b) { return a.first < b; });
-    for (; found != by_path_.end() && found->first == h && !p.place; ++found)
-      if (found->second->path == path) p.place = found->second;
-    if (p.place) break;
-    const std::size_t cut = path.find_last_of(".[");
-    if (cut == std::string_view::npos || cut == 0) break;
-    path = path.substr(0, cut);
+  for (const JsonPlace& key : {JsonPlace{at->value, at->field}, JsonPlace{at->record, -1}}) {
+    const auto found = std::lower_bound(places_.begin(), places_.end(), key, before);
+    if (found == places_.end() || found->value != key.value || found->field != key.field) continue;
+    const LineIndex::Position where = lines_->position({found->begin, found->end});
+    p.found = true;
+    p.line = where.line;
+    p.column = where.column;
+    p.last_column = where.last_column;
+    break;
   }
   return p;
 }
@@ -109,7 +116,9 @@ void JsonDeckInput::operator()(DeckInput& input) {
   try {
     // The model is let go once its cards are made: a run reads the cards.
     const Deck deck = keep_places_ ? from_json(bytes, places_) : from_json(bytes);
-    // The text is let go before the cards are made: a deck is held once.
+    // The text is let go before the cards are made (a deck is held once),
+    // unless the places in it are asked for.
+    if (keep_places_) text_ = std::move(bytes);
     std::string().swap(bytes);
     cards_ = to_cards(deck, keep_places_ ? &written_ : nullptr);
     translated_ = true;

@@ -10,7 +10,7 @@ namespace df {
 
 Deck read_json_deck(std::string_view text, std::vector<JsonPlace>* places) {
   if (text.size() > kMaxJsonDeckBytes)
-    throw LineIndex(text.substr(0, 1)).located(Failure{{0, 1}, "",
+    throw LineIndex(text.substr(0, 1)).located(JsonFailure{{0, 1}, "",
                                 "the document is " + std::to_string(text.size()) +
                                     " bytes long, more than the " +
                                     std::to_string(kMaxJsonDeckBytes >> 20) +
@@ -28,7 +28,7 @@ Deck read_json_deck(std::string_view text, std::vector<JsonPlace>* places) {
     nlohmann::json::sax_parse(first, last, &handler);
     if (handler.failure()) throw *handler.failure();
     return builder.finish(raw);
-  } catch (const Failure& f) {
+  } catch (const JsonFailure& f) {
     throw lines.located(f);
   }
 }

@@ -23,7 +23,7 @@ LineIndex::Position LineIndex::position(Span place) const {
   return p;
 }
 
-JsonDeckError LineIndex::located(const Failure& f) const {
+JsonDeckError LineIndex::located(const JsonFailure& f) const {
   const Position p = position(f.at);
   return JsonDeckError{p.line, p.column, p.last_column, f.path, f.message};
 }

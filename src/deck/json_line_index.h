@@ -25,7 +25,7 @@ class LineIndex {
   Position position(Span at) const;
 
   // The error at the failure's place.
-  JsonDeckError located(const Failure& f) const;
+  JsonDeckError located(const JsonFailure& f) const;
 
  private:
   std::string_view text_;

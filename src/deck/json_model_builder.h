@@ -30,12 +30,10 @@ class ModelBuilder {
 
  private:
   [[noreturn]] void fail(Span at, std::string path, std::string message) const {
-    throw Failure{at, std::move(path), std::move(message)};
+    throw JsonFailure{at, std::move(path), std::move(message)};
   }
-  void place(std::string path, Span at) {
-    if (!places_) return;
-    const LineIndex::Position p = lines_.position(at);
-    places_->push_back({std::move(path), p.line, p.column, p.last_column});
+  void place(const void* value, std::int32_t field, Span at) {
+    if (places_) places_->push_back({value, field, at.begin, at.end});
   }
 
   // The value of field f; its path (for an error) is the parent's and the

@@ -78,7 +78,7 @@ struct RawDeck {
 };
 
 // An error at its place in the text, with the path of the value.
-struct Failure {
+struct JsonFailure {
   Span at;
   std::string path;
   std::string message;

@@ -23,29 +23,29 @@ void add_unique(std::vector<std::string_view>& names, std::string_view name) {
 }
 
 // The values an object of the level takes (its lists and objects apart).
-std::vector<std::string_view> value_keys(Level level) {
+std::vector<std::string_view> value_keys(JsonLevel level) {
   switch (level) {
-    case Level::Top: {
+    case JsonLevel::Top: {
       auto names = names_of(RecordKind::Deck);
       names.insert(names.begin(), "format");
       return names;
     }
-    case Level::Job: return names_of(RecordKind::Job);
-    case Level::Period: return names_of(RecordKind::ReturnPeriod);
-    case Level::Storm: {
+    case JsonLevel::Job: return names_of(RecordKind::Job);
+    case JsonLevel::Period: return names_of(RecordKind::ReturnPeriod);
+    case JsonLevel::Storm: {
       auto names = names_of(RecordKind::Storm);
       names.push_back("S1_LINES");
       return names;
     }
-    case Level::Basin: {
+    case JsonLevel::Basin: {
       std::vector<std::string_view> names;
       for (RecordKind k : {RecordKind::Nakayasu, RecordKind::AreaRouting, RecordKind::Kajiyama,
                            RecordKind::Rational})
         for (std::string_view n : names_of(k)) add_unique(names, n);
       return names;
     }
-    case Level::Zone: return names_of(RecordKind::Zone);
-    case Level::Reach: return names_of(RecordKind::Reach);
+    case JsonLevel::Zone: return names_of(RecordKind::Zone);
+    case JsonLevel::Reach: return names_of(RecordKind::Reach);
     default: return {};
   }
 }
@@ -53,33 +53,33 @@ std::vector<std::string_view> value_keys(Level level) {
 // The lists an object of the level holds, and the level of their entries.
 struct ListKey {
   std::string_view name;
-  Level level;
+  JsonLevel level;
 };
 
-std::span<const ListKey> list_keys(Level level) {
-  static constexpr ListKey top[] = {{"jobs", Level::Jobs}};
-  static constexpr ListKey job[] = {{"return_periods", Level::Periods}, {"basins", Level::Basins}};
-  static constexpr ListKey storm[] = {{"RATIO", Level::Ratios}};
-  static constexpr ListKey basin[] = {{"zones", Level::Zones}, {"reaches", Level::Reaches}};
+std::span<const ListKey> list_keys(JsonLevel level) {
+  static constexpr ListKey top[] = {{"jobs", JsonLevel::Jobs}};
+  static constexpr ListKey job[] = {{"return_periods", JsonLevel::Periods}, {"basins", JsonLevel::Basins}};
+  static constexpr ListKey storm[] = {{"RATIO", JsonLevel::Ratios}};
+  static constexpr ListKey basin[] = {{"zones", JsonLevel::Zones}, {"reaches", JsonLevel::Reaches}};
   switch (level) {
-    case Level::Top: return top;
-    case Level::Job: return job;
-    case Level::Storm: return storm;
-    case Level::Basin: return basin;
+    case JsonLevel::Top: return top;
+    case JsonLevel::Job: return job;
+    case JsonLevel::Storm: return storm;
+    case JsonLevel::Basin: return basin;
     default: return {};
   }
 }
 
 // Every key an object of the level takes: its values, its lists, a job's
 // storm; made once.
-const std::vector<std::string_view>& keys_of(Level level) {
+const std::vector<std::string_view>& keys_of(JsonLevel level) {
   static const auto table = [] {
-    std::array<std::vector<std::string_view>, static_cast<std::size_t>(Level::Reach) + 1> t;
+    std::array<std::vector<std::string_view>, static_cast<std::size_t>(JsonLevel::Reach) + 1> t;
     for (std::size_t k = 0; k < t.size(); ++k) {
-      const auto level = static_cast<Level>(k);
+      const auto level = static_cast<JsonLevel>(k);
       t[k] = value_keys(level);
       for (const ListKey& l : list_keys(level)) t[k].push_back(l.name);
-      if (level == Level::Job) t[k].push_back("storm");
+      if (level == JsonLevel::Job) t[k].push_back("storm");
     }
     return t;
   }();
@@ -87,12 +87,12 @@ const std::vector<std::string_view>& keys_of(Level level) {
 }
 
 // The capacity of a list: more entries are refused as they come.
-const Capacity* capacity(Level list) {
+const Capacity* capacity(JsonLevel list) {
   switch (list) {
-    case Level::Periods: return &kYearsCapacity;
-    case Level::Ratios: return &kRatiosCapacity;
-    case Level::Zones: return &kZonesCapacity;
-    case Level::Reaches: return &kReachesCapacity;
+    case JsonLevel::Periods: return &kYearsCapacity;
+    case JsonLevel::Ratios: return &kRatiosCapacity;
+    case JsonLevel::Zones: return &kZonesCapacity;
+    case JsonLevel::Reaches: return &kReachesCapacity;
     default: return nullptr;
   }
 }
@@ -102,12 +102,12 @@ std::string beyond(const Capacity& c) {
          std::string(c.count) + ") that the program takes";
 }
 
-RawObject& object_of(const Frame& f) {
+RawObject& object_of(const JsonFrame& f) {
   switch (f.level) {
-    case Level::Top: return static_cast<RawDeck*>(f.target)->o;
-    case Level::Job: return static_cast<RawJob*>(f.target)->o;
-    case Level::Storm: return static_cast<RawStorm*>(f.target)->o;
-    case Level::Basin: return static_cast<RawBasin*>(f.target)->o;
+    case JsonLevel::Top: return static_cast<RawDeck*>(f.target)->o;
+    case JsonLevel::Job: return static_cast<RawJob*>(f.target)->o;
+    case JsonLevel::Storm: return static_cast<RawStorm*>(f.target)->o;
+    case JsonLevel::Basin: return static_cast<RawBasin*>(f.target)->o;
     default: return *static_cast<RawObject*>(f.target);
   }
 }
@@ -115,7 +115,7 @@ RawObject& object_of(const Frame& f) {
 }  // namespace
 
 bool ShapeHandler::key(string_t& k) {
-  Frame& f = frames_.back();
+  JsonFrame& f = frames_.back();
   const Span at = string_span();
   const std::vector<std::string_view>& known = keys_of(f.level);
   const auto name = std::find(known.begin(), known.end(), k);
@@ -137,8 +137,8 @@ bool ShapeHandler::scalar(JsonType type, std::string value, Span at) {
   if (frames_.empty())
     return fail(at, "", std::string("a deck is a JSON object {\"format\": \"") +
                             std::string(kDeckFormat) + "\", ...}, not " + type_name(type));
-  Frame& f = frames_.back();
-  if (f.level == Level::Ratios) {
+  JsonFrame& f = frames_.back();
+  if (f.level == JsonLevel::Ratios) {
     if (const Capacity* cap = capacity(f.level); cap && f.count == static_cast<std::size_t>(cap->most))
       return fail(at, item(f.path, f.count), beyond(*cap));
     auto& ratios = static_cast<RawStorm*>(f.target)->ratios;
@@ -158,10 +158,10 @@ bool ShapeHandler::scalar(JsonType type, std::string value, Span at) {
   return true;
 }
 
-bool ShapeHandler::entry_of_list(Frame& list, JsonType type, Span at) {
+bool ShapeHandler::entry_of_list(JsonFrame& list, JsonType type, Span at) {
   const std::string path = item(list.path, list.count);
-  if (type != JsonType::Object || list.level == Level::Ratios)
-    return fail(at, path, list.level == Level::Ratios
+  if (type != JsonType::Object || list.level == JsonLevel::Ratios)
+    return fail(at, path, list.level == JsonLevel::Ratios
                               ? std::string("a ratio is a number, not ") + type_name(type)
                               : std::string("an object {...} belongs here, not ") + type_name(type));
   if (const Capacity* cap = capacity(list.level);
@@ -169,31 +169,31 @@ bool ShapeHandler::entry_of_list(Frame& list, JsonType type, Span at) {
     return fail(at, path, beyond(*cap));
   ++list.count;
   switch (list.level) {
-    case Level::Jobs: {
+    case JsonLevel::Jobs: {
       RawDeck* deck = static_cast<RawDeck*>(list.target);
       deck->job = RawJob{};
       deck->job.o.at = at;
-      push(Level::Job, path, &deck->job);
+      push(JsonLevel::Job, path, &deck->job);
       return true;
     }
-    case Level::Periods: {
+    case JsonLevel::Periods: {
       auto& periods = static_cast<RawJob*>(list.target)->periods;
       periods.emplace_back().at = at;
-      push(Level::Period, path, &periods.back());
+      push(JsonLevel::Period, path, &periods.back());
       return true;
     }
-    case Level::Basins: {
+    case JsonLevel::Basins: {
       auto& basins = static_cast<RawJob*>(list.target)->basins;
       basins.emplace_back().o.at = at;
-      push(Level::Basin, path, &basins.back());
+      push(JsonLevel::Basin, path, &basins.back());
       return true;
     }
-    case Level::Zones:
-    case Level::Reaches: {
+    case JsonLevel::Zones:
+    case JsonLevel::Reaches: {
       RawBasin* b = static_cast<RawBasin*>(list.target);
-      auto& entries = list.level == Level::Zones ? b->zones : b->reaches;
+      auto& entries = list.level == JsonLevel::Zones ? b->zones : b->reaches;
       entries.emplace_back().at = at;
-      push(list.level == Level::Zones ? Level::Zone : Level::Reach, path, &entries.back());
+      push(list.level == JsonLevel::Zones ? JsonLevel::Zone : JsonLevel::Reach, path, &entries.back());
       return true;
     }
     default: return fail(at, path, "nothing belongs here");
@@ -205,24 +205,24 @@ bool ShapeHandler::container(JsonType type, Span at) {
     if (type != JsonType::Object) return scalar(type, "", at);
     deck_.given = true;
     deck_.o.at = at;
-    push(Level::Top, "", &deck_);
+    push(JsonLevel::Top, "", &deck_);
     return true;
   }
-  Frame& f = frames_.back();
-  const bool is_list = f.level == Level::Jobs || f.level == Level::Periods ||
-                       f.level == Level::Basins || f.level == Level::Zones ||
-                       f.level == Level::Reaches || f.level == Level::Ratios;
+  JsonFrame& f = frames_.back();
+  const bool is_list = f.level == JsonLevel::Jobs || f.level == JsonLevel::Periods ||
+                       f.level == JsonLevel::Basins || f.level == JsonLevel::Zones ||
+                       f.level == JsonLevel::Reaches || f.level == JsonLevel::Ratios;
   if (is_list) return entry_of_list(f, type, at);
   if (f.key.empty()) return fail(at, f.path, "a key belongs here");
   const std::string path = join(f.path, f.key);
   const std::string key = f.key;
   f.key.clear();
-  if (key == "storm" && f.level == Level::Job) {
+  if (key == "storm" && f.level == JsonLevel::Job) {
     if (type != JsonType::Object) return fail(at, path, "storm is an object {...}, not a list");
     RawJob* job = static_cast<RawJob*>(f.target);
     job->storm.emplace().o.at = at;
     job->storm_key = f.key_at;
-    push(Level::Storm, path, &*job->storm);
+    push(JsonLevel::Storm, path, &*job->storm);
     return true;
   }
   for (const ListKey& l : list_keys(f.level)) {
@@ -231,11 +231,11 @@ bool ShapeHandler::container(JsonType type, Span at) {
     RawList* list = nullptr;
     void* owner = f.target;
     switch (l.level) {
-      case Level::Jobs: list = &static_cast<RawDeck*>(owner)->jobs_list; break;
-      case Level::Periods: list = &static_cast<RawJob*>(owner)->periods_list; break;
-      case Level::Basins: list = &static_cast<RawJob*>(owner)->basins_list; break;
-      case Level::Ratios: list = &static_cast<RawStorm*>(owner)->ratio_list; break;
-      case Level::Zones: list = &static_cast<RawBasin*>(owner)->zones_list; break;
+      case JsonLevel::Jobs: list = &static_cast<RawDeck*>(owner)->jobs_list; break;
+      case JsonLevel::Periods: list = &static_cast<RawJob*>(owner)->periods_list; break;
+      case JsonLevel::Basins: list = &static_cast<RawJob*>(owner)->basins_list; break;
+      case JsonLevel::Ratios: list = &static_cast<RawStorm*>(owner)->ratio_list; break;
+      case JsonLevel::Zones: list = &static_cast<RawBasin*>(owner)->zones_list; break;
       default: list = &static_cast<RawBasin*>(owner)->reaches_list; break;
     }
     *list = RawList{true, f.key_at, at};
@@ -255,7 +255,7 @@ bool ShapeHandler::start_array(std::size_t) {
 
 // A job whose object ends goes to the model at once, and its values with it.
 bool ShapeHandler::pop() {
-  if (frames_.back().level == Level::Job) {
+  if (frames_.back().level == JsonLevel::Job) {
     job_read_(deck_.job, frames_.back().path);
     deck_.job = RawJob{};
     ++deck_.jobs;

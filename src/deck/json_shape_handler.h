@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "deck/json_raw.h"
@@ -19,11 +20,13 @@
 namespace df {
 
 // The objects of a deck, by where they stand.
-enum class Level { Top, Jobs, Job, Periods, Period, Storm, Ratios, Basins, Basin, Zones, Zone,
+enum class JsonLevel { Top, Jobs, Job, Periods, Period, Storm, Ratios, Basins, Basin, Zones, Zone,
                    Reaches, Reach };
 
-struct Frame {
-  Level level;
+// An object or a list being read: where it stands, its path, where its
+// values go and the keys it has had.
+struct JsonFrame {
+  JsonLevel level;
   std::string path;
   void* target = nullptr;  // RawDeck, RawJob, RawObject, RawStorm, RawBasin, or the list's owner
   std::string key;         // the key whose value comes next
@@ -65,11 +68,11 @@ class ShapeHandler : public nlohmann::json_sax<nlohmann::json> {
     const std::size_t colon = m.find(": ", m.find("column"));
     if (colon != std::string::npos) m = m.substr(colon + 2);
     const std::size_t at = position == 0 ? 0 : position - 1;
-    failure_ = Failure{{at, at + 1}, "", "not JSON: " + m};
+    failure_ = JsonFailure{{at, at + 1}, "", "not JSON: " + m};
     return false;
   }
 
-  const std::optional<Failure>& failure() const { return failure_; }
+  const std::optional<JsonFailure>& failure() const { return failure_; }
 
  private:
   // The places of the token just read, found back in the text from where
@@ -105,7 +108,7 @@ class ShapeHandler : public nlohmann::json_sax<nlohmann::json> {
   }
 
   bool fail(Span at, std::string path, std::string message) {
-    failure_ = Failure{at, std::move(path), std::move(message)};
+    failure_ = JsonFailure{at, std::move(path), std::move(message)};
     return false;
   }
   bool fail_here(std::string message) {
@@ -116,17 +119,17 @@ class ShapeHandler : public nlohmann::json_sax<nlohmann::json> {
   bool scalar(JsonType type, std::string value, Span at);
   bool container(JsonType type, Span at);
   bool pop();
-  bool entry_of_list(Frame& list, JsonType type, Span at);
-  void push(Level level, std::string path, void* target) {
-    frames_.push_back(Frame{level, std::move(path), target, {}, {}, {}, 0});
+  bool entry_of_list(JsonFrame& list, JsonType type, Span at);
+  void push(JsonLevel level, std::string path, void* target) {
+    frames_.push_back(JsonFrame{level, std::move(path), target, {}, {}, {}, 0});
   }
 
   std::string_view text_;
   const std::size_t& consumed_;
   RawDeck& deck_;
   JobRead job_read_;
-  std::vector<Frame> frames_;
-  std::optional<Failure> failure_;
+  std::vector<JsonFrame> frames_;
+  std::optional<JsonFailure> failure_;
 };
 
 // The text as the parser reads it, with how far it has read.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct WrittenField {
   std::size_t first = 0;
   std::size_t last = 0;
   std::string path;  // jobs[0].basins[1].AREA
+  // The value as JsonPlace names it (a field of a record, a ratio), and the
+  // record it belongs to.
+  const void* value = nullptr;
+  std::int32_t field = -1;
+  const void* record = nullptr;
 };
 
 // The cards of `deck`, each line ending in LF.  A deck whose parts do not

@@ -10,8 +10,13 @@ namespace {
 
 Diagnostic at(long line, std::size_t column, std::size_t last, Severity severity,
               const std::string& path, const std::string& message) {
-  return Diagnostic{line, column, std::max(last, column), severity,
-                    path.empty() ? message : path + ": " + message};
+  Diagnostic d;
+  d.line = line;
+  d.first = column;
+  d.last = std::max(last, column);
+  d.severity = severity;
+  d.message = path.empty() ? message : path + ": " + message;
+  return d;
 }
 
 // A diagnostic of the cards at the JSON place of the value it is about; a
@@ -20,8 +25,7 @@ Diagnostic json_place(const JsonDeckInput& json, const Diagnostic& d) {
   if (const auto& e = json.error())
     return at(e->line, e->column, e->last_column, Severity::Error, e->path, e->message);
   const JsonDeckInput::Placed p = json.placed(d.line, d.first);
-  return p.place ? at(p.place->line, p.place->column, p.place->last_column, d.severity, p.path,
-                      d.message)
+  return p.found ? at(p.line, p.column, p.last_column, d.severity, p.path, d.message)
                  : at(1, 1, 1, d.severity, p.path, d.message);
 }
 

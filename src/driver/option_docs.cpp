@@ -99,6 +99,13 @@ std::vector<std::string_view> option_words(std::string_view spelling) {
   return words;
 }
 
+bool is_documented_option(std::string_view word) {
+  for (const OptionDoc& option : kOptions)
+    for (std::string_view documented : option_words(option.spelling))
+      if (documented == word) return true;
+  return false;
+}
+
 std::string help_text() {
   std::string text = "Usage: " + std::string(kSynopsis) + "\n" + std::string(kHelpIntro) + "\n";
   for (const OptionDoc& option : kOptions) append_entry(text, option.spelling, option.help);

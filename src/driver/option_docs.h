@@ -45,6 +45,10 @@ inline constexpr std::string_view kHelpIntro =
 // "--csv FILE" has --csv; a spelling with '=' ("--check=DECK") has none.
 std::vector<std::string_view> option_words(std::string_view spelling);
 
+// Whether a word (the part of an argument before any '=') is a documented
+// option: the command line takes no other.
+bool is_documented_option(std::string_view word);
+
 // The --help text, ending with a line end.
 std::string help_text();
 

@@ -81,7 +81,12 @@ bool take_deck_option(std::string_view arg, std::string_view name, bool& given, 
 
 void take_option(const std::vector<std::string>& args, std::size_t& k, Options& o) {
   const std::string& arg = args[k];
-  if (arg == "--help" || arg == "-h") {
+  // The documented options are the only ones (driver/option_docs.cpp): an
+  // option added here without its line there is refused, not left out of
+  // --help and the manual page.
+  if (!is_documented_option(std::string_view(arg).substr(0, arg.find('=')))) {
+    o.error = "unknown option " + arg;
+  } else if (arg == "--help" || arg == "-h") {
     set_once("--help", o.help, o);
   } else if (arg == "--version" || arg == "-v") {
     set_once("--version", o.version, o);

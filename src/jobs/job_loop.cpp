@@ -102,7 +102,7 @@ namespace {
 const Layout kJobHeader(
     "/,/,'1',9X,'RETURN',8X,'INTENSITY',/,10X,'PERIOD',8X,'RAINFALL',/,/");
 const Layout kRainfallLine("10X,I5,9X,F8.2,/",
-    "the return periods and their daily rainfall");
+    "the line of a return period and its daily rainfall");
 const Layout kBasinTitle("'1',/,/,10X,20A4");
 
 
@@ -200,8 +200,7 @@ void walk(Run& run, JobSteps& steps, LoopPlace& at) {
   Job& job = run.job;
   LAYOUT_READ(run.in(), kJ1, {&job.NJOB});
   LAYOUT_READ(run.in(), kJ2, {&job.NYEAR});
-  if (job.NYEAR > kMaxYears)
-    raise_limit(run.in(), "NYEAR", job.NYEAR, kMaxYears, "return periods");
+  keep_within(run.in(), kYearsCapacity, job.NYEAR);
 
   // The job and basin loops test at their end: the first job and the first
   // basin of a job are always processed, whatever NJOB and NBASIN hold.

@@ -11,7 +11,7 @@ namespace df {
 const Layout kRationalBasinSize(
     "/,/,14X,'BASIN    AREA  =',F8.2,'(SQ,KM)',/,14X,'BASIN  LENGTH  =',F8.2,"
     "'(KM)'",
-    "the basin's area and length");
+    "the basin's size");
 const Layout kRationalPeakHeading(
     "'1',/,/,/,15X,'PEAK BY RATIONAL',/,15X,'FORMULA (C=',F4.2,')',/,/,/,12X,"
     "'REYEAR',9X,'PEAK',/,/",
@@ -107,7 +107,7 @@ void write_peak_table(Run& run, std::int32_t NYEAR, const Years& IYEAR,
 void read_rational_basin(CardSource& deck, RationalBasin& b) {
   LAYOUT_READ(deck, kRationalCard, {&b.NR, &b.AREA, &b.C, &b.KF});
   b.R1 = deck.last_card();
-  if (b.NR > kMaxReaches) raise_limit(deck, "NR", b.NR, kMaxReaches, "reaches");
+  keep_within(deck, kReachesCapacity, b.NR);
   for (std::int32_t I = 1; I <= b.NR; ++I)
     LAYOUT_READ(deck, kReachCard, {&b.DELL(I), &b.DELH(I)}, I);
 }

@@ -102,17 +102,13 @@ void read_duration_card(Run& run, StormRequest& request, bool work_out) {
   if (!work_out) return;
   run.computing("the number of rainfall steps", run.in().last_card());
   storm.NRAIN = rain_steps(storm.IDUR, storm.TSTEP);
-  if (storm.NRAIN > kRainStepsCapacity.most)
-    raise_limit(run.in(), kRainStepsCapacity.count, storm.NRAIN, kRainStepsCapacity.most,
-                kRainStepsCapacity.what);
+  keep_within(run.in(), kRainStepsCapacity, storm.NRAIN);
 }
 
 // With no ratio the read still takes one card: every read starts a new card.
 void read_ratio_cards(Run& run, StormRequest& request) {
   LAYOUT_READ(run.in(), kRatioCountCard, {&request.NRATIO});
-  if (request.NRATIO > kRatiosCapacity.most)
-    raise_limit(run.in(), kRatiosCapacity.count, request.NRATIO, kRatiosCapacity.most,
-                kRatiosCapacity.what);
+  keep_within(run.in(), kRatiosCapacity, request.NRATIO);
   Target ratios[kMaxRatios];
   std::size_t count = 0;
   for (std::int32_t I = 1; I <= request.NRATIO; ++I)

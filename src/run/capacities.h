@@ -10,6 +10,7 @@
 #include "arith/array.h"
 #include "arith/real.h"
 #include "recio/item.h"
+#include "recio/unit.h"
 
 namespace df {
 
@@ -48,6 +49,13 @@ inline constexpr Capacity kReachesCapacity{"NR", kNoLeast, kMaxReaches, "reaches
 // as a JSON deck may hold bytes, so that its cards are no larger than it.
 inline constexpr Capacity kFreeListLinesCapacity{"S1_LINES", 1, 64 << 20,
                                                  "lines of the free list S1"};
+
+// Where a count is read: one beyond its capacity, or below its least,
+// ends the run with the limit report (F6900) before any table is touched.
+inline void keep_within(const CardSource& deck, const Capacity& c, std::int32_t value) {
+  if (value > c.most) raise_limit(deck, c.count, value, c.most, c.what);
+  if (c.least != kNoLeast && value < c.least) raise_below_limit(deck, c.count, value, c.least, c.what);
+}
 
 // The drawing surface of the rainfall charts and the hydrograph plot.
 inline constexpr std::int32_t kGridRows = 200;

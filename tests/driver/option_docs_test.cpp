@@ -28,6 +28,16 @@ TEST(OptionDocs, EveryDocumentedOptionIsTakenByTheCommandLine) {
   }
 }
 
+// The command line takes only what the table documents.
+TEST(OptionDocs, OnlyDocumentedOptionsAreOptions) {
+  for (const char* word : {"--csv", "--check", "--explain", "-h", "--help", "--to-cards", "--"})
+    EXPECT_TRUE(is_documented_option(word)) << word;
+  for (const char* word : {"--cvs", "--check=DECK", "-x", "--CSV", ""})
+    EXPECT_FALSE(is_documented_option(word)) << word;
+  EXPECT_EQ(parse_options({"--cvs", "x"}).error, "unknown option --cvs");
+  EXPECT_EQ(parse_options({"--cvs=x"}).error, "unknown option --cvs=x");
+}
+
 TEST(OptionDocs, WordsOfASpelling) {
   using Words = std::vector<std::string_view>;
   EXPECT_EQ(option_words("-h, --help"), (Words{"-h", "--help"}));

@@ -6,6 +6,7 @@
 #   debian_package.sh python BUILD SOURCE   unpacked: import designflood runs it, the workbench starts
 #   debian_package.sh manual BUILD          unpacked: man renders the page
 #   debian_package.sh install BUILD         cmake --install puts the same files
+#   debian_package.sh apt BUILD             apt-get install --simulate finds every dependency
 #   debian_package.sh lintian BUILD         lintian finds no error
 set -euo pipefail
 mode=$1 build=$2 source=${3:-}
@@ -42,18 +43,24 @@ build)
 program)
   unpacked
   cp "$folder/usr/share/designflood/examples/sample.dat" "$folder/deck.dat"
-  (cd "$folder" && ./usr/bin/designflood deck.dat report.txt --pdf report.pdf --charts charts >/dev/null)
+  # The PDF and the charts drawn by the package's own module, where the
+  # build had cairo to make one.
+  drawn=()
+  [[ -f "$folder/usr/lib/designflood/designflood-draw.so" ]] && drawn=(--pdf report.pdf --charts charts)
+  (cd "$folder" && ./usr/bin/designflood deck.dat report.txt "${drawn[@]}" >/dev/null)
   cmp "$folder/report.txt" "$source/tests/golden/sample.report"
-  # The PDF was drawn by the package's own module, beside its program.
-  [[ -s "$folder/report.pdf" && -s "$folder/charts/chart_1_1.svg" ]]
-  [[ -f "$folder/usr/lib/designflood/designflood-draw.so" ]]
+  if [[ ${#drawn[@]} -gt 0 ]]; then
+    [[ -s "$folder/report.pdf" && -s "$folder/charts/chart_1_1.svg" ]]
+  else
+    echo "the package has no drawing module (cairo was not found when it was built)"
+  fi
   for file in usr/share/bash-completion/completions/designflood usr/share/doc/designflood/copyright \
               usr/share/designflood/deck.schema.json usr/share/designflood/examples/templates/method1.dat \
               usr/share/doc/designflood/deck-format.md usr/share/doc/designflood/csv-format.md \
               usr/share/doc/designflood/hydrology-notes.md; do
     [[ -f "$folder/$file" ]] || { echo "the package has no $file"; exit 1; }
   done
-  echo "the unpacked program ran the sample to its report, drew its PDF and charts"
+  echo "the unpacked program ran the sample to its report${drawn:+, drew its PDF and charts}"
   ;;
 python)
   unpacked
@@ -79,6 +86,14 @@ app = create_app(default_engine(), port=8765)
 client = app.test_client()
 headers = {"Host": "127.0.0.1:8765"}
 page = client.get("/", headers=headers)
+from designflood.workbench.app import default_bundle_dir
+import os
+if not os.path.isfile(os.path.join(default_bundle_dir(), "index.html")):
+    # A package built without npm: the workbench says how to get its page.
+    assert page.status_code == 404 and b"npm" in page.data, page.data[:300]
+    print("the package has no page (npm was not found when it was built); "
+          "its workbench says how to get one")
+    sys.exit(0)
 assert page.status_code == 200 and b"<html" in page.data.lower(), page.data[:300]
 script = client.get("/workbench.js", headers=headers)
 assert script.status_code == 200 and len(script.data) > 10000
@@ -133,12 +148,21 @@ install)
   fi
   echo "cmake --install installs the package's $(wc -l <"$folder/packaged") files"
   ;;
+apt)
+  # Every dependency is a package that apt knows, by its Debian name.
+  deb=$(the_package)
+  command -v apt-get >/dev/null || { echo "SKIP: apt-get is missing"; exit $SKIP; }
+  apt-get install --simulate "$deb" 2>&1 | tail -3
+  apt-get install --simulate "$deb" 2>/dev/null | grep -q "^Conf designflood "
+  echo "apt-get would install the package and its dependencies"
+  ;;
 lintian)
   deb=$(the_package)
   command -v lintian >/dev/null || { echo "SKIP: lintian is missing (apt-get install lintian)"; exit $SKIP; }
+  # Errors fail; a warning is shown, for the package to fix or explain.
   lintian --fail-on error "$deb"
   echo "lintian: no error"
   ;;
 *)
-  echo "usage: $0 build|program|python|manual|install|lintian BUILD [SOURCE]"; exit 2 ;;
+  echo "usage: $0 build|program|python|manual|install|apt|lintian BUILD [SOURCE]"; exit 2 ;;
 esac

@@ -152,3 +152,87 @@ def test_the_schema_takes_the_json_of_every_example():
         jsonschema.validate(json.loads(designflood.read_deck(path).to_json()), schema)
     with pytest.raises(jsonschema.ValidationError):
         jsonschema.validate({"format": "designflood-deck/1", "jobs": 3}, schema)
+
+
+def _odd_texts(text, width, decimals):
+    """Other texts of a real field's value that the card reader takes: the
+    implied decimals, no leading zero, an exponent without E."""
+    t = text.strip()
+    if "." not in t or "e" in t.lower() or "d" in t.lower():
+        return []
+    sign = "-" if t.startswith("-") else ""
+    whole, fraction = t.lstrip("+-").split(".")
+    digits = whole + fraction
+    texts = []
+    if len(fraction) <= decimals:
+        texts.append(sign + ((digits + "0" * (decimals - len(fraction))).lstrip("0") or "0"))
+    if not whole.strip("0"):
+        texts.append(sign + "." + fraction)
+    if digits.strip("0"):
+        power = len(fraction) - decimals
+        texts.append(sign + digits + (f"-{power}" if power > 0 else f"+{-power}"))
+    return [text for text in texts if len(text) <= width]
+
+
+@pytest.mark.parametrize("path", READABLE[:5], ids=lambda p: p.name)
+def test_every_form_the_card_reader_takes_comes_back_from_json(path):
+    # Each real field written in each of its other forms in turn, and a CR
+    # put in each title: the cards' report is the report of their JSON.
+    import random
+    rng = random.Random(path.name)
+    cards = path.read_bytes().decode("latin-1").split("\n")
+    lines = designflood.explain(designflood.read_deck(path))
+    for _ in range(12):
+        new = list(cards)
+        for line in lines:
+            row = new[line.line - 1]
+            if line.card == "J5":
+                k = rng.randrange(len(row) + 1)
+                new[line.line - 1] = row[:k] + "\r" + row[k:] + rng.choice(["", "\r"])
+                continue
+            for f in line.fields:
+                texts = [] if line.free_list else _odd_texts(f.text, f.width, f.decimals)
+                if f.kind != "real" or not texts or rng.random() < 0.5:
+                    continue
+                row = new[line.line - 1].ljust(f.first_column - 1 + f.width)
+                start, end = f.first_column - 1, f.first_column - 1 + f.width
+                new[line.line - 1] = row[:start] + rng.choice(texts).rjust(f.width) + row[end:]
+        deck = designflood.Deck("\n".join(new).encode("latin-1"))
+        ran = designflood.run(deck, raise_errors=False)
+        if ran.status != 0:
+            continue
+        again = designflood.run(designflood.Deck.from_json(deck.to_json()), raise_errors=False)
+        assert (again.status, again.report) == (ran.status, ran.report)
+
+
+def test_the_check_of_json_places_each_diagnostic_on_its_value(tmp_path):
+    # A return period, a free-list item, ratios and a basin field that the
+    # check warns of: each diagnostic names the value's path, and its line
+    # and columns hold that value's JSON text.
+    import json
+    import re
+    import subprocess
+    from conftest import EXE
+    document = json.loads(designflood.read_deck(SAMPLE).to_json())
+    job = document["jobs"][0]
+    job["return_periods"][0]["RAIN"] = -3.0
+    job["storm"].update(ISCS=1, CN=150.0, IPLOT=0)
+    job["storm"]["RATIO"][3] = -5.0
+    job["basins"][0]["DT"] = 0.25
+    text = json.dumps(document, indent=1)
+    (tmp_path / "w.json").write_text(text)
+    out = subprocess.run([EXE, "--check", "w.json"], cwd=tmp_path, capture_output=True,
+                         text=True).stdout
+    lines = text.split("\n")
+    seen = set()
+    for diagnostic in out.splitlines():
+        line, first, last, path = re.match(
+            r"w\.json:(\d+):(\d+)(?:-(\d+))?: \w+: ([^:]+): ", diagnostic).groups()
+        value = document
+        for name, index in re.findall(r"([A-Za-z_0-9]+)(?:\[(\d+)\])?", path):
+            value = value[name] if index == "" else value[name][int(index)]
+        held = lines[int(line) - 1][int(first) - 1:int(last or first)]
+        assert json.loads(held) == value, diagnostic
+        seen.add(path)
+    assert {"jobs[0].return_periods[0].RAIN", "jobs[0].storm.CN", "jobs[0].storm.RATIO[3]",
+            "jobs[0].basins[0].DT"} <= seen

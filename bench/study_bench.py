@@ -7,7 +7,7 @@ process on as many threads; then the memory of the result table.
     study_bench.py [BUILD_FOLDER] [ROWS] [WORKERS]     (build, 100000, 8)
     study_bench.py memory [BUILD_FOLDER] [ROWS]        the process's peak memory
 
-Figures, each the best of RUNS (default 3) after a warm-up:
+RUNS (default 3) rounds after a warm-up, each round the three ways in turn:
   - study here: designflood.study(table, ..., threads=WORKERS), the default way;
   - run_many: designflood.run_many over the same decks made beforehand
     (designflood.study.decks), WORKERS threads: the runs alone, CSV kept;
@@ -36,13 +36,11 @@ def table_of(rows):
     return table
 
 
-def best(runs, work):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        got = work()
-        times.append(time.perf_counter() - start)
-    return min(times), times, got
+def timed(work, keep=False):
+    start = time.perf_counter()
+    got = work()
+    elapsed = time.perf_counter() - start
+    return (elapsed, got) if keep else elapsed
 
 
 def memory_per_row(peaks, table):
@@ -66,42 +64,49 @@ def main():
     templates, fields = regional_study.TEMPLATES, regional_study.FIELDS
     table = table_of(rows)
     print(f"{rows} one-basin rows (METHOD 1, 3, 4), {workers} threads / worker processes, "
-          f"best of {runs}; load average {os.getloadavg()[0]:.1f} at the start")
-
-    designflood.study(table.head(2000), templates, fields, threads=workers)
-    t_here, all_here, peaks = best(runs, lambda: designflood.study(table, templates, fields,
-                                                                     threads=workers, progress=False))
-    start = time.perf_counter()
-    decks = designflood.study.decks(table, templates, fields)
-    t_decks = time.perf_counter() - start
-    t_many, all_many, _ = best(runs, lambda: designflood.run_many(decks, threads=workers))
-    del decks
+          f"{runs} rounds; load average {os.getloadavg()[0]:.1f} at the start")
 
     start = time.perf_counter()
     cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
                            dashboard_address=None)
     client = Client(cluster)
     t_start = time.perf_counter() - start
+    start = time.perf_counter()
+    decks = designflood.study.decks(table, templates, fields)
+    t_decks = time.perf_counter() - start
+    # The three ways in turn, round after round, so that each round's
+    # figures share the machine's load of the moment.
+    rounds = []
     try:
+        designflood.study(table.head(2000), templates, fields, threads=workers)
         designflood.study(table.head(2000), templates, fields, client=client, progress=False)
-        t_dask, all_dask, on_cluster = best(runs, lambda: designflood.study(
-            table, templates, fields, client=client, progress=False))
+        for _ in range(runs):
+            t_many = timed(lambda: designflood.run_many(decks, threads=workers))
+            t_dask, on_cluster = timed(lambda: designflood.study(
+                table, templates, fields, client=client, progress=False), keep=True)
+            t_here, peaks = timed(lambda: designflood.study(
+                table, templates, fields, threads=workers, progress=False), keep=True)
+            rounds.append((t_here, t_many, t_dask, os.getloadavg()[0]))
     finally:
         client.close()
         cluster.close()
+    del decks
     assert on_cluster.equals(peaks), "the cluster's peaks are not those of the threads"
     failed = int((peaks["status"] != "ok").sum())
-
-    def line(what, seconds, times):
-        spread = ", ".join(f"{t:.2f}" for t in times)
-        print(f"  {what:<44} {seconds:7.3f} s  {rows / seconds:9.0f} rows/s  ({spread})")
-    line(f"study here, {workers} threads", t_here, all_here)
-    line(f"run_many of the decks, {workers} threads", t_many, all_many)
-    print(f"  {'(the decks made beforehand, one thread)':<44} {t_decks:7.3f} s")
-    line(f"study on {workers} worker processes", t_dask, all_dask)
-    print(f"  {'(the cluster started in)':<44} {t_start:7.3f} s")
-    print(f"  cluster / study here:     {t_here / t_dask:6.2f} of the throughput")
-    print(f"  cluster / run_many:       {t_many / t_dask:6.2f} of the throughput (target 0.70)")
+    print(f"  {'round':<6}{'study here':>12}{'run_many':>10}{'cluster':>10}"
+          f"{'cluster/run_many':>18}{'cluster/here':>14}{'load':>7}")
+    for k, (here, many, dask, load) in enumerate(rounds, 1):
+        print(f"  {k:<6}{here:>11.3f}s{many:>9.3f}s{dask:>9.3f}s{many / dask:>18.2f}{here / dask:>14.2f}"
+              f"{load:>7.1f}")
+    ratios = sorted(many / dask for _, many, dask, _ in rounds)
+    best = [min(r[i] for r in rounds) for i in range(3)]
+    print(f"  best times: study here {best[0]:.3f} s ({rows / best[0]:.0f} rows/s), run_many "
+          f"{best[1]:.3f} s ({rows / best[1]:.0f} rows/s), cluster {best[2]:.3f} s "
+          f"({rows / best[2]:.0f} rows/s)")
+    print(f"  cluster / run_many: median {ratios[len(ratios) // 2]:.2f} of the throughput, "
+          f"{ratios[0]:.2f} to {ratios[-1]:.2f} (target 0.70); best against best {best[1] / best[2]:.2f}")
+    print(f"  the decks made beforehand for run_many: {t_decks:.3f} s on one thread; "
+          f"the cluster started in {t_start:.3f} s")
     whole, mine, added = memory_per_row(peaks, table)
     print(f"  result table: {whole:.0f} bytes a row in all, {mine:.0f} bytes a row for the "
           f"{len(added)} columns of the study; 1,000,000 rows: {whole * 1e6 / 2**20:.0f} MiB "

@@ -10,7 +10,8 @@
 """
 
 from . import _core
-from .check import Diagnostic, ExplainedField, ExplainedLine, check, check_status, explain
+from .check import (SEVERITIES, Diagnostic, ExplainedField, ExplainedLine, check, check_status,
+                    explain)
 from .deck import Deck, read_deck
 from .errors import DeckError, Error, JsonDeckError, RunError
 from .result import Result
@@ -21,8 +22,9 @@ StopFlag = _core.StopFlag
 
 __all__ = [
     "Deck", "DeckError", "Diagnostic", "Error", "JsonDeckError", "ExplainedField", "ExplainedLine", "Result",
-    "RunError", "StopFlag", "check", "check_status", "drawing", "explain", "field_text",
-    "is_json_deck_name", "read_deck", "run", "run_many", "schema", "study", "value_text",
+    "RunError", "SEVERITIES", "StopFlag", "check", "check_status", "drawing", "explain",
+    "field_text", "is_json_deck_name", "read_deck", "run", "run_many", "schema", "study",
+    "value_text",
 ]
 
 # The card rules of the engine: a value's text in its field, a stored value's

@@ -7,14 +7,21 @@ from . import _core
 from .deck import deck_bytes
 
 
+# The severity names, least first, as the check writes them (from the engine).
+SEVERITIES = tuple(_core.severities)
+
+
 @dataclass(frozen=True)
 class Diagnostic:
+    """One diagnostic of the check, as the engine hands it over."""
     line: int
     column: int
     last_column: int
-    severity: str  # "error", "warning" or "note"
+    card: Optional[str]   # the card of the line ("N1"); None for a line no card took
+    field: Optional[str]  # the field it is at ("AREA", "RATIO(3)"); None for none
+    severity: str         # one of SEVERITIES
     message: str
-    text: str      # the line as --check prints it
+    text: str             # the diagnostic as --check prints it
 
 
 @dataclass(frozen=True)

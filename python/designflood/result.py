@@ -130,13 +130,6 @@ class Result:
         peaks of many runs."""
         return columns_of(self._output.frame_blocks(quantity))
 
-    def __getattr__(self, name):
-        if name in _FRAMES:
-            return self.frame(_FRAMES[name][0])
-        raise AttributeError(name)
-
-    def __dir__(self):
-        return sorted(set(super().__dir__()) | set(_FRAMES))
 
     # A Result pickles as the run's bytes and columns, its error with it.
     def __getstate__(self):
@@ -168,6 +161,20 @@ class Result:
     def _repr_html_(self):
         from .notebook import result_html
         return result_html(self)
+
+
+def _frame_property(quantity):
+    def read(self):
+        frames = self._frames
+        frame = frames.get(quantity)
+        return frame if frame is not None else self.frame(quantity)
+    read.__doc__ = f"The rows of {quantity} as a DataFrame, built once when first read."
+    return property(read)
+
+
+# result.peaks, result.hydrographs, ...: each quantity's frame.
+for _attribute, (_quantity, _) in _FRAMES.items():
+    setattr(Result, _attribute, _frame_property(_quantity))
 
 
 def _same_error(a, b):

@@ -34,6 +34,7 @@ import types
 from . import runs
 from ._core import StopFlag
 from .deck import Deck, read_deck
+from .errors import Error
 from .model import Fields
 from .result import QUANTITIES
 
@@ -268,7 +269,7 @@ def _converter(template_value, column, name):
 class _Setter:
     """A template's deck, kept for a batch, and where each column's value goes."""
 
-    def __init__(self, cards, name, plan):
+    def __init__(self, cards, name, plan, place):
         self.deck = Deck(cards, name)
         single, lists = _records(self.deck)
         places = dict(single)
@@ -278,19 +279,21 @@ class _Setter:
         self.ratios, self.sets = [], []
         for column, (where, index, name) in plan:
             if where == "ratio":
-                self.ratios.append((column, index))
+                self.ratios.append((place[column], column, index))
                 continue
             record = places[where] if index is None else places[where][index]
-            self.sets.append((column, record, name, _converter(getattr(record, name), column, name)))
+            self.sets.append((place[column], record, name,
+                              _converter(getattr(record, name), column, name)))
 
     def cards(self, row):
-        """The deck's cards with the row's values set."""
-        for column, record, name, convert in self.sets:
-            setattr(record, name, convert(row[column]))
+        """The deck's cards with the row's values set (``row``: a tuple of
+        the used columns' values, ``place`` giving where each column's is)."""
+        for at, record, name, convert in self.sets:
+            setattr(record, name, convert(row[at]))
         if self.ratios:
             ratio = list(self.ratio)
-            for column, index in self.ratios:
-                ratio[index] = float(_field_value(0.0, row[column], column, f"RATIO({index + 1})"))
+            for at, column, index in self.ratios:
+                ratio[index] = float(_field_value(0.0, row[at], column, f"RATIO({index + 1})"))
             self.storm.RATIO = ratio
         return self.deck.to_cards()
 
@@ -323,13 +326,13 @@ def row_decks(templates, plans, switch, columns):
 
 def _keyed_decks(templates, plans, switch, columns):
     """(the key of the row's template, its deck or its error) for each row."""
-    count = len(next(iter(columns.values()))) if columns else 0
-    setters = {k: _Setter(cards, name, plans[k]) for k, (cards, name) in templates.items()}
-    for k in range(count):
-        row = {c: v[k] for c, v in columns.items()}
+    place = {c: k for k, c in enumerate(columns)}
+    setters = {k: _Setter(cards, name, plans[k], place) for k, (cards, name) in templates.items()}
+    at = place.get(switch)
+    for row in zip(*columns.values()):
         key = None
         try:
-            key = None if switch is None else _whole(row[switch], f"column {switch!r} for METHOD")
+            key = None if switch is None else _whole(row[at], f"column {switch!r} for METHOD")
             setter = setters.get(key)
             if setter is None:
                 raise ValueError(f"no template for METHOD {key}")
@@ -599,6 +602,8 @@ def _prepare(basins, template, fields, layer):
     plans = field_plan(columns, templates, fields)
     used = sorted({c for plan in plans.values() for c, _ in plan} | ({switch} if switch else set()),
                   key=columns.index)
+    if not used:
+        raise ValueError("no column of the table gives a field of the template: name them in fields")
     values = {c: table[c] for c in used}
     given = {k: (d.to_cards(), d.name) for k, d in templates.items()}
     return table, (given, plans, switch, values)
@@ -743,7 +748,7 @@ def main(argv=None):
         write_peaks(peaks, args.output)
         if args.decks:
             write_decks(args.basins, template, fields, args.decks, args.id, args.layer)
-    except (OSError, ValueError, TypeError, ImportError) as e:
+    except (OSError, ValueError, TypeError, ImportError, Error) as e:
         print(f"designflood.study: {e}", file=sys.stderr)
         return 2
     finally:

@@ -38,6 +38,7 @@ struct Options {
   bool pdf = false;
   std::string paper = "fanfold";
   bool charts = false;
+  bool chart_frames = false;  // each chart's frame without drawing it (the workbench)
   std::string report_path;
 };
 
@@ -60,6 +61,7 @@ df::RunRequest request_for(std::string cards, std::string deck_name, const Optio
   r.pdf = o.pdf;
   r.paper = o.paper;
   r.charts = o.charts;
+  r.chart_frames = o.chart_frames;
   r.report_path = o.report_path;
   r.drawing = drawing();
   return r;
@@ -148,14 +150,6 @@ py::list run_many(RunPool& pool, const py::list& decks, int threads, const Optio
   return out;
 }
 
-const char* severity_name(df::Severity s) {
-  switch (s) {
-    case df::Severity::Error: return "error";
-    case df::Severity::Warning: return "warning";
-    default: return "note";
-  }
-}
-
 py::object field_value(const df::FieldRecord& f) {
   if (f.status != df::FieldStatus::Ok || f.how != df::FieldSeen::How::Read) return py::none();
   switch (f.kind) {
@@ -236,9 +230,11 @@ py::dict check(std::string cards, std::string deck_name) {
     e["line"] = g.line;
     e["column"] = g.first;
     e["last_column"] = g.last;
-    e["severity"] = severity_name(g.severity);
+    e["card"] = g.card.empty() ? py::object(py::none()) : py::object(py::str(g.card));
+    e["field"] = g.field.empty() ? py::object(py::none()) : py::object(py::str(g.field));
+    e["severity"] = df::severity_name(g.severity);
     e["message"] = deck_str(g.message);
-    e["text"] = deck_str(k < r.lines.size() ? r.lines[k] : std::string());
+    e["text"] = deck_str(r.lines.at(k));
     diagnostics.append(e);
   }
   d["diagnostics"] = diagnostics;
@@ -266,6 +262,7 @@ PYBIND11_MODULE(_core, m) {
       .def_readwrite("pdf", &Options::pdf)
       .def_readwrite("paper", &Options::paper)
       .def_readwrite("charts", &Options::charts)
+      .def_readwrite("chart_frames", &Options::chart_frames)
       .def_readwrite("report_path", &Options::report_path);
   bind_run_output(m);
   // A pool is never destroyed: its threads wait for work until the process
@@ -288,6 +285,11 @@ PYBIND11_MODULE(_core, m) {
         py::arg("stop") = nullptr);
   m.def("check", &check, py::arg("cards"), py::arg("deck_name"));
   m.def("analyse", &analyse, py::arg("cards"), py::arg("deck_name"));
+  // The severity names, least first, as the check writes them.
+  py::tuple severities(std::size(df::kSeverities));
+  for (std::size_t k = 0; k < std::size(df::kSeverities); ++k)
+    severities[k] = df::severity_name(df::kSeverities[k]);
+  m.attr("severities") = severities;
   m.attr("drawing") = drawing() != nullptr;
 #if DF_HAVE_DECK_MODEL
   bind_deck_model(m);

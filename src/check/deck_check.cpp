@@ -19,11 +19,12 @@ namespace {
 class WatchedDeck : public CardSource {
  public:
   WatchedDeck(CardSource& deck, DeckChecker& checker) : deck_(deck), checker_(checker) {}
-  std::string_view next_card() override {
-    const std::string_view text = deck_.next_card();
-    checker_.line(deck_.line_number(), text);
+  std::optional<std::string_view> next_line() override {
+    const std::optional<std::string_view> text = deck_.next_line();
+    if (text) checker_.line(deck_.line_number(), *text);
     return text;
   }
+  RunError end_of_deck() const override { return deck_.end_of_deck(); }
   long pass_blank_lines() override {
     const long first = deck_.line_number() + 1;
     const long passed = deck_.pass_blank_lines();
@@ -41,10 +42,12 @@ class WatchedDeck : public CardSource {
     try {
       while (!checker_.unread_full()) {
         checker_.unread_blank_lines(deck_.pass_blank_lines());
-        checker_.unread_line(deck_.next_card());
+        const std::optional<std::string_view> line = deck_.next_line();
+        if (!line) return;  // the end of the deck
+        checker_.unread_line(*line);
       }
     } catch (const RunError&) {
-      // the end of the deck, or a line no deck holds
+      // a line no deck holds: the check shows no more
     }
   }
 

@@ -8,10 +8,8 @@
 #include "check/card_checks.h"
 #include "flood/convolution.h"
 #include "rain/rain_report.h"
-#include "rain/rainfall_table.h"
 #include "rain/storm_formula.h"
 #include "run/method.h"
-#include "unitgraph/nakayasu.h"
 #include "unitgraph/nakayasu_formula.h"
 
 namespace df {
@@ -569,8 +567,24 @@ void DeckChecker::stopped_reading(const RunError& error, const Run& run) {
   else findings_.add(Severity::Error, std::max(last, 1L), 1, 1, error.description + tail);
 }
 
+// The card of a diagnostic's line, and its field when it was made at one.
+void DeckChecker::name_place(Diagnostic& d) const {
+  const LineRecord* line = line_record(d.line);
+  if (!line || line->card < 0) return;
+  const int k = line->card;
+  const CardRecord& card = cards_[static_cast<std::size_t>(k)];
+  d.card = card.id();
+  if (d.item < 0) return;
+  for (const FieldRecord& f : card.fields)
+    if (static_cast<int>(f.item) == d.item) {
+      d.field = card.field_name(f);
+      return;
+    }
+}
+
 std::vector<Diagnostic> DeckChecker::diagnostics() const {
   std::vector<Diagnostic> all = findings_.all();
+  for (Diagnostic& d : all) name_place(d);
   std::stable_sort(all.begin(), all.end(), [](const Diagnostic& a, const Diagnostic& b) {
     return a.line != b.line ? a.line < b.line : a.first < b.first;
   });

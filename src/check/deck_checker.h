@@ -108,6 +108,7 @@ class DeckChecker : public CardWatch, public RunTrace, public ResultSink {
 
  private:
   void finish_card();
+  void name_place(Diagnostic& d) const;
   // A line, or a stretch of blank lines taken alike, kept.
   void keep_line(long number, std::string_view text, int card, long count);
   // The record of line `number`; null when no record holds it.

@@ -163,10 +163,16 @@ void EnvelopeChecks::storm(const Run& run, std::int32_t NRATIO,
 void EnvelopeChecks::basin_begins(std::int32_t method) {
   method_ = method;
   AREA_.reset();
+  envelope_.reset();
   TC_.reset();
   BL_.reset();
   above_.clear();
   peaks_ = 0;
+}
+
+float EnvelopeChecks::envelope_peak() {
+  if (!envelope_) envelope_ = francou_rodier_peak(*AREA_, kFrancouRodierEnvelopeK);
+  return *envelope_;
 }
 
 void EnvelopeChecks::peak(std::string what, std::int32_t years, float Q) {
@@ -174,7 +180,7 @@ void EnvelopeChecks::peak(std::string what, std::int32_t years, float Q) {
   if (!AREA_) return;
   const KeptFlags kept;
   const std::optional<float> K = francou_rodier_k(*AREA_, Q);
-  if (K && beyond(Q, francou_rodier_peak(*AREA_, kFrancouRodierEnvelopeK)))
+  if (K && beyond(Q, envelope_peak()))
     above_.push_back({std::move(what), years, Q, *K});
 }
 
@@ -325,7 +331,7 @@ void EnvelopeChecks::check_peaks(const BasinCards& basin) {
   if (above_.empty() || !AREA_) return;
   const Peak& worst = *std::max_element(above_.begin(), above_.end(),
                                         [](const Peak& a, const Peak& b) { return a.K < b.K; });
-  const float envelope = francou_rodier_peak(*AREA_, kFrancouRodierEnvelopeK);
+  const float envelope = envelope_peak();
   std::string m = worst.what + ", " + m3s(worst.Q) + " from " + area_source(basin) +
                   ", is above the world's maximum observed floods: its Francou-Rodier K is " +
                   k_text(worst.K) + ", where the envelope K = 6 gives " + m3s(envelope) +

@@ -38,7 +38,10 @@ class EnvelopeChecks {
              const CardRecord* s4);
 
   void basin_begins(std::int32_t method);
-  void area(float AREA) { AREA_ = AREA; }
+  void area(float AREA) {
+    AREA_ = AREA;
+    envelope_.reset();
+  }
   void concentration_time(float TC) { TC_ = TC; }
   void basin_length(float BL) { BL_ = BL; }
   void flood_peak(std::int32_t years, const Hydrograph& QFL);
@@ -79,6 +82,10 @@ class EnvelopeChecks {
   std::vector<std::pair<std::int32_t, float>> rains_;  // the job's (years, RAIN)
   std::int32_t method_ = 0;
   std::optional<float> AREA_;
+  // The envelope's peak for AREA_ (K = 6), worked out once a basin: a
+  // Kajiyama basin has sixty peaks.
+  std::optional<float> envelope_;
+  float envelope_peak();
   std::optional<float> TC_;
   std::optional<float> BL_;
   std::vector<Peak> above_;  // the basin's peaks above the envelope

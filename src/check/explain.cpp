@@ -10,29 +10,11 @@
 namespace df {
 namespace {
 
-const char* kind_of(Severity s) {
-  switch (s) {
-    case Severity::Note: return "note";
-    case Severity::Warning: return "warning";
-    case Severity::Error: return "error";
-  }
-  return "";
-}
-
 // In the explanation a control character keeps its one column, as '?'.
 std::string visible(std::string text) {
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
   return text;
-}
-
-std::string diagnostic_line(const std::string& deck, const Diagnostic& d) {
-  std::string s = escaped(deck) + ":" + std::to_string(d.line) + ":" + std::to_string(d.first);
-  if (d.last > d.first) s += "-" + std::to_string(d.last);
-  s += ": ";
-  s += kind_of(d.severity);
-  s += ": " + escaped(d.message) + "\n";
-  return s;
 }
 
 // The output of a check, every write checked: a check whose output is cut
@@ -185,6 +167,15 @@ std::string blank_block(const DeckChecker& checker, const LineRecord& first,
 }
 
 }  // namespace
+
+std::string diagnostic_line(const std::string& deck, const Diagnostic& d) {
+  std::string s = escaped(deck) + ":" + std::to_string(d.line) + ":" + std::to_string(d.first);
+  if (d.last > d.first) s += "-" + std::to_string(d.last);
+  s += ": ";
+  s += severity_name(d.severity);
+  s += ": " + escaped(d.message) + "\n";
+  return s;
+}
 
 int write_diagnostics(std::FILE* file, const DeckChecker& checker, const DiagnosticPlace& place) {
   CheckedOut out(file);

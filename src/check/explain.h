@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "check/deck_checker.h"
 
@@ -15,8 +16,13 @@ namespace df {
 // message).
 using DiagnosticPlace = std::function<Diagnostic(const Diagnostic&)>;
 
-// DECK:LINE:COL: error|warning|note: message, COL a column or COL-COL.
-// Both return 0, or the errno of the first write (or of the final flush)
+// One diagnostic as --check writes it, its line end included:
+// DECK:LINE:COL: error|warning|note: message, COL a column or COL-COL, the
+// deck's name and the message escaped so that it stays one line.
+std::string diagnostic_line(const std::string& deck, const Diagnostic& d);
+
+// The diagnostics, each as diagnostic_line writes it.  Both return 0, or
+// the errno of the first write (or of the final flush)
 // that failed.
 int write_diagnostics(std::FILE* out, const DeckChecker& checker,
                       const DiagnosticPlace& place = {});

@@ -25,18 +25,21 @@ std::string lines_text(long first, long last) {
   return "report lines " + std::to_string(first) + "-" + std::to_string(last);
 }
 
-// "A, B and C".
+// "A, B and C"; of more than three, "A, B, 3 more and F".
 std::string all_of(const std::vector<std::string>& texts) {
+  const std::size_t n = texts.size();
   std::string s = texts.front();
-  for (std::size_t k = 1; k < texts.size(); ++k)
-    s += (k + 1 == texts.size() ? " and " : ", ") + texts[k];
+  if (n > 3) return s + ", " + texts[1] + ", " + std::to_string(n - 3) + " more and " + texts.back();
+  for (std::size_t k = 1; k < n; ++k) s += (k + 1 == n ? " and " : ", ") + texts[k];
   return s;
 }
 
 }  // namespace
 
-// The blocks of the card being computed with are the last ones: a card's
-// serial only grows.
+// The run computes with its cards in their order, so the blocks of the
+// card it computes with are the last ones; only those are looked through (a
+// card come back to after another would get a second block, and a second
+// warning, never a wrong one).
 ReportOverflows::Block& ReportOverflows::block_of(const FieldOverflow& field, long card) {
   for (auto b = blocks_.rbegin(); b != blocks_.rend() && b->card == card; ++b)
     if (b->layout == &field.layout) return *b;
@@ -77,12 +80,13 @@ bool holds(const FieldRecord& f, const Item& value) {
 }  // namespace
 
 // The field of the job's cards, up to the block's own, that holds the value
-// as read: the report echoes it.
+// as read: the report echoes it.  (The cards of the deck's own, J1 and J2,
+// hold nothing the report shows.)
 const FieldRecord* ReportOverflows::holder(const std::vector<CardRecord>& cards, std::size_t k,
                                            const Item& value, const CardRecord*& card) {
   const int job = cards[k].job;
   for (std::size_t n = k + 1; n-- > 0;) {
-    if (cards[n].job != job && cards[n].job != 0) break;
+    if (cards[n].job != job) break;
     for (const FieldRecord& f : cards[n].fields)
       if (holds(f, value)) {
         card = &cards[n];

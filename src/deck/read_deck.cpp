@@ -121,7 +121,8 @@ class DeckReader : public JobSteps, public CardWatch {
 class WatchedCards : public CardSource {
  public:
   explicit WatchedCards(CardSource& cards) : cards_(cards), reader_(cards) {}
-  std::string_view next_card() override { return cards_.next_card(); }
+  std::optional<std::string_view> next_line() override { return cards_.next_line(); }
+  RunError end_of_deck() const override { return cards_.end_of_deck(); }
   long line_number() const override { return cards_.line_number(); }
   const std::string& name() const override { return cards_.name(); }
   CardWatch* watch() const override { return &reader_; }

@@ -10,8 +10,13 @@ namespace {
 
 Diagnostic at(long line, std::size_t column, std::size_t last, Severity severity,
               const std::string& path, const std::string& message) {
-  return Diagnostic{line, column, std::max(last, column), severity,
-                    path.empty() ? message : path + ": " + message};
+  Diagnostic d;
+  d.line = line;
+  d.first = column;
+  d.last = std::max(last, column);
+  d.severity = severity;
+  d.message = path.empty() ? message : path + ": " + message;
+  return d;
 }
 
 // A diagnostic of the cards at the JSON place of the value it is about; a

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 
 #include "arith/kept_flags.h"
 #include "recio/number_format.h"
@@ -51,7 +53,22 @@ float highest_shown(const std::vector<Series>& floods, double end) {
   return top;
 }
 
+const Colour kPalette[] = {
+    {0.12, 0.47, 0.71}, {1.00, 0.50, 0.05}, {0.17, 0.63, 0.17}, {0.84, 0.15, 0.16},
+    {0.58, 0.40, 0.74}, {0.55, 0.34, 0.29}, {0.89, 0.47, 0.76}, {0.50, 0.50, 0.50},
+    {0.74, 0.74, 0.13}, {0.09, 0.75, 0.81}, {0.00, 0.00, 0.55}, {0.40, 0.00, 0.20},
+};
+
 }  // namespace
+
+const Colour& series_colour(std::size_t k) { return kPalette[k % std::size(kPalette)]; }
+
+std::string colour_hex(const Colour& c) {
+  char text[8];
+  const auto part = [](double v) { return static_cast<int>(std::lround(v * 255.0)); };
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", part(c.r), part(c.g), part(c.b));
+  return text;
+}
 
 std::vector<double> Scale::ticks() const {
   std::vector<double> t;

@@ -26,6 +26,15 @@ inline constexpr double kPlotBottom = kChartHeight - 70.0;
 inline constexpr double kFloodShare = 0.6;
 inline constexpr double kRainShare = 0.35;
 
+// The colour of the k-th return period's lines and bars (from 0), the
+// twelve of a job in turn; a rainfall bar is filled halfway to white.
+struct Colour {
+  double r, g, b;
+};
+const Colour& series_colour(std::size_t k);
+// "#1f78b5": the colour as a page that draws the chart's data writes it.
+std::string colour_hex(const Colour& c);
+
 // A straight map from data to drawing: px = origin + scale x value.
 struct Axis {
   double origin;

@@ -30,27 +30,11 @@ constexpr double kEdge = 16.0;
 // The legend, right of the scale of the right-hand axis.
 constexpr double kLegend = kRight + 78.0;
 
-struct Colour {
-  double r, g, b;
-};
-const Colour kPalette[] = {
-    {0.12, 0.47, 0.71}, {1.00, 0.50, 0.05}, {0.17, 0.63, 0.17}, {0.84, 0.15, 0.16},
-    {0.58, 0.40, 0.74}, {0.55, 0.34, 0.29}, {0.89, 0.47, 0.76}, {0.50, 0.50, 0.50},
-    {0.74, 0.74, 0.13}, {0.09, 0.75, 0.81}, {0.00, 0.00, 0.55}, {0.40, 0.00, 0.20},
-};
-const Colour& colour(std::size_t k) { return kPalette[k % std::size(kPalette)]; }
+const Colour& colour(std::size_t k) { return series_colour(k); }
 
 // A colour halfway to white: the fill of a rainfall bar, outlined in the
 // colour itself.
 Colour tint(const Colour& c) { return {(c.r + 1.0) / 2.0, (c.g + 1.0) / 2.0, (c.b + 1.0) / 2.0}; }
-
-// "#1f78b5": the colour as the page that shows the chart's data writes it.
-std::string colour_hex(const Colour& c) {
-  char text[8];
-  const auto part = [](double v) { return static_cast<int>(std::lround(v * 255.0)); };
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", part(c.r), part(c.g), part(c.b));
-  return text;
-}
 
 std::string number_label(double v) {
   char text[32];

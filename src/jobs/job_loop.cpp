@@ -102,7 +102,7 @@ namespace {
 const Layout kJobHeader(
     "/,/,'1',9X,'RETURN',8X,'INTENSITY',/,10X,'PERIOD',8X,'RAINFALL',/,/");
 const Layout kRainfallLine("10X,I5,9X,F8.2,/",
-    "the return periods and their daily rainfall");
+    "the line of a return period and its daily rainfall");
 const Layout kBasinTitle("'1',/,/,10X,20A4");
 
 

@@ -11,7 +11,7 @@ namespace df {
 const Layout kKajiyamaBasinSize(
     "'1',/,20X,'BASIN LENGTH =',F9.3,'(KM)',/,20X,'BASIN   AREA =',F9.3,"
     "'(SQ.KM)'",
-    "the basin's length and area");
+    "the basin's size");
 
 namespace {
 

@@ -11,7 +11,7 @@ namespace df {
 const Layout kRationalBasinSize(
     "/,/,14X,'BASIN    AREA  =',F8.2,'(SQ,KM)',/,14X,'BASIN  LENGTH  =',F8.2,"
     "'(KM)'",
-    "the basin's area and length");
+    "the basin's size");
 const Layout kRationalPeakHeading(
     "'1',/,/,/,15X,'PEAK BY RATIONAL',/,15X,'FORMULA (C=',F4.2,')',/,/,/,12X,"
     "'REYEAR',9X,'PEAK',/,/",

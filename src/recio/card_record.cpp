@@ -61,15 +61,30 @@ std::string CardRecord::label() const {
 
 void Findings::add(Severity severity, long line, std::size_t first, std::size_t last,
                    std::string message) {
-  list_.push_back({line, first, last < first ? first : last, severity, std::move(message)});
+  Diagnostic& d = list_.emplace_back();
+  d.line = line;
+  d.first = first;
+  d.last = last < first ? first : last;
+  d.severity = severity;
+  d.message = std::move(message);
 }
 
 void Findings::at(Severity severity, const FieldRecord& f, std::string message) {
   add(severity, f.line, f.column, f.end(), std::move(message));
+  list_.back().item = static_cast<int>(f.item);
 }
 
 void Findings::at(Severity severity, const CardRecord& card, std::string message) {
   add(severity, card.first_line, 1, 1, std::move(message));
+}
+
+const char* severity_name(Severity severity) {
+  switch (severity) {
+    case Severity::Note: return "note";
+    case Severity::Warning: return "warning";
+    case Severity::Error: return "error";
+  }
+  return "";
 }
 
 std::string shown(double value) {

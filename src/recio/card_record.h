@@ -17,12 +17,25 @@ namespace df {
 
 enum class Severity { Note, Warning, Error };
 
+// "note", "warning", "error": the one place the names are written; the
+// check's output, the Python package and the workbench take them from here.
+const char* severity_name(Severity severity);
+inline constexpr Severity kSeverities[] = {Severity::Note, Severity::Warning, Severity::Error};
+
 struct Diagnostic {
   long line = 0;
   std::size_t first = 1;  // columns, from 1; last == first for one column
   std::size_t last = 1;
   Severity severity = Severity::Warning;
   std::string message;
+  // The card of the line ("N1") and the field the diagnostic is at
+  // ("AREA", "RATIO(3)"); empty for a line no card took, or a diagnostic
+  // at no one field.  Filled in by the check once the cards are known.
+  std::string card;
+  std::string field;
+  // The item of the card's read that the field is (FieldRecord::item), for
+  // a diagnostic made at a field (Findings::at); -1 otherwise.
+  int item = -1;
 };
 
 // A field as the reader took it, its text kept.

@@ -148,8 +148,7 @@ bool RecordShape::write(Unit& unit, const Layout& layout, Items items) const {
 void RecordShape::write_known(Unit& unit, const Layout& layout, Items items) const {
   OverflowWatch* const watch = unit.overflow_watch();
   const Fields* field = fields_.data();
-  for (std::size_t k = 0; k < records_.size(); ++k) {
-    const Record& r = records_[k];
+  for (const Record& r : records_) {
     const std::size_t blocks = in_blocks(r.length);
     char own[in_blocks(kLongestRecord) * kBlock];
     char* const room = unit.lend_room(blocks * kBlock);
@@ -163,7 +162,9 @@ void RecordShape::write_known(Unit& unit, const Layout& layout, Items items) con
       else
         fill_in(record, *field, items.data());
     }
-    if (watch != nullptr) tell_overflows(*watch, layout, record, k + 1, first, field, items.data());
+    if (watch != nullptr) [[unlikely]]
+      tell_overflows(*watch, layout, record, static_cast<std::size_t>(&r - records_.data()) + 1,
+                     first, field, items.data());
     if (room != nullptr) unit.put_lent_record(r.length);
     else unit.put_record(std::string_view(own, r.length));
   }

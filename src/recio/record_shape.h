@@ -66,7 +66,7 @@ class RecordShape {
   };
 
   std::size_t copied_length(std::size_t length) const;
-  void tell_overflows(OverflowWatch& watch, const Layout& layout, const char* record,
+  [[gnu::cold, gnu::noinline]] void tell_overflows(OverflowWatch& watch, const Layout& layout, const char* record,
                       std::size_t ordinal, const Fields* first, const Fields* end,
                       const Item* items) const;
   static void fill_in(char* record, const Fields& fields, const Item* items);

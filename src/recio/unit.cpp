@@ -4,11 +4,14 @@
 
 namespace df {
 
-std::string_view TextDeck::next_card() {
-  if (pos_ >= text_.size())
-    raise_io(fnum::kEndOfFile, Statement::Read, name_,
-             "end of file: a card was read after the last line of the deck (line " +
-                 std::to_string(line_) + ")");
+RunError TextDeck::end_of_deck() const {
+  return io_error(fnum::kEndOfFile, Statement::Read, name_,
+                  "end of file: a card was read after the last line of the deck (line " +
+                      std::to_string(line_) + ")");
+}
+
+std::optional<std::string_view> TextDeck::next_line() {
+  if (pos_ >= text_.size()) return std::nullopt;
   const std::size_t end = text_.find('\n', pos_);
   std::size_t stop = end == std::string::npos ? text_.size() : end;
   const std::size_t start = pos_;

@@ -8,8 +8,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "errors/error.h"
 
 namespace df {
 
@@ -62,10 +65,19 @@ struct CardPlace {
 class CardSource {
  public:
   virtual ~CardSource() = default;
-  // The next line of the deck without its line end (LF, or CR LF).  Every
-  // read begins on a new line; after the last line this ends the run with
-  // the end-of-file report (F6501).
-  virtual std::string_view next_card() = 0;
+  // The next line of the deck without its line end (LF, or CR LF), or none
+  // after the last line: here the end of the deck is a value, for a reader
+  // that goes on past the cards (the check, which shows the lines no card
+  // takes).
+  virtual std::optional<std::string_view> next_line() = 0;
+  // The next line for a card.  Every read begins on a new line; after the
+  // last line this ends the run with the end-of-file report (F6501).
+  std::string_view next_card() {
+    if (const std::optional<std::string_view> line = next_line()) return *line;
+    throw end_of_deck();
+  }
+  // The end-of-file report of a card wanted after the last line.
+  virtual RunError end_of_deck() const = 0;
   // The deck's line number of the card last returned (1 for the first).
   virtual long line_number() const = 0;
   // The file name the deck was connected with, for the error reports.
@@ -94,7 +106,8 @@ class TextDeck : public CardSource {
  public:
   TextDeck(std::string text, std::string name = "deck.dat")
       : text_(std::move(text)), name_(std::move(name)) {}
-  std::string_view next_card() override;
+  std::optional<std::string_view> next_line() override;
+  RunError end_of_deck() const override;
   long line_number() const override { return line_; }
   const std::string& name() const override { return name_; }
 

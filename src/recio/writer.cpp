@@ -166,8 +166,8 @@ class Walker {
   std::size_t items_left() const;
   void record_fields(const Op& op, const Item* item, std::size_t n, std::size_t gap,
                      const char* p);
-  void tell_overflows(const Op& op, const Item* item, std::size_t n, std::size_t gap,
-                      const char* p) const;
+  [[gnu::cold, gnu::noinline]] void tell_overflows(const Op& op, const Item* item, std::size_t n,
+                                                  std::size_t gap, const char* p) const;
   std::size_t resume_for_reuse();
   [[noreturn]] void raise_mismatch(const Op& op, const Item& item, std::size_t k) const;
   [[noreturn]] void raise_first_mismatch(const Op& op, const Item* items, std::size_t n) const;
@@ -442,7 +442,8 @@ void Walker::write_fields(const Op& op, const Item* item, std::size_t n, std::si
     default:
       break;
   }
-  if (watch_ != nullptr && op.code != Op::Code::Text) tell_overflows(op, item, n, gap, first);
+  if (watch_ != nullptr && op.code != Op::Code::Text) [[unlikely]]
+    tell_overflows(op, item, n, gap, first);
 }
 
 // A number that does not fit fills its field with asterisks, and no number

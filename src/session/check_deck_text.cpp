@@ -5,21 +5,6 @@
 #include "session/run_deck.h"
 
 namespace df {
-namespace {
-
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = text.find('\n', at);
-    const std::size_t stop = end == std::string::npos ? text.size() : end;
-    lines.push_back(text.substr(at, stop - at));
-    at = stop + 1;
-  }
-  return lines;
-}
-
-}  // namespace
 
 CheckedDeck checked_deck(const std::string& cards, const std::string& deck_name) {
   CheckedDeck checked;
@@ -49,9 +34,11 @@ CheckResult check_deck_text(const std::string& cards, const std::string& deck_na
   const DeckChecker& checker = *result.checker;
   result.status = checker.status();
   result.diagnostics = checker.diagnostics();
-  MemoryStream check_text;
-  write_diagnostics(check_text.stream(), checker);
-  result.lines = split_lines(check_text.bytes());
+  for (const Diagnostic& d : result.diagnostics) {
+    std::string line = diagnostic_line(checker.deck_name(), d);
+    line.pop_back();  // its LF
+    result.lines.push_back(std::move(line));
+  }
   MemoryStream explanation;
   write_explanation(explanation.stream(), checker);
   result.explanation = explanation.bytes();

@@ -16,7 +16,7 @@ struct CheckResult {
   int status = 0;                         // that of --check: 0, 3 or 1
   std::unique_ptr<DeckChecker> checker;   // the lines, cards and fields read
   std::vector<Diagnostic> diagnostics;    // in line and column order
-  std::vector<std::string> lines;         // each diagnostic as --check prints it
+  std::vector<std::string> lines;         // each diagnostic as --check prints it, no LF
   std::string explanation;                // what --explain prints
   std::string err;                        // the run's report of a card that does not read
 };

@@ -12,7 +12,6 @@
 #include "recio/utf8.h"
 #include "check/explain.h"
 #include "session/check_deck_text.h"
-#include "session/memory_stream.h"
 
 namespace df {
 namespace {
@@ -97,14 +96,6 @@ const char* kind_name(Target::Kind kind) {
     case Target::Kind::Int: return "integer";
     case Target::Kind::Real: return "real";
     default: return "text";
-  }
-}
-
-const char* severity_name(Severity s) {
-  switch (s) {
-    case Severity::Error: return "error";
-    case Severity::Warning: return "warning";
-    default: return "note";
   }
 }
 
@@ -274,31 +265,43 @@ void write_lines(std::string& out, const DeckChecker& checker, FieldMap& map) {
   out += "],";
 }
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
+// A card's or a field's name, or null.
+void name_or_null(std::string& out, const std::string& name) {
+  if (name.empty()) out += "null";
+  else text_string(out, name);
+}
+
+// Each diagnostic a record of its own, its text as --check writes it; and
+// the severity names, least first, from the one place that writes them.
+void write_severities(std::string& out) {
+  out += "\"severities\":[";
+  for (const Severity s : kSeverities) {
+    if (s != kSeverities[0]) out += ',';
+    text_string(out, severity_name(s));
   }
-  return lines;
+  out += "],";
 }
 
 void write_diagnostics(std::string& out, const DeckChecker& checker) {
-  MemoryStream printed;
-  write_diagnostics(printed.stream(), checker);
-  const std::vector<std::string> texts = split_lines(printed.bytes());
-  const std::vector<Diagnostic> found = checker.diagnostics();
+  write_severities(out);
   out += "\"diagnostics\":[";
-  for (std::size_t k = 0; k < found.size(); ++k) {
-    const Diagnostic& d = found[k];
-    out += k ? ",{\"line\":" : "{\"line\":";
+  bool first = true;
+  for (const Diagnostic& d : checker.diagnostics()) {
+    out += first ? "{\"line\":" : ",{\"line\":";
+    first = false;
     out += std::to_string(d.line) + ",\"column\":" + std::to_string(d.first) +
-           ",\"last_column\":" + std::to_string(std::max(d.last, d.first)) +
-           ",\"severity\":\"" + severity_name(d.severity) + "\",\"message\":";
+           ",\"last_column\":" + std::to_string(std::max(d.last, d.first)) + ",\"card\":";
+    name_or_null(out, d.card);
+    out += ",\"field\":";
+    name_or_null(out, d.field);
+    out += ",\"severity\":\"";
+    out += severity_name(d.severity);
+    out += "\",\"message\":";
     text_string(out, d.message);
+    std::string text = diagnostic_line(checker.deck_name(), d);
+    text.pop_back();  // its LF
     out += ",\"text\":";
-    text_string(out, k < texts.size() ? texts[k] : std::string());
+    text_string(out, text);
     out += '}';
   }
   out += ']';
@@ -324,7 +327,9 @@ std::string deck_analysis_json(const std::string& cards, const std::string& deck
     write_diagnostics(out, *checked.checker);
   } else {
     out += "\"lines\":[],\"names\":[],\"fields\":{\"name\":[],\"first\":[],\"width\":[],"
-           "\"text\":[],\"value\":[]},\"diagnostics\":[]";
+           "\"text\":[],\"value\":[]},";
+    write_severities(out);
+    out += "\"diagnostics\":[]";
   }
   out += '}';
   return out;

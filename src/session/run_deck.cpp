@@ -8,6 +8,7 @@
 
 #include "export/csv_results.h"
 #include "export/report_exports.h"
+#include "session/chart_frames.h"
 #include "session/chart_keeper.h"
 #include "session/memory_report.h"
 #include "session/memory_stream.h"
@@ -47,6 +48,7 @@ class MemoryExports final : public ReportExports {
       result_.pdf = pdf_bytes_.take();
     }
     if (charts_) result_.charts = charts_->take();
+    if (frames_) result_.chart_frames = frames_->take();
     return status;
   }
 
@@ -64,6 +66,10 @@ class MemoryExports final : public ReportExports {
       pdf_.reset(request_.drawing->pdf_report(&pdf_bytes_, request_.paper.c_str()));
       pdf_->pass_to(report());
     }
+    if (request_.chart_frames) {
+      frames_ = std::make_unique<ChartFrames>();
+      results.add(*frames_);
+    }
     if (request_.charts && request_.drawing) {
       charts_ = std::make_unique<ChartKeeper>(*request_.drawing);
       results.add(*charts_);
@@ -78,6 +84,7 @@ class MemoryExports final : public ReportExports {
   MemoryBytes pdf_bytes_;
   std::unique_ptr<DrawnReport> pdf_;
   std::unique_ptr<ChartKeeper> charts_;
+  std::unique_ptr<ChartFrames> frames_;
 };
 
 // A report asked for on disk gets the bytes the run kept; as on the command

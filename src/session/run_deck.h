@@ -29,6 +29,7 @@ struct RunRequest {
   bool pdf = false;                    // the report as a PDF, on `paper`
   std::string paper = "fanfold";
   bool charts = false;                 // an SVG chart per basin
+  bool chart_frames = false;           // the frame of each chart, drawn or not (chart_frames.h)
   // The drawing module, for the PDF and the charts (export/drawing_loader.h).
   const df_drawing_api* drawing = nullptr;
   // The caller's request to stop the run before its end (null: never
@@ -48,6 +49,7 @@ struct RunResult {
   ResultTable results;            // the results' columns, when asked for
   std::optional<std::string> pdf; // the PDF file's bytes, when asked for
   std::vector<std::pair<std::string, std::string>> charts;  // file name, SVG text
+  std::string chart_frames;  // JSON, when asked for (session/chart_frames.h)
 };
 
 // A deck held in memory, read as a deck file is read; `cards` must outlive

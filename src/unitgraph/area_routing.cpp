@@ -75,7 +75,7 @@ const Layout kConcentrationHeading(
 const Layout kConcentrationRow("17X,F5.1,9X,F6.2,4X,F8.3,/",
     "the table of concentrated length and area");
 const Layout kCoefficients("6(/),20X,'C1  =',F6.3,/,/,20X,'C2  =',F6.3",
-    "the routing coefficients C1 and C2");
+    "the record of the routing coefficients C1 and C2");
 const Layout kRoutingHeading(
     "'1',/,/,30X,'AREA-ROUTING  UNIT-HYDROGRAPH',/,/,/,"
     "17X,'TIME',5X,'AREA',7X,'I=',F6.4,4X,'(I1 + I2)/2',4X,'C1 * (1)',4X,'C2 * (4)',4X,'(2) + (3)',/,"
@@ -87,7 +87,7 @@ const Layout kFloodTitle(
     "'1',/,10X,'FLOOD HYDROGRAPH BY AREA-ROUTING',/,10X,'UNIT-HYDROGRAPH   METHOD'");
 const Layout kBasinSize(
     "/,10X,'BASIN  AREA    =',F8.2,'SQ.KM',/,10X,'BASIN  LENGTH  =',F8.2,'KM'",
-    "the basin's area and length");
+    "the basin's size");
 
 void write_zones(Run& run, const StripCard& card, const Zones& z) {
   LAYOUT_WRITE(run.out(), kAreaRoutingBasinData, {card.NA, card.DT, card.XL, card.COFF, card.BET});

@@ -20,7 +20,7 @@ const Layout kNakayasuFloodTitle(
     "the title of the flood hydrographs");
 const Layout kNakayasuBasinSize(
     "/,10X,'BASIN  AREA     =',F8.2,'SQ,KM',/,10X,'BASIN  LENTH   =',F8.2,'KM'",
-    "the basin's area and length");
+    "the basin's size");
 
 namespace {
 

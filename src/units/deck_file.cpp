@@ -12,7 +12,7 @@ DeckFile::DeckFile(Connect connect, std::size_t chunk)
       buffer_(new char[std::max<std::size_t>(chunk, 1)]),
       capacity_(std::max<std::size_t>(chunk, 1)) {}
 
-std::string_view DeckFile::next_card() {
+std::optional<std::string_view> DeckFile::next_line() {
   if (!connected_) {
     input_ = connect_();
     connected_ = true;
@@ -21,7 +21,7 @@ std::string_view DeckFile::next_card() {
   bool any = false;
   for (;;) {
     if (begin_ == end_ && !fill()) {
-      if (!any) raise_end_of_file();
+      if (!any) return std::nullopt;
       break;  // a last line without its LF
     }
     any = true;
@@ -45,7 +45,7 @@ std::string_view DeckFile::next_card() {
 }
 
 // Whole lines of nothing but blanks and tabs in the buffer are passed over; a line that goes on past
-// the buffer's end is left for next_card, which reads it across the chunks.
+// the buffer's end is left for next_line, which reads it across the chunks.
 long DeckFile::pass_blank_lines() {
   long passed = 0;
   for (;;) {
@@ -104,10 +104,10 @@ std::size_t DeckFile::read_stream(char* into, std::size_t size) {
   return n;
 }
 
-void DeckFile::raise_end_of_file() const {
-  raise_io(fnum::kEndOfFile, Statement::Read, input_.name,
-           "end of file: a card was read after the last line of the deck (" +
-               std::to_string(line_) + (line_ == 1 ? " line)" : " lines)"));
+RunError DeckFile::end_of_deck() const {
+  return io_error(fnum::kEndOfFile, Statement::Read, input_.name,
+                  "end of file: a card was read after the last line of the deck (" +
+                      std::to_string(line_) + (line_ == 1 ? " line)" : " lines)"));
 }
 
 void DeckFile::raise_not_a_deck() const {

@@ -42,7 +42,8 @@ class DeckFile : public CardSource {
 
   // A line ends at LF; a CR before the LF belongs to the line end.  The
   // last line may lack its LF.
-  std::string_view next_card() override;
+  std::optional<std::string_view> next_line() override;
+  RunError end_of_deck() const override;
   long line_number() const override { return line_; }
   long pass_blank_lines() override;
   const std::string& name() const override { return input_.name; }
@@ -53,7 +54,6 @@ class DeckFile : public CardSource {
  private:
   bool fill();
   std::size_t read_stream(char* into, std::size_t size);
-  [[noreturn]] void raise_end_of_file() const;
   [[noreturn]] void raise_not_a_deck() const;
 
   Connect connect_;

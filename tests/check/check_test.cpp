@@ -146,9 +146,14 @@ TEST(DeckCheck, OneSuspiciousValueGivesAWarningAtItsField) {
       {"text beyond the card's last field", "methods/method3.dat", 6, "    2    3    1", "6:15",
        "text after the last field (METHOD, columns 6-10) is not read: `1`"},
       {"a tab in a card", "methods/method3.dat", 6, "    2\t3", "6:6", "a tab at column 6 counts as one column"},
+      {"a daily rainfall too wide for its echo", "methods/method3.dat", 3, "    2 123456.00",
+       "3:6-15",
+       "the line of a return period and its daily rainfall prints asterisks in 1 line (report "
+       "line 7): 123456 does not fit its F8.2 field at columns 25-32; it is RAIN = 123456 of card "
+       "J3, return period 1 of job 1"},
       {"a Kajiyama basin too long to print", "methods/method3.dat", 8,
        "    123456.0      30.0", "8:1-10",
-       "the basin's length and area prints asterisks in 1 line (report line 17), written while "
+       "the basin's size prints asterisks in 1 line (report line 17), written while "
        "the run computes the Kajiyama peaks: 123456 does not fit its F9.3 field at columns 35-43; "
        "it is XL = 123456 of card K1"},
   };
@@ -175,16 +180,38 @@ TEST(DeckCheck, OneSuspiciousValueGivesAWarningAtItsField) {
 // value only the run's arithmetic gives (the volume check).
 struct Threshold {
   const char* what;
-  const char* deck;
+  std::string deck;
   int line;
-  const char* text;
-  const char* expected;  // the whole standard output; "" for none
+  std::string text;
+  std::string expected;  // the whole standard output; "" for none
   bool pattern = false;
 };
 
+std::string times(const std::string& s, int n) {
+  std::string all;
+  for (int k = 0; k < n; ++k) all += s;
+  return all;
+}
+
 TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
   const std::string n1 = "methods/method1.dat";
+  const char* n2 = "methods/method2.dat";
   const char* kNone = "";
+  // Lines 9-14 of the Nakayasu deck, after its S2, with DT 0.5 h.
+  const std::string kStorm =
+      "\n   12\n   20.00   15.00   12.00   10.00    8.50\n    7.50    6.70    6.00    5.50    "
+      "5.00\n    4.60    4.30\nASA RIVER AT THE RAILWAY BRIDGE\n    12.500    48.000     0.500 "
+      "    0.650";
+  const auto kShare = [](const std::string& percent, const std::string& hours) {
+    return "deck.dat:12:9-16: warning: the ratios put " + percent +
+           " % of the daily rainfall into the storm's " + hours +
+           " h: RATIO(I) is the average intensity over the first I steps, in % of the daily "
+           "rainfall per hour\n";
+  };
+  const std::string kDtOverTstep06 =
+      "deck.dat:14:21-30: warning: DT = 1 h is longer than the rainfall step TSTEP = 0.6 h (S2, "
+      "line 8): NS = 0, so every rainfall step starts at the first ordinate and the whole storm "
+      "falls at once; choose DT = TSTEP or a whole fraction of it\n";
   const Threshold cases[] = {
       // The S-curve conversion: DT below 0.5 h.
       {"DT 0.5", n1.c_str(), 14, "    12.500    48.000     0.500     0.650", kNone},
@@ -265,6 +292,131 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
       {"METHOD l", "methods/method3.dat", 6, "    2    l",
        "deck.dat:6:6-10: error: METHOD of J4, basin count and method of job 1: invalid integer "
        "\"l\" in line 6, columns 6-10 (run-time error F6101)\n"},
+      // The volume check of a unit hydrograph handed on as it is: between 0.9
+      // and 1.1 it is about 1.  A long basin is cut after 50 ordinates, a
+      // small one overshoots.
+      {"VOL 0.925, a long basin", n1.c_str(), 14, "   100.000   200.000     0.500     0.650", kNone},
+      {"VOL 0.855, a longer one", n1.c_str(), 14, "   150.000   400.000     0.500     0.650",
+       "deck\\.dat:14:21-30: warning: the unit hydrograph is cut after 50 ordinates \\(50 DT = "
+       "25 h\\): its volume check is 0\\.8[0-9]+ instead of about 1, so the floods lose that "
+       "share of the rain\n",
+       true},
+      {"VOL 1.098, a small basin", n1.c_str(), 14, "     2.000     1.500     1.000     0.650", kNone},
+      {"VOL 1.117, a smaller one", n1.c_str(), 14, "     2.000     1.000     1.000     0.650",
+       "deck\\.dat:14:21-30: warning: the volume check is 1\\.11[0-9]+ instead of about 1: the "
+       "floods hold that many times the rain\n",
+       true},
+      // A runoff coefficient from 10 to 100 looks like a percentage.
+      {"COFF 9.99", n2, 13, "    3      0.50      6.50     9.99                0.50",
+       "deck.dat:13:26-35: warning: COFF = 9.99 is not a runoff coefficient between 0 and 1; it "
+       "multiplies every flood of the basin\n"},
+      {"COFF 10", n2, 13, "    3      0.50      6.50     10.                 0.50",
+       "deck.dat:13:26-35: warning: COFF = 10 is not a runoff coefficient between 0 and 1; it "
+       "multiplies every flood of the basin (a percentage? 0.10, not 10)\n"},
+      {"COFF 100", n2, 13, "    3      0.50      6.50    100.                 0.50",
+       "deck.dat:13:26-35: warning: COFF = 100 is not a runoff coefficient between 0 and 1; it "
+       "multiplies every flood of the basin (a percentage? 1.00, not 100)\n"},
+      {"COFF 100.01", n2, 13, "    3      0.50      6.50    100.01               0.50",
+       "deck.dat:13:26-35: warning: COFF = 100.01 is not a runoff coefficient between 0 and 1; "
+       "it multiplies every flood of the basin\n"},
+      // Ratios typed as fractions: every one at most 1.
+      {"largest ratio 1.01", n1.c_str(), 8,
+       "    0   12      1.00    1     0.000\n   12\n" + times("    1.01", 5) + "\n" +
+           times("    1.01", 5) + "\n" + times("    1.01", 2),
+       kNone},
+      {"largest ratio 1", n1.c_str(), 8,
+       "    0   12      1.00    1     0.000\n   12\n" + times("    1.00", 5) + "\n" +
+           times("    1.00", 5) + "\n" + times("    1.00", 2),
+       "deck.dat:10:1-8: warning: every ratio is at most 1 (the largest is 1): ratios are "
+       "percentages of the daily rainfall per hour, 100 for 100 %; as fractions they make a storm "
+       "a hundred times too small\n"},
+      // Ratios whose depth from the start stays the same do not fall.
+      {"RATIO x I the same", n1.c_str(), 10, "   18.00    9.00    6.00    4.50    3.60", kNone},
+      // The storm's depth against the daily rainfall: RATIO(12) x 12 h at 100 %.
+      {"99.96 % of the day", n1.c_str(), 12, "    5.10    8.33", kNone},
+      {"100.08 % of the day", n1.c_str(), 12, "    5.10    8.34",
+       "deck.dat:12:9-16: warning: the ratios put 100.1 % of the daily rainfall into the storm's "
+       "12 h: RATIO(I) is the average intensity over the first I steps, in % of the daily "
+       "rainfall per hour\n"},
+      // IDUR / TSTEP: a quotient near a whole number, cut below it, against
+      // one that is not near one.
+      {"IDUR / TSTEP = 7 / 0.6", n1.c_str(), 8, "    0    7      0.60    0     2.000",
+       "deck.dat:9:1-5: warning: NRATIO = 12 but the storm has NRAIN = IDUR / TSTEP = 11 steps "
+       "(S2, line 8): the rainfall of the last 1 step(s) is printed in the rainfall table and "
+       "never reaches a flood hydrograph\n" + kDtOverTstep06},
+      {"IDUR / TSTEP = 12 / 1.0008, 11.99", n1.c_str(), 8, "    0   12    1.0008    0     2.000",
+       "deck.dat:9:1-5: warning: NRATIO = 12 but the storm has NRAIN = IDUR / TSTEP = 11 steps "
+       "(S2, line 8): the rainfall of the last 1 step(s) is printed in the rainfall table and "
+       "never reaches a flood hydrograph\n"
+       "deck.dat:14:21-30: warning: TSTEP = 1.0008 h (S2, line 8) is not a whole multiple of DT "
+       "= 1 h: the rainfall steps start NS = 1 steps of DT (1 h) apart instead of every 1.0008 "
+       "h, so the storm runs at the wrong pace; choose DT = TSTEP or a whole fraction of it\n"},
+      {"IDUR / TSTEP = 6 / 0.6", n1.c_str(), 8, "    0    6      0.60    0     2.000",
+       "deck.dat:8:11-20: warning: IDUR / TSTEP = 6 / 0.6 gives NRAIN = 9, not 10: 0.6 is held "
+       "in binary as a little more and the quotient is cut; use a step such as 0.25, 0.5, 1.0 or "
+       "1.5\n"
+       "deck.dat:9:1-5: warning: NRATIO = 12 but the storm has NRAIN = IDUR / TSTEP = 9 steps "
+       "(S2, line 8): the rainfall of the last 3 step(s) is printed in the rainfall table and "
+       "never reaches a flood hydrograph\n" + kDtOverTstep06},
+      // The constant loss: none left in any step, or a negative one.
+      {"RLOSS 62 mm", n1.c_str(), 8, "    0   12      1.00    1    62.000", kNone},
+      {"RLOSS 65 mm", n1.c_str(), 8, "    0   12      1.00    1    65.000",
+       "deck.dat:8:26-35: warning: RLOSS = 65 mm is taken from every step and leaves no "
+       "effective rainfall in any step or return period, so every flood of the job is zero\n"},
+      {"RLOSS 0", n1.c_str(), 8, "    0   12      1.00    1     0.000", kNone},
+      {"RLOSS -0.1", n1.c_str(), 8, "    0   12      1.00    1    -0.100",
+       "deck.dat:8:26-35: warning: RLOSS = -0.1: a negative loss adds rain to every step\n"},
+      // With DT 0.5 h the 50 ordinates last 25 h: rainfall steps of 2 h
+      // start at ordinates 1, 5, ..., 45, steps of 2.5 h from ordinate 51 on
+      // at the eleventh.  The charts' time labels name the hours of steps
+      // of 1.0 or 0.5 h only.
+      {"TSTEP 0.5 h, with charts", n1.c_str(), 8, "    0    6      0.50    1     2.000" + kStorm,
+       kNone},
+      {"TSTEP 2 h, with charts", n1.c_str(), 8, "    0   24      2.00    1     2.000" + kStorm,
+       "deck.dat:8:21-25: note: the rainfall charts label their time axis for steps of 1.0 or "
+       "0.5 h; with TSTEP = 2 h the labels do not name the hours of the bars\n" +
+           kShare("103.2", "24")},
+      {"TSTEP 2 h", n1.c_str(), 8, "    0   24      2.00    0     2.000" + kStorm,
+       kShare("103.2", "24")},
+      {"TSTEP 2.5 h", n1.c_str(), 8, "    0   30      2.50    0     2.000" + kStorm,
+       kShare("129", "30") +
+           "deck.dat:14:21-30: note: rainfall steps 11-12 start after the 50th ordinate (50 DT = "
+           "25 h) and do not reach the flood hydrograph\n"},
+      // A value without its decimal point takes implied decimals: RAIN
+      // below 10 mm looks a hundred times too small.
+      {"RAIN `1000`", n1.c_str(), 3, "    2      1000", kNone},
+      {"RAIN `999`", n1.c_str(), 3, "    2       999",
+       "deck.dat:3:6-15: warning: `999` has no decimal point, so its last 2 digits are decimals: "
+       "RAIN reads 9.99 mm, which looks a hundred times too small; type `999.` for 999\n"},
+      // The curve number with the SCS excess: at most 100, which is too
+      // wide for the heading's F5.2 all the same.
+      {"CN 100", n2, 6, "1 100",
+       "deck.dat:6:3-5: warning: the heading of the rainfall table prints asterisks in 1 line "
+       "(report line 13), written while the run computes the design storm: 100 does not fit its "
+       "F5.2 field at columns 56-60; it is CN = 100 of card S1, SCS option of job 1\n"},
+      {"CN 100.5", n2, 6, "1 100.5",
+       "deck.dat:6:3-7: warning: CN = 100.5 is outside 0 to 100 with the SCS excess on (ISCS = "
+       "1): the retention is negative, so the excess comes out larger than the rain itself and "
+       "the floods are meaningless (with IPLOT 1 the rainfall chart cannot hold it and the run "
+       "stops); the curve number is at most 100\n"
+       "deck.dat:6:3-7: warning: the heading of the rainfall table prints asterisks in 1 line "
+       "(report line 13), written while the run computes the design storm: 100.5 does not fit "
+       "its F5.2 field at columns 56-60; it is CN = 100.5 of card S1, SCS option of job 1\n"},
+      // How the text stands in the columns: a tab separates the values of a
+      // free list; a field ended by a comma leaves the next its own columns;
+      // one character after the last field is not read.
+      {"a tab in the free list", n2, 6, "1\t75.0", kNone},
+      {"a comma-ended field beside another", "methods/method3.dat", 3, "   2,150.00", kNone},
+      {"one character after the last field", "methods/method3.dat", 6, "    2    31",
+       "deck.dat:6:11: warning: text after the last field (METHOD, columns 6-10) is not read: "
+       "`1`\n"},
+      // Quantities below zero, or a return period of none.
+      {"BET 0", n2, 13, "    3      0.50      6.50      0.70                0.00", kNone},
+      {"BET -0.01", n2, 13, "    3      0.50      6.50      0.70               -0.01",
+       "deck.dat:13:46-55: warning: BET = -0.01: a negative concentration time\n"},
+      {"IYEAR 1", "methods/method3.dat", 3, "    1    150.00", kNone},
+      {"IYEAR 0", "methods/method3.dat", 3, "    0    150.00",
+       "deck.dat:3:1-5: warning: IYEAR = 0: a return period of no years\n"},
       // Counts below 1 that the loops run once all the same.
       {"NJOB 1", "methods/method3.dat", 1, "    1", kNone},
       {"NJOB 0", "methods/method3.dat", 1, "    0",
@@ -280,6 +432,108 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
       EXPECT_TRUE(std::regex_match(r.out, std::regex(c.expected))) << c.what << "\n" << r.out;
     else
       EXPECT_EQ(r.out, c.expected) << c.what;
+  }
+}
+
+// A value written without its decimal point takes the field's decimals;
+// below the least that each quantity can mean, it looks 100 or 1000 times
+// too small.  Each field at its least, and one last digit below it.
+TEST(DeckCheck, ImpliedDecimalsBelowEachFieldsLeastAreWarnedOf) {
+  const struct {
+    const char* field;
+    const char* deck;
+    int line;
+    const char* at_least;  // the line with the value at its least
+    const char* below;     // and just below
+    const char* at;        // the field's columns: "LINE:FIRST-LAST"
+  } cases[] = {
+      {"J3 RAIN 10 mm", "methods/method3.dat", 3, "    2      1000", "    2       999", "3:6-15"},
+      {"N1 XL 0.5 km", "methods/method1.dat", 14, "       500    48.000     1.000     0.650",
+       "       499    48.000     1.000     0.650", "14:1-10"},
+      {"N1 AREA 0.5 km2", "methods/method1.dat", 14, "    12.500       500     1.000     0.650",
+       "    12.500       499     1.000     0.650", "14:11-20"},
+      {"N1 DT 0.05 h", "methods/method1.dat", 14, "    12.500    48.000        50     0.650",
+       "    12.500    48.000        49     0.650", "14:21-30"},
+      {"N1 C 0.1", "methods/method1.dat", 14, "    12.500    48.000     1.000       100",
+       "    12.500    48.000     1.000        99", "14:31-40"},
+      {"S2 TSTEP 0.1 h", "methods/method1.dat", 8, "    0   12        10    1     2.000",
+       "    0   12         9    1     2.000", "8:11-20"},
+      {"S2 RLOSS 0.1 mm", "methods/method1.dat", 8, "    0   12      1.00    1       100",
+       "    0   12      1.00    1        99", "8:26-35"},
+      {"S4 RATIO 1 %", "methods/method1.dat", 10, "     100   15.00   12.00   10.00    8.50",
+       "      99   15.00   12.00   10.00    8.50", "10:1-8"},
+      {"A1 DT 0.05 h", "methods/method2.dat", 13,
+       "    3         5      6.50      0.70                0.50",
+       "    3         4      6.50      0.70                0.50", "13:6-15"},
+      {"A1 XL 0.5 km", "methods/method2.dat", 13,
+       "    3      0.50        50      0.70                0.50",
+       "    3      0.50        49      0.70                0.50", "13:16-25"},
+      {"A1 COFF 0.1", "methods/method2.dat", 13,
+       "    3      0.50      6.50        10                0.50",
+       "    3      0.50      6.50         9                0.50", "13:26-35"},
+      {"R1 AREA 0.05 km2", "methods/method4.dat", 8, "    3         5      0.80    2",
+       "    3         4      0.80    2", "8:6-15"},
+      {"R1 C 0.1", "methods/method4.dat", 8, "    3      2.50        10    2",
+       "    3      2.50         9    2", "8:16-25"},
+  };
+  const auto warned = [](const std::string& deck, const std::string& at) {
+    for (const std::string& line : lines_of(check(deck).out))
+      if (line.rfind("deck.dat:" + at + ": warning: `", 0) == 0 &&
+          line.find("has no decimal point") != std::string::npos)
+        return true;
+    return false;
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(warned(with_line(example(c.deck), c.line, c.at_least), c.at)) << c.field;
+    EXPECT_TRUE(warned(with_line(example(c.deck), c.line, c.below), c.at)) << c.field;
+  }
+}
+
+// A quantity of a basin or a channel is more than zero: each at a small
+// value and at zero (which may also stop the run; the warning stays).
+TEST(DeckCheck, EachQuantityOfZeroIsWarnedOf) {
+  const struct {
+    const char* field;
+    const char* deck;
+    int line;
+    const char* small;
+    const char* zero;
+    const char* at;  // "LINE:FIRST-LAST: warning: NAME = "
+    const char* what;
+  } cases[] = {
+      {"N1 XL", "methods/method1.dat", 14, "     0.010    48.000     1.000     0.650",
+       "     0.000    48.000     1.000     0.650", "14:1-10: warning: XL = ", "a basin length"},
+      {"N1 AREA", "methods/method1.dat", 14, "    12.500     0.010     1.000     0.650",
+       "    12.500     0.000     1.000     0.650", "14:11-20: warning: AREA = ", "a basin area"},
+      {"K1 XL", "methods/method3.dat", 8, "      0.01      30.0", "       0.0      30.0",
+       "8:1-10: warning: XL = ", "a basin length"},
+      {"K1 AREA", "methods/method3.dat", 8, "      10.0      0.01", "      10.0       0.0",
+       "8:11-20: warning: AREA = ", "a basin area"},
+      {"A2 ZAREA", "methods/method2.dat", 14, "       0.1       2.0      20.0",
+       "       0.0       2.0      20.0", "14:1-10: warning: ZAREA = ", "a zone area"},
+      {"A2 ZLEN", "methods/method2.dat", 14, "       4.0       0.1      20.0",
+       "       4.0       0.0      20.0", "14:11-20: warning: ZLEN = ", "a zone length"},
+      {"A2 ZFALL", "methods/method2.dat", 14, "       4.0       2.0       0.1",
+       "       4.0       2.0       0.0", "14:21-30: warning: ZFALL = ", "a fall over the zone"},
+      {"R1 AREA", "methods/method4.dat", 8, "    3      0.01      0.80    2",
+       "    3      0.00      0.80    2", "8:6-15: warning: AREA = ", "a basin area"},
+      {"R2 DELL", "methods/method4.dat", 9, "      13.0      12.0", "       0.0      12.0",
+       "9:1-10: warning: DELL = ", "a reach length"},
+      {"R2 DELH", "methods/method4.dat", 9, "     800.0       0.1", "     800.0       0.0",
+       "9:11-20: warning: DELH = ", "a fall over the reach"},
+  };
+  // Whether the check warns at the field that the value is not more than 0.
+  const auto warned = [](const std::string& deck, const std::string& at, const std::string& what) {
+    for (const std::string& line : lines_of(check(deck).out))
+      if (line.rfind("deck.dat:" + at, 0) == 0 && line.find(": " + what) != std::string::npos)
+        return true;
+    return false;
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(warned(with_line(example(c.deck), c.line, c.small), c.at, c.what)) << c.field;
+    EXPECT_TRUE(warned(with_line(example(c.deck), c.line, c.zero), c.at + std::string("0"),
+                       c.what + std::string(" of zero")))
+        << c.field;
   }
 }
 
@@ -553,6 +807,58 @@ TEST(DeckCheck, TheTablesThatPrintAsterisksAreWarnedOf) {
   int tables = 0;
   for (const std::string& line : lines_of(r.out)) tables += std::regex_match(line, kTable);
   EXPECT_EQ(tables, 1) << r.out;
+}
+
+// Each warning of asterisks points into the run's own report: the line and
+// columns it names hold asterisks, and so do the first and last lines of
+// its block.
+TEST(DeckCheck, TheAsterisksItNamesStandInTheReport) {
+  std::vector<std::string> area = lines_of(example("sample.dat"));
+  area.resize(15);
+  area.at(0) = "    1";
+  area.at(13) = "    12.000 45000.000     1.000     1.000";
+  const std::string decks[] = {
+      joined(area),
+      with_line(example("methods/method1.dat"), 14, "    12.500    48.000     1.000    65.000"),
+      with_line(example("methods/method2.dat"), 6, "1 100"),
+      with_line(with_line(example("methods/method2.dat"), 13,
+                          "    3      0.50      6.50     70.                 0.50"),
+                17, "    1"),  // COFF 70 in the plots' titles
+      with_line(example("methods/method3.dat"), 3, "    2 123456.00"),
+      with_line(example("methods/method3.dat"), 8, "    123456.0      30.0"),
+  };
+  static const std::regex kBlock(
+      "prints asterisks in [0-9]+ lines? \\(report lines? ([0-9]+)(?:-([0-9]+))?\\)");
+  static const std::regex kField("field at columns ([0-9]+)-([0-9]+)(?: of report line ([0-9]+))?");
+  int warnings = 0;
+  for (const std::string& deck : decks) {
+    const ProgramResult run = run_executable(deck);
+    ASSERT_EQ(run.status, 0) << deck;
+    const std::vector<std::string> report = records(run.report);
+    const auto stars = [&](long line, std::size_t first, std::size_t last) {
+      if (line < 1 || line > static_cast<long>(report.size())) return false;
+      const std::string& r = report[static_cast<std::size_t>(line - 1)];
+      return last <= r.size() && r.substr(first - 1, last - first + 1) ==
+                                     std::string(last - first + 1, '*');
+    };
+    const auto has_stars = [&](long line) {
+      return line >= 1 && line <= static_cast<long>(report.size()) &&
+             report[static_cast<std::size_t>(line - 1)].find('*') != std::string::npos;
+    };
+    for (const std::string& line : lines_of(check(deck).out)) {
+      std::smatch block;
+      std::smatch field;
+      if (!std::regex_search(line, block, kBlock)) continue;
+      ASSERT_TRUE(std::regex_search(line, field, kField)) << line;
+      ++warnings;
+      const long first = std::stol(block[1]);
+      const long last = block[2].matched ? std::stol(block[2]) : first;
+      const long at = field[3].matched ? std::stol(field[3]) : first;
+      EXPECT_TRUE(has_stars(first) && has_stars(last)) << line;
+      EXPECT_TRUE(stars(at, std::stoul(field[1]), std::stoul(field[2]))) << line;
+    }
+  }
+  EXPECT_GE(warnings, 8) << "a warning for each deck's asterisks";
 }
 
 // The variants of a deck: each line taken away, doubled, cut in half, a

@@ -33,8 +33,35 @@ def test_a_short_step_is_a_warning_at_its_field(cli):
     assert len(dt) == 1
     d = dt[0]
     assert (d.column, d.last_column, d.severity) == (21, 30, "warning")
+    assert (d.card, d.field) == ("N1", "DT")
     assert d.message.startswith("DT = 0.25 h is below 0.5 h")
     assert d.text == "deck.dat:14:21-30: warning: " + d.message
+
+
+def test_each_diagnostic_is_a_record_of_its_own():
+    # A C of 65 on N1 (line 14): a percentage at its field, and the titles
+    # that print it as asterisks, at the same field; a line after the last
+    # card, which no card took.
+    lines = METHOD1.read_text().split("\n")
+    lines[13] = "    12.500    48.000     1.000    65.000"
+    found = designflood.check("\n".join(lines) + "LEFT OVER\n")
+    assert len(found) == 5
+    assert [(d.line, d.card, d.field) for d in found] == [(14, "N1", "C")] * 4 + [(16, None, None)]
+    for d in found:
+        assert d.severity in designflood.SEVERITIES
+        span = f"{d.column}-{d.last_column}" if d.last_column > d.column else f"{d.column}"
+        assert d.text == f"deck.dat:{d.line}:{span}: {d.severity}: {d.message}"
+
+
+def test_a_field_of_a_repeated_name_is_named_with_its_index():
+    lines = METHOD1.read_text().split("\n")
+    lines[9] = "   18.00   14.00    9.00   10.00    8.80"
+    (d,) = designflood.check("\n".join(lines))
+    assert (d.line, d.column, d.card, d.field) == (10, 17, "S4", "RATIO(3)")
+
+
+def test_the_severity_names_are_the_engines():
+    assert designflood.SEVERITIES == ("note", "warning", "error")
 
 
 def test_a_card_that_does_not_read_is_an_error_with_status_1():

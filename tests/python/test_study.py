@@ -25,6 +25,8 @@ def test_the_regional_table_gives_the_command_lines_peaks_of_the_same_decks(tmp_
     peaks = designflood.study(TABLE, TEMPLATES, FIELDS, threads=4, batch_size=64)
     table = pandas.read_csv(TABLE)
     assert len(peaks) == 300 and (peaks["status"] == "ok").all() and peaks["error"].isna().all()
+    # Every peak of these basins has its K (held against the command line's below).
+    assert peaks.filter(like="francou_rodier_k_").notna().all().all()
     pandas.testing.assert_frame_equal(peaks[table.columns], table)
     decks = designflood.study.decks(TABLE, TEMPLATES, FIELDS)
     # Each deck is its template with the row's values: the basin card holds them.
@@ -102,6 +104,7 @@ def test_the_long_form_is_the_wide_one_a_row_per_return_period():
     ({"reach_m": "DELL(0)"}, METHOD4, "from 1"),
     ({}, SOURCE / "examples" / "methods" / "method3.dat", "one job and one basin"),
     ({}, {}, "no template"),
+    ({}, METHOD1, "no column of the table gives a field"),
 ])
 def test_fields_and_templates_that_do_not_fit_are_refused_at_once(fields, template, message):
     table = pandas.DataFrame({"area_km2": [10.0], "reach_m": [100.0]})
@@ -170,12 +173,15 @@ def test_the_command_writes_the_table_that_the_call_gives(tmp_path):
     assert len(pandas.read_csv(tmp_path / "bad_peaks.csv")) == 4 * 3 + 1
 
 
-@pytest.mark.parametrize("args, message", [
-    (["--fields", "area_km2"], "COLUMN=FIELD"),
-    (["--fields", "nothere=AREA"], "columns the table does not have"),
+@pytest.mark.parametrize("template, args, message", [
+    (METHOD1, ["--fields", "area_km2"], "COLUMN=FIELD"),
+    (METHOD1, ["--fields", "nothere=AREA"], "columns the table does not have"),
+    ("nothere.dat", [], "No such file"),
+    ("bad.dat", [], "F6103"),
 ])
-def test_the_command_refuses_what_does_not_fit_with_status_2(tmp_path, args, message):
-    done = study_command(TABLE, METHOD1, "-o", "p.csv", *args, cwd=tmp_path)
+def test_the_command_refuses_what_does_not_fit_with_status_2(tmp_path, template, args, message):
+    (tmp_path / "bad.dat").write_text(METHOD1.read_text().replace("    12.500", "    12.5x0"))
+    done = study_command(TABLE, template, "-o", "p.csv", *args, cwd=tmp_path)
     assert done.returncode == 2 and message in done.stderr
     assert not (tmp_path / "p.csv").exists()
 

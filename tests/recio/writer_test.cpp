@@ -487,10 +487,47 @@ TEST(LayoutWriteFaults, ALeftOutGroupCannotBeReusedForever) {
                {0});
 }
 
-TEST(LayoutWrite, RecordOfTheFullBufferIsAllowed) {
-  const std::vector<std::string> records = write("1024('-')", {});
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0], std::string(1024, '-'));
+// A unit that lends the writer room for each record, as the report's file
+// does, and keeps the records built there.
+class LendingLog : public RecordLog {
+ public:
+  char* lend_room(std::size_t most) override {
+    room.assign(most, '\0');
+    return room.data();
+  }
+  void put_lent_record(std::size_t length) override { records.emplace_back(room.data(), length); }
+  std::string room;
+};
+
+// A record of exactly the writer's 1024 characters is written, by a literal
+// or by a field that ends in its last column; one character more is a fault
+// of the layout, and nothing of the record is sent; into the unit's own room
+// as into the writer's.
+TEST(LayoutWrite, ARecordThatFillsTheBufferAndOneAByteLonger) {
+  const struct {
+    const char* layout;
+    std::vector<Item> items;
+    std::string record;  // empty: the fault
+  } cases[] = {
+      {"1024('-')", {}, std::string(1024, '-')},
+      {"1023X,I1", {Item(std::int32_t{7})}, sp(1023) + "7"},
+      {"1025('-')", {}, ""},
+      {"1024X,I1", {Item(std::int32_t{7})}, ""},
+  };
+  for (const auto& c : cases) {
+    const Layout layout(c.layout);
+    RecordLog own;
+    LendingLog lent;
+    for (RecordLog* log : {&own, static_cast<RecordLog*>(&lent)}) {
+      if (c.record.empty()) {
+        EXPECT_THROW(LAYOUT_WRITE(*log, layout, Items(c.items)), RunError) << c.layout;
+        EXPECT_TRUE(log->records.empty()) << c.layout;
+      } else {
+        LAYOUT_WRITE(*log, layout, Items(c.items));
+        EXPECT_EQ(log->records, std::vector<std::string>{c.record}) << c.layout;
+      }
+    }
+  }
 }
 
 // A unit that keeps its records and what the writer told its watch, one
@@ -526,7 +563,10 @@ struct OverflowCase {
 TEST(LayoutWriteOverflow, EveryFieldOfAsterisksIsToldToTheWatch) {
   const float inf = std::numeric_limits<float>::infinity();
   const OverflowCase cases[] = {
-      {"nothing too wide", "I3,F5.1,A4", {Item(std::int32_t{999}), Item(-99.9f), Item('*')}, {}, {}},
+      {"nothing too wide, and text that is asterisks", "I3,F5.1,A1",
+       {Item(std::int32_t{999}), Item(-99.9f), Item('*')}, {}, {}},
+      {"text that is asterisks, walked", "F4.1,3(A1)", {Item(1.0f), Item('*'), Item('*')}, {2},
+       {}},
       {"an integer and a real", "I3,1X,F5.1", {Item(std::int32_t{1234}), Item(1234.5f)}, {},
        {"I3 at 1, record 1, item 1: 1234", "F5.1 at 5, record 1, item 2: 1234.500000"}},
       {"a minus sign that leaves no room", "F4.1", {Item(-10.0f)}, {},

@@ -66,8 +66,11 @@ TEST(DeckAnalysis, DiagnosticsNameTheDeck) {
   EXPECT_EQ(d["line"], 3);
   EXPECT_EQ(d["column"], 1);
   EXPECT_EQ(d["last_column"], 5);
+  EXPECT_EQ(d["card"], "J3");
+  EXPECT_EQ(d["field"], "IYEAR");
   EXPECT_EQ(d["severity"], "error");
-  EXPECT_EQ(d["text"].get<std::string>().rfind("kawa.dat:3:1-5: error: ", 0), 0u);
+  EXPECT_EQ(d["text"], "kawa.dat:3:1-5: error: " + d["message"].get<std::string>());
+  EXPECT_EQ(a["severities"], json::parse(R"(["note", "warning", "error"])"));
   EXPECT_EQ(field(a, 2)["value"], nullptr);  // the field that does not read
   EXPECT_NE(a["err"].get<std::string>().find("READ(kawa.dat)"), std::string::npos);
 }

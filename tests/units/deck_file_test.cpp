@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -90,6 +91,22 @@ TEST_P(DeckLines, ADeckInMemorySplitsAsTheFileDoes) {
     EXPECT_EQ(report, end_of_file_report("deck.dat", std::to_string(c.cards.size()) +
                                                          (c.cards.size() == 1 ? " line" : " lines")))
         << c.what;
+  }
+}
+
+// Read by next_line, the end is a value, not a report: the same lines, then
+// none, as often as it is asked, the line number staying at the last line.
+TEST_P(DeckLines, NextLineGivesTheSameLinesAndThenNone) {
+  const Case& c = GetParam();
+  TempDeck file(c.bytes);
+  for (const std::size_t chunk : {std::size_t{1}, DeckFile::kChunk}) {
+    DeckFile deck(file_input(file.path, "deck.dat"), chunk);
+    std::vector<std::string> lines;
+    while (const std::optional<std::string_view> line = deck.next_line()) lines.emplace_back(*line);
+    EXPECT_EQ(lines, c.cards) << c.what << ", chunk " << chunk;
+    EXPECT_FALSE(deck.next_line().has_value()) << c.what;
+    EXPECT_EQ(deck.line_number(), static_cast<long>(c.cards.size())) << c.what;
+    EXPECT_THROW(deck.next_card(), RunError) << c.what;
   }
 }
 

@@ -355,3 +355,23 @@ def test_a_plausibility_warning_comes_as_any_other_diagnostic(client):
     found = [d for d in answer["diagnostics"] if "Jennings" in d["message"]]
     assert found and found[0]["line"] == 3 and found[0]["severity"] == "warning"
     assert found[0]["text"].startswith("kawa.dat:3:6-15: warning: RAIN = ")
+
+
+def test_the_charts_frames_are_the_svg_charts_own(client, engine):
+    import designflood
+    if not designflood.drawing:
+        pytest.skip("this build draws no charts (no cairo)")
+    basins = post(client, "/api/run", {"deck": SAMPLE_TEXT}).get_json()["basins"]
+    drawn = engine.run(SAMPLE, charts=True).exports["charts"]
+    framed = [b for b in basins if b["frame"]]
+    # The Nakayasu and the area-routing basins have hydrographs; the others none.
+    assert [(b["job"], b["basin"]) for b in framed] == [(1, 1), (2, 1)]
+    for basin in framed:
+        svg = drawn[f"chart_{basin['job']}_{basin['basin']}.svg"]
+        data = json.loads(re.search(rb'<metadata id="designflood-chart">(.*?)</metadata>', svg,
+                                    re.S).group(1))
+        frame = basin["frame"]
+        assert (frame["end_h"], frame["time_ticks"]) == (data["x"]["end"], data["x"]["ticks"])
+        assert (frame["flood_ticks"], frame["rain_ticks"]) == (data["y"]["ticks"],
+                                                               data["rain"]["ticks"])
+        assert frame["colours"] == {str(s["years"]): s["colour"] for s in data["series"]}

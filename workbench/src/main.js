@@ -60,9 +60,10 @@ function onAnswer(answer, refused) {
     summary.dataset.state = 'refused';
     return;
   }
+  // The severity names come with the answer, least first; the gravest is counted first.
   const count = (severity) => answer.diagnostics.filter((d) => d.severity === severity).length;
-  summary.textContent = `${answer.lines.length} line(s) read; ${count('error')} error(s), ` +
-    `${count('warning')} warning(s), ${count('note')} note(s)`;
+  const counts = [...answer.severities].reverse().map((s) => `${count(s)} ${s}(s)`);
+  summary.textContent = `${answer.lines.length} line(s) read; ${counts.join(', ')}`;
   summary.dataset.state = 'checked';
 }
 

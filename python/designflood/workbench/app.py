@@ -183,15 +183,15 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
     def run():
         data = _body()
         deck = deck_of(data)
-        # The charts are drawn too, for the frame the page draws its own in.
+        # With the frame of each chart, the page's drawn as the SVG charts are.
         outcome = bounded.call(limits.run_seconds, "run", engine.run, deck,
-                               name=deck_name_of(data), charts=engine.draws_charts())
+                               name=deck_name_of(data), frames=True)
         report = shown_report(outcome.report, limits.shown_report_bytes)
         return jsonify(report=deck_text(report), report_bytes=len(outcome.report),
                        screen=deck_text(outcome.screen[:limits.shown_report_bytes]),
                        status=outcome.status, error=outcome.error,
                        basins=basin_results(outcome.csv, limits.shown_basins,
-                                            outcome.exports.get("charts")),
+                                            outcome.frames),
                        shown_basins=limits.shown_basins)
 
     @app.post("/api/export")

@@ -6,6 +6,7 @@ is a library call, as from the command line, with the report and the exports
 in memory.
 """
 
+import json
 from dataclasses import dataclass, field
 
 # The name the reports give a deck the page did not name.
@@ -29,6 +30,7 @@ class Outcome:
     error: str = ""
     csv: bytes = b""
     exports: dict = field(default_factory=dict)
+    frames: list = field(default_factory=list)  # each chart's frame (frames=True)
 
 
 class LibraryEngine:
@@ -46,20 +48,34 @@ class LibraryEngine:
         flag = getattr(self._df, "StopFlag", None)
         return flag() if flag else None
 
-    def draws_charts(self):
-        """Whether this build of the package draws the SVG charts."""
-        return bool(getattr(self._df, "drawing", False))
-
     def analyse(self, deck, name=DECK_NAME):
         """The explanation, the diagnostics and the field map of one checked
         run, as the JSON text the page reads (bytes)."""
         return self._df._core.analyse(deck, name)
 
     def run(self, deck, *, name=DECK_NAME, pdf=False, paper="fanfold", charts=False,
-            stop=None):
+            frames=False, stop=None):
+        """One run; with `frames`, the frame of each basin's chart as the SVG
+        charts draw it (its time axis's end, its ticks, its colours), computed
+        by the engine without drawing."""
+        if frames:
+            return self._run_with_frames(deck, name, pdf, paper, charts, stop)
         given = {"stop": stop} if stop is not None else {}
         result = self._df.run(self._deck(deck, name), pdf=pdf, paper=paper, charts=charts,
                               raise_errors=False, **given)
+        return self._outcome(result, pdf, charts)
+
+    def _run_with_frames(self, deck, name, pdf, paper, charts, stop):
+        from designflood.result import Result
+        from designflood.runs import _options
+        options = _options(pdf, paper, charts, None)
+        options.chart_frames = True
+        output = self._df._core.run(deck, name, options, stop)
+        outcome = self._outcome(Result(output, name), pdf, charts)
+        outcome.frames = json.loads(output.chart_frames() or "[]")
+        return outcome
+
+    def _outcome(self, result, pdf, charts):
         exports = {}
         if pdf:
             exports["pdf"] = result.pdf

@@ -6,8 +6,6 @@ page's charts and tables show the very numbers a user downloads.
 
 import csv
 import io
-import json
-import re
 
 # Quantities drawn as lines against time, one line per return period.
 _SERIES = {
@@ -50,33 +48,11 @@ def _as_lines(series):
     return [{"years": int(years), "points": points} for years, points in series.items()]
 
 
-_METADATA = re.compile(rb'<metadata id="designflood-chart">(.*?)</metadata>', re.S)
-
-
-def chart_frames(charts):
-    """(job, basin) -> the frame the SVG chart of the basin's hydrographs is
-    drawn in, from the data the engine writes into the chart: where the time
-    axis ends, its ticks, the flood axis's ticks and each return period's
-    colour.  The page draws its charts in the same frame."""
-    frames = {}
-    for svg in (charts or {}).values():
-        found = _METADATA.search(svg)
-        data = json.loads(found.group(1)) if found else {}
-        if data.get("kind") != "hydrograph":
-            continue
-        frames[(data["job"], data["basin"])] = {
-            "end_h": data["x"]["end"], "time_ticks": data["x"]["ticks"],
-            "flood_ticks": data["y"]["ticks"], "rain_ticks": data["rain"]["ticks"],
-            "colours": {str(line["years"]): line["colour"] for line in data["series"]
-                        if "colour" in line},
-        }
-    return frames
-
-
-def basin_results(csv_bytes, most=None, charts=None):
+def basin_results(csv_bytes, most=None, frames=()):
     """The basins of the run (the first `most` of them) with their hydrographs,
-    effective rainfall and peaks, and the frame of each basin's chart (from
-    the SVG charts, when the run drew them)."""
+    effective rainfall and peaks, and the frame of each basin's chart as the
+    engine gives it (`frames`, session/chart_frames.h): the page draws its
+    charts in the frame the SVG charts are drawn in."""
     table = {}
     for row in csv.DictReader(io.StringIO(csv_bytes.decode("utf-8", "replace"))):
         quantity = row.get("quantity")
@@ -92,10 +68,10 @@ def basin_results(csv_bytes, most=None, charts=None):
             basin["unit_hydrograph"].append([_number(row["time_h"]), _number(row["value"])])
         elif quantity in _PEAKS:
             _add_peak(basin, row)
-    frames = chart_frames(charts)
+    frame_of = {(frame["job"], frame["basin"]): frame for frame in frames or ()}
     for key, basin in table.items():
         basin["hydrograph"] = _as_lines(basin["hydrograph"])
         basin["rainfall"] = _as_lines(basin["rainfall"])
-        basin["frame"] = frames.get(key)
+        basin["frame"] = frame_of.get(key)
     return [table[key] for key in sorted(table)]
 

@@ -250,6 +250,8 @@ TEST(DeckJson, PartsThatDisagreeAndValuesAtTheirEdges) {
        changed(changed(kDeck, " \"NYEAR\": 1,\n", "\n"), "]}]}\n", second_job),
        "jobs[1].return_periods",
        "2 return periods, but NYEAR = 1 (those of the first job) asks for 1 in every job"},
+      {"NYEAR given below 0 is no return period", changed(kDeck, "\"NYEAR\": 1", "\"NYEAR\": -1"),
+       "jobs[0].return_periods", "1 return periods, but NYEAR = -1 asks for 0 in every job"},
       {"a format that is no string", changed(kDeck, "\"designflood-deck/1\"", "1"), "format",
        "this program reads the format \"designflood-deck/1\", not an integer"},
       {"zones beside METHOD 3", changed(kDeck, "\"AREA\": 30.0", "\"AREA\": 30.0, \"zones\": []"),

@@ -150,6 +150,15 @@ TEST(DeckModel, PartsThatDisagreeAreNamed) {
       {"a field missing",
        [](Deck& d) { d.jobs[0].basins[0].fields = Record(RecordKind::Kajiyama); },
        "jobs[0].basins[0].TITLE", "the field is missing"},
+      {"zones beside METHOD 3",
+       [](Deck& d) { d.jobs[0].basins[0].zones.emplace_back(RecordKind::Zone); },
+       "jobs[0].basins[0].zones", "only a basin of METHOD 2 has zones"},
+      {"reaches beside METHOD 3",
+       [](Deck& d) { d.jobs[0].basins[0].reaches.emplace_back(RecordKind::Reach); },
+       "jobs[0].basins[0].reaches", "only a basin of METHOD 4 has reaches"},
+      {"a second basin NBASIN does not count",
+       [](Deck& d) { d.jobs[0].basins.push_back(d.jobs[0].basins[0]); }, "jobs[0].basins",
+       "2 entries, but NBASIN = 1 asks for 1"},
   };
   for (const auto& c : cases) {
     Deck d = one_kajiyama_basin();

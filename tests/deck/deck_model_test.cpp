@@ -346,6 +346,15 @@ TEST(DeckModel, CountsFollowTheLists) {
   one.jobs[0].fields.set("NBASIN", 0);
   count_from_lists(one);
   EXPECT_EQ(one.jobs[0].fields.integer("NBASIN"), 0);
+  // A count not given is the list's length, even where an absent one would
+  // read as a count that agrees.
+  Deck fresh = one_kajiyama_basin();
+  fresh.jobs[0].fields = Record(RecordKind::Job);
+  fresh.jobs[0].fields.set("METHOD", 3);
+  count_from_lists(fresh);
+  EXPECT_TRUE(fresh.jobs[0].fields.has("NBASIN"));
+  EXPECT_EQ(fresh.jobs[0].fields.integer("NBASIN"), 1);
+  EXPECT_FALSE(deck_disagreement(fresh));
 }
 
 }  // namespace

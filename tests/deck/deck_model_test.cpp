@@ -318,6 +318,9 @@ TEST(DeckModel, TheCardWriterRefusesWhatItsColumnsCannotHold) {
       {false,
        [](Deck& d) { d.jobs[0].basins[0].fields.set("TITLE", std::string(79, 'N') + "\r"); },
        nullptr, ""},
+      // A deck whose parts disagree is not written at all.
+      {false, [](Deck& d) { d.fields.set("NYEAR", 2); }, "jobs[0].return_periods",
+       "1 entries, but NYEAR = 2 asks for 2"},
   };
   for (const auto& c : cases) {
     Deck d = c.storm ? lists_deck(1, 3, 1, 1) : one_kajiyama_basin();

@@ -34,17 +34,27 @@ class Result:
     """What a run gives: ``report``, ``screen``, ``status``, the DataFrames,
     and on request ``pdf`` (bytes) and ``charts`` (file name -> SVG bytes)."""
 
-    def __init__(self, output, deck_name=DECK_NAME):
+    error = None  # the run's DeckError or RunError, if it stopped with one
+    _csv = None
+
+    def __init__(self, output, deck_name=DECK_NAME, failed=None):
         self.deck_name = deck_name
         self._output = output
-        self.status = output.status
         self._frames = {}
-        self._csv = None
-        self.error = None
-        raw = output.error() if self.status != 0 else None  # a run of status 0 has none
+        # A run of status 0 has no error; run_many knows which failed.
+        if failed if failed is not None else output.status != 0:
+            self._take_error()
+
+    def _take_error(self):
+        raw = self._output.error()
         if raw is not None:
             from .errors import error_of
             self.error = error_of(raw, self)
+
+    @property
+    def status(self):
+        """The exit status the command line gives the same run."""
+        return self._output.status
 
     @property
     def ok(self):
@@ -115,13 +125,6 @@ class Result:
         peaks of many runs."""
         return columns_of(self._output.frame_blocks(quantity))
 
-    def __getattr__(self, name):
-        if name in _FRAMES:
-            return self.frame(_FRAMES[name][0])
-        raise AttributeError(name)
-
-    def __dir__(self):
-        return sorted(set(super().__dir__()) | set(_FRAMES))
 
     # A Result pickles as the run's bytes and columns, its error with it.
     def __getstate__(self):
@@ -130,7 +133,6 @@ class Result:
     def __setstate__(self, state):
         self.deck_name = state["deck_name"]
         self._output = state["output"]
-        self.status = self._output.status
         self._frames = {}
         self._csv = None
         self.error = state["error"]
@@ -153,6 +155,20 @@ class Result:
     def _repr_html_(self):
         from .notebook import result_html
         return result_html(self)
+
+
+def _frame_property(quantity):
+    def read(self):
+        frames = self._frames
+        frame = frames.get(quantity)
+        return frame if frame is not None else self.frame(quantity)
+    read.__doc__ = f"The rows of {quantity} as a DataFrame, built once when first read."
+    return property(read)
+
+
+# result.peaks, result.hydrographs, ...: each quantity's frame.
+for _attribute, (_quantity, _) in _FRAMES.items():
+    setattr(Result, _attribute, _frame_property(_quantity))
 
 
 def _same_error(a, b):

@@ -203,3 +203,36 @@ def test_every_form_the_card_reader_takes_comes_back_from_json(path):
             continue
         again = designflood.run(designflood.Deck.from_json(deck.to_json()), raise_errors=False)
         assert (again.status, again.report) == (ran.status, ran.report)
+
+
+def test_the_check_of_json_places_each_diagnostic_on_its_value(tmp_path):
+    # A return period, a free-list item, ratios and a basin field that the
+    # check warns of: each diagnostic names the value's path, and its line
+    # and columns hold that value's JSON text.
+    import json
+    import re
+    import subprocess
+    from conftest import EXE
+    document = json.loads(designflood.read_deck(SAMPLE).to_json())
+    job = document["jobs"][0]
+    job["return_periods"][0]["RAIN"] = -3.0
+    job["storm"].update(ISCS=1, CN=150.0, IPLOT=0)
+    job["storm"]["RATIO"][3] = -5.0
+    job["basins"][0]["DT"] = 0.25
+    text = json.dumps(document, indent=1)
+    (tmp_path / "w.json").write_text(text)
+    out = subprocess.run([EXE, "--check", "w.json"], cwd=tmp_path, capture_output=True,
+                         text=True).stdout
+    lines = text.split("\n")
+    seen = set()
+    for diagnostic in out.splitlines():
+        line, first, last, path = re.match(
+            r"w\.json:(\d+):(\d+)(?:-(\d+))?: \w+: ([^:]+): ", diagnostic).groups()
+        value = document
+        for name, index in re.findall(r"([A-Za-z_0-9]+)(?:\[(\d+)\])?", path):
+            value = value[name] if index == "" else value[name][int(index)]
+        held = lines[int(line) - 1][int(first) - 1:int(last or first)]
+        assert json.loads(held) == value, diagnostic
+        seen.add(path)
+    assert {"jobs[0].return_periods[0].RAIN", "jobs[0].storm.CN", "jobs[0].storm.RATIO[3]",
+            "jobs[0].basins[0].DT"} <= seen

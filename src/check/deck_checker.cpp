@@ -361,8 +361,8 @@ void DeckChecker::check_volume(real DT, real VOL) {
   const std::string vol = shown(VOL.v);
   const bool far = VOL.v < 0.9f || VOL.v > 1.1f;
   if (takes_s_curve(DT)) {
-    std::string m = "DT = " + h(DT) +
-                    " is below 0.5 h: the ordinates handed on to the flood hydrograph are "
+    std::string m = "DT = " + h(DT) + " is below " + shown(kSCurveBelowDT) +
+                    " h: the ordinates handed on to the flood hydrograph are "
                     "S-curve sums of four steps, not the unit hydrograph the report prints";
     if (VOL.v > 1.1f)
       m += ", and hold " + shown(std::round(VOL.v * 100.0) / 100.0) +

@@ -130,7 +130,10 @@ Json record_schema(RecordKind kind, std::string description, const std::vector<s
 }
 
 Json storm_schema() {
-  Json s = record_schema(RecordKind::Storm, "the storm cards S1 to S4 of a job of METHOD 1 or 2",
+  // A job of a unit-hydrograph method has a storm: every METHOD but the peak formulas'.
+  Json s = record_schema(RecordKind::Storm,
+                         "the storm cards S1 to S4 of a job of any METHOD but " +
+                             std::to_string(kKajiyama) + " and " + std::to_string(kRational),
                          {"NRATIO"});
   Json item = field_schema(ratio_field());
   s["properties"]["S1_LINES"] = Json{

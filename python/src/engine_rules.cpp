@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <string>
 
+#include "arith/real.h"
 #include "export/chart_scales.h"
 #include "export/printer_paper.h"
 #include "run/capacities.h"
@@ -14,16 +16,6 @@
 namespace py = pybind11;
 
 namespace {
-
-// Each count of the deck by its name on its card, with the most it may be.
-py::dict capacities() {
-  py::dict out;
-  for (const df::Capacity* c : {&df::kYearsCapacity, &df::kRatiosCapacity, &df::kRainStepsCapacity,
-                                &df::kZonesCapacity, &df::kReachesCapacity,
-                                &df::kFreeListLinesCapacity})
-    out[py::str(std::string(c->count))] = c->most;
-  return out;
-}
 
 py::tuple papers() {
   py::tuple out(std::size(df::kPapers));
@@ -47,8 +39,8 @@ void bind_engine_rules(py::module_& m) {
   m.attr("deck_name") = df::RunRequest{}.deck_name;
   // The PDF's papers, as --paper takes them, the default first.
   m.attr("papers") = papers();
-  // NYEAR, NRATIO, NRAIN, NA, NR, S1_LINES -> the most a deck may hold.
-  m.attr("capacities") = capacities();
+  // The largest magnitude a real of the deck holds (its single-precision storage).
+  m.attr("largest_real") = static_cast<double>(std::numeric_limits<decltype(df::real::v)>::max());
   // The charts' colours of a job's return periods, the first period's first.
   m.attr("series_colours") = series_colours();
 }

@@ -19,11 +19,13 @@ class Deck:
     """The cards of a deck, in the fixed columns the program reads, and their model."""
 
     def __init__(self, cards, name="deck.dat"):
-        if isinstance(cards, bytes):
+        given = cards if isinstance(cards, bytes) else None
+        if given is not None:
             cards = cards.decode("utf-8", "surrogateescape")
         if not isinstance(cards, str):
             raise TypeError(f"a deck's cards are text, not {type(cards).__name__}")
         object.__setattr__(self, "_cards", cards)
+        object.__setattr__(self, "_bytes", given)  # the bytes a run reads, once known
         object.__setattr__(self, "_model", None)
         object.__setattr__(self, "_dirty", False)
         object.__setattr__(self, "name", name)
@@ -51,10 +53,18 @@ class Deck:
     def to_cards(self):
         """The card text: as given, or written anew once a value was set."""
         if self._dirty:
-            object.__setattr__(self, "_cards",
-                               self._model.to_cards().decode("utf-8", "surrogateescape"))
+            written = self._model.to_cards()
+            object.__setattr__(self, "_cards", written.decode("utf-8", "surrogateescape"))
+            object.__setattr__(self, "_bytes", written)
             object.__setattr__(self, "_dirty", False)
         return self._cards
+
+    def card_bytes(self):
+        """The bytes a run reads: the cards' own, kept from one run to the next."""
+        cards = self.to_cards()
+        if self._bytes is None:
+            object.__setattr__(self, "_bytes", _text_bytes(cards))
+        return self._bytes
 
     def to_json(self):
         return self.model().to_json()
@@ -161,5 +171,7 @@ def cards_and_name(deck):
 
 def deck_bytes(deck):
     """The bytes a run reads for a deck, and the deck's name."""
+    if isinstance(deck, Deck):
+        return deck.card_bytes(), deck.name
     cards, name = cards_and_name(deck)
     return _text_bytes(cards), name

@@ -49,17 +49,27 @@ class Result:
     """What a run gives: ``report``, ``screen``, ``status``, the DataFrames,
     and on request ``pdf`` (bytes) and ``charts`` (file name -> SVG bytes)."""
 
-    def __init__(self, output, deck_name="deck.dat"):
+    error = None  # the run's DeckError or RunError, if it stopped with one
+    _csv = None
+
+    def __init__(self, output, deck_name="deck.dat", failed=None):
         self.deck_name = deck_name
         self._output = output
-        self.status = output.status
         self._frames = {}
-        self._csv = None
-        self.error = None
-        raw = output.error() if self.status != 0 else None  # a run of status 0 has none
+        # A run of status 0 has no error; run_many knows which failed.
+        if failed if failed is not None else output.status != 0:
+            self._take_error()
+
+    def _take_error(self):
+        raw = self._output.error()
         if raw is not None:
             from .errors import error_of
             self.error = error_of(raw, self)
+
+    @property
+    def status(self):
+        """The exit status the command line gives the same run."""
+        return self._output.status
 
     @property
     def ok(self):
@@ -138,7 +148,6 @@ class Result:
     def __setstate__(self, state):
         self.deck_name = state["deck_name"]
         self._output = state["output"]
-        self.status = self._output.status
         self._frames = {}
         self._csv = None
         self.error = state["error"]

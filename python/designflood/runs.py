@@ -15,6 +15,7 @@ _POOL = [_core.RunPool()]
 
 
 def _new_pool_after_fork():
+    _POOL[0].forsake()  # the parent's results are freed where they are let go
     _POOL[0] = _core.RunPool()
 
 
@@ -69,10 +70,11 @@ def run_many(decks, threads=None, *, pdf=False, paper="fanfold", charts=False, r
     paths = [os.fspath(p) for p in reports] if reports is not None else []
     if reports is not None and len(paths) != len(given):
         raise ValueError(f"run_many: {len(given)} decks but {len(paths)} report files")
-    outputs = _core.run_many(_POOL[0], given, int(threads),
-                             _options(pdf, paper, charts, None), paths, stop)
-    out = []
-    for output, (_, name) in zip(outputs, given):
-        result = Result(output, name)
-        out.append(result.error if result.error is not None else result)
+    outputs, failed = _core.run_many(_POOL[0], given, int(threads),
+                                     _options(pdf, paper, charts, None), paths, stop)
+    out = [Result(output, name, False) for output, (_, name) in zip(outputs, given)]
+    for k in failed:
+        out[k]._take_error()
+        if out[k].error is not None:
+            out[k] = out[k].error
     return out

@@ -18,14 +18,21 @@ def _assembler():
         import pandas
         from pandas._libs.internals import BlockPlacement
         from pandas.core.internals import BlockManager
-        from pandas.core.internals.blocks import new_block
+        from pandas.core.internals.blocks import get_block_type
     except ImportError:
         return None
 
     rows = {}  # n -> RangeIndex(n): an Index never changes, so frames share it
+    kinds = {}  # dtype -> the class of its blocks (int64, float64, object)
+
+    def block(values, places):
+        kind = kinds.get(values.dtype)
+        if kind is None:
+            kind = kinds[values.dtype] = get_block_type(values.dtype)
+        return kind(values, ndim=2, placement=places)
 
     def assemble(columns, blocks, n):
-        made = tuple(new_block(values, places, ndim=2) for values, places in blocks)
+        made = tuple(block(values, places) for values, places in blocks)
         index = rows.get(n)
         if index is None:
             index = rows[n] = pandas.RangeIndex(n)

@@ -3,6 +3,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -112,11 +113,21 @@ Layout layout_of(unsigned bits) {
   return l;
 }
 
+// Every layout, made once: a frame's call only picks its own.
+const Layout& layout(unsigned bits) {
+  static const std::array<Layout, kLayouts> all = [] {
+    std::array<Layout, kLayouts> made;
+    for (unsigned b = 0; b < kLayouts; ++b) made[b] = layout_of(b);
+    return made;
+  }();
+  return all[bits];
+}
+
 // The names of a layout's columns and the places of each kind among them:
 // the same for every frame of the layout, which Python keeps.
 py::tuple frame_layout(unsigned bits) {
   if (bits >= kLayouts) throw py::value_error("no such layout of a frame");
-  const Layout l = layout_of(bits);
+  const Layout& l = layout(bits);
   py::tuple names(l.names.size());
   for (std::size_t k = 0; k < l.names.size(); ++k) names[k] = py::str(l.names[k]);
   return py::make_tuple(names, py::cast(l.integer_places), py::cast(l.real_places),
@@ -152,7 +163,7 @@ py::tuple frame_blocks(const Output& out, std::optional<std::string> quantity) {
   } else {
     bits |= kQuantity | kLabels;
   }
-  const Layout l = layout_of(bits);
+  const Layout& l = layout(bits);
 
   const auto n = static_cast<py::ssize_t>(rows.size());
   py::array_t<std::int64_t> integer_block({static_cast<py::ssize_t>(l.integers.size()), n});

@@ -19,7 +19,7 @@ PERIODS = [(2, 150.0), (5, 190.0), (10, 230.0), (20, 265.0), (25, 280.0), (30, 2
 
 
 def job_cards(rnd, method, basins):
-    nyear = rnd.randint(1, 12)
+    nyear = rnd.randint(1, len(PERIODS))
     cards = ["%5d" % 1, "%5d" % nyear]
     cards += ["%5d%10.2f" % PERIODS[k] for k in range(nyear)]
     cards.append("%5d%5d" % (basins, method))

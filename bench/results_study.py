@@ -40,8 +40,9 @@ def best(call):
 
 def nakayasu_variants(designflood, count, alone=False):
     sample = (HERE.parent / "examples" / "sample.dat").read_text()
-    if alone:  # J1 says one job; the first job takes lines 2 to 15
-        sample = "\n".join(["%5d" % 1] + sample.split("\n")[1:15]) + "\n"
+    if alone:  # the first job alone, cut from the deck's JSON form
+        import sensitivity
+        sample = designflood.Deck.from_json(sensitivity.job_one(sample)).to_cards()
     decks = []
     for k in range(count):
         deck = designflood.Deck(sample, "variant%04d.dat" % k)

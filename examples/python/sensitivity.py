@@ -10,6 +10,7 @@ return period is plotted against CN.
 """
 
 import argparse
+import json
 import pathlib
 
 import designflood
@@ -19,23 +20,25 @@ CURVE_NUMBERS = range(50, 96)
 
 
 def job_one(sample_text):
-    """The sample's first job alone: its cards up to the end of the basin."""
-    lines = sample_text.split("\n")
-    # J1 is the number of jobs; the METHOD 1 job takes lines 2 to 15.
-    return ["%5d" % 1] + lines[1:15]
+    """The sample's first job alone, as a deck's JSON form."""
+    form = json.loads(designflood.Deck(sample_text).to_json())
+    form["jobs"] = form["jobs"][:1]
+    form["NJOB"] = 1
+    return json.dumps(form)
 
 
-def deck_with_curve_number(lines, cn):
-    """The job with S1 (line 7) asking for the SCS excess with curve number CN."""
-    cards = list(lines)
-    assert cards[6].split()[0] == "0", "line 7 is the storm's S1 card"
-    cards[6] = "1 %.1f" % cn
-    return designflood.Deck("\n".join(cards) + "\n", "cn%d.dat" % cn)
+def deck_with_curve_number(first_job, cn):
+    """The job with its storm asking for the SCS excess with curve number CN."""
+    deck = designflood.Deck.from_json(first_job, "cn%d.dat" % cn)
+    storm = deck.jobs[0].storm
+    storm.ISCS = 1
+    storm.CN = cn
+    return deck
 
 
 def peaks_by_curve_number(threads=None):
-    lines = job_one(SAMPLE.read_text())
-    decks = [deck_with_curve_number(lines, cn) for cn in CURVE_NUMBERS]
+    first_job = job_one(SAMPLE.read_text())
+    decks = [deck_with_curve_number(first_job, cn) for cn in CURVE_NUMBERS]
     import pandas
     frames = []
     for cn, result in zip(CURVE_NUMBERS, designflood.run_many(decks, threads=threads)):

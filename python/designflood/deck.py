@@ -10,6 +10,9 @@ import os
 
 from . import _core
 
+# The name the reports give a deck that was given none (the engine's).
+DECK_NAME = _core.deck_name
+
 
 def _has_model():
     return hasattr(_core, "read_model")
@@ -18,22 +21,24 @@ def _has_model():
 class Deck:
     """The cards of a deck, in the fixed columns the program reads, and their model."""
 
-    def __init__(self, cards, name="deck.dat"):
-        if isinstance(cards, bytes):
+    def __init__(self, cards, name=DECK_NAME):
+        given = cards if isinstance(cards, bytes) else None
+        if given is not None:
             cards = cards.decode("utf-8", "surrogateescape")
         if not isinstance(cards, str):
             raise TypeError(f"a deck's cards are text, not {type(cards).__name__}")
         object.__setattr__(self, "_cards", cards)
+        object.__setattr__(self, "_bytes", given)  # the bytes a run reads, once known
         object.__setattr__(self, "_model", None)
         object.__setattr__(self, "_dirty", False)
         object.__setattr__(self, "name", name)
 
     @classmethod
-    def from_cards(cls, text, name="deck.dat"):
+    def from_cards(cls, text, name=DECK_NAME):
         return cls(text, name)
 
     @classmethod
-    def from_json(cls, text, name="deck.dat"):
+    def from_json(cls, text, name=DECK_NAME):
         """The deck of a JSON text (``designflood --to-json``'s form), as str or
         bytes; a text that is no deck (bytes not UTF-8 among them) raises
         JsonDeckError."""
@@ -51,10 +56,18 @@ class Deck:
     def to_cards(self):
         """The card text: as given, or written anew once a value was set."""
         if self._dirty:
-            object.__setattr__(self, "_cards",
-                               self._model.to_cards().decode("utf-8", "surrogateescape"))
+            written = self._model.to_cards()
+            object.__setattr__(self, "_cards", written.decode("utf-8", "surrogateescape"))
+            object.__setattr__(self, "_bytes", written)
             object.__setattr__(self, "_dirty", False)
         return self._cards
+
+    def card_bytes(self):
+        """The bytes a run reads: the cards' own, kept from one run to the next."""
+        cards = self.to_cards()
+        if self._bytes is None:
+            object.__setattr__(self, "_bytes", _text_bytes(cards))
+        return self._bytes
 
     def to_json(self):
         return self.model().to_json()
@@ -148,12 +161,12 @@ def cards_and_name(deck):
     if isinstance(deck, Deck):
         return deck.to_cards(), deck.name
     if isinstance(deck, (bytes, bytearray, memoryview)):
-        return bytes(deck).decode("utf-8", "surrogateescape"), "deck.dat"
+        return bytes(deck).decode("utf-8", "surrogateescape"), DECK_NAME
     if isinstance(deck, str):
         if "\n" not in deck and "\r" not in deck and deck.strip() and os.path.isfile(deck):
             raise ValueError(f"{deck!r} names a file, not the cards of a deck: read it with "
                              f"designflood.read_deck({deck!r})")
-        return deck, "deck.dat"
+        return deck, DECK_NAME
     if isinstance(deck, os.PathLike):
         return cards_and_name(read_deck(deck))
     raise TypeError(f"a deck is a Deck, its card text or a path, not {type(deck).__name__}")
@@ -161,5 +174,7 @@ def cards_and_name(deck):
 
 def deck_bytes(deck):
     """The bytes a run reads for a deck, and the deck's name."""
+    if isinstance(deck, Deck):
+        return deck.card_bytes(), deck.name
     cards, name = cards_and_name(deck)
     return _text_bytes(cards), name

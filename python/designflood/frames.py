@@ -9,7 +9,7 @@ pandas keeps its frames otherwise, the frame is built from its columns.
 """
 
 _RENAMED = {"return_period_years": "return_period"}
-_LAYOUTS = {}  # (column names, value name) -> the columns' Index and the blocks' places
+_LAYOUTS = {}  # (layout, value name) -> columns, names, places, placements
 
 
 def _assembler():
@@ -18,14 +18,21 @@ def _assembler():
         import pandas
         from pandas._libs.internals import BlockPlacement
         from pandas.core.internals import BlockManager
-        from pandas.core.internals.blocks import new_block
+        from pandas.core.internals.blocks import get_block_type
     except ImportError:
         return None
 
     rows = {}  # n -> RangeIndex(n): an Index never changes, so frames share it
+    kinds = {}  # dtype -> the class of its blocks (int64, float64, object)
+
+    def block(values, places):
+        kind = kinds.get(values.dtype)
+        if kind is None:
+            kind = kinds[values.dtype] = get_block_type(values.dtype)
+        return kind(values, ndim=2, placement=places)
 
     def assemble(columns, blocks, n):
-        made = tuple(new_block(values, places, ndim=2) for values, places in blocks)
+        made = tuple(block(values, places) for values, places in blocks)
         index = rows.get(n)
         if index is None:
             index = rows[n] = pandas.RangeIndex(n)
@@ -52,44 +59,45 @@ _UNKNOWN = object()
 _ASSEMBLE = [_UNKNOWN]
 
 
-def _layout(names, value_name):
-    key = (names, value_name)
+def _layout(bits, value_name):
+    """A layout's columns (its Index, renamed for a quantity's frame), the
+    places of each kind among them, and their BlockPlacements (made at the
+    first frame of the layout)."""
+    key = (bits, value_name)
     layout = _LAYOUTS.get(key)
     if layout is None:
         import pandas
+        from . import _core
+        names, *places = _core.frame_layout(bits)
         shown = [value_name if n == "value" and value_name else
                  _RENAMED.get(n, n) if value_name else n for n in names]
-        layout = _LAYOUTS[key] = (pandas.Index(shown), {})
+        layout = _LAYOUTS[key] = (pandas.Index(shown), names, places, {})
     return layout
 
 
 def frame_of(blocks, value_name=None):
     """The DataFrame of a run's blocks; a quantity's (`value_name` given)
     with its value and its return period renamed."""
-    names, ints, int_places, reals, real_places, texts, text_places = blocks
-    columns, places = _layout(names, value_name)
-    n = ints.shape[1]
+    bits, ints, reals, texts = blocks
+    columns, _, places, placements = _layout(bits, value_name)
     assemble = _ASSEMBLE[0]
     if assemble is _UNKNOWN:
         assemble = _ASSEMBLE[0] = _assembler()
     if assemble is not None:
-        parts = []
-        for kind, values, where in ((0, ints, int_places), (1, reals, real_places),
-                                    (2, texts, text_places)):
-            if where:
-                if kind not in places:
-                    places[kind] = assemble.places(where)
-                parts.append((values, places[kind]))
-        return assemble(columns, parts, n)
+        if not placements:
+            placements.update({kind: assemble.places(where)
+                               for kind, where in enumerate(places) if where})
+        parts = [(values, placements[kind])
+                 for kind, values in enumerate((ints, reals, texts)) if kind in placements]
+        return assemble(columns, parts, ints.shape[1])
     import pandas
-    by_place = _by_place(blocks)
-    return pandas.DataFrame({columns[k]: by_place[k] for k in range(len(names))}, copy=False)
+    by_place = _by_place(blocks, places)
+    return pandas.DataFrame({columns[k]: by_place[k] for k in range(len(columns))}, copy=False)
 
 
-def _by_place(blocks):
-    _, ints, int_places, reals, real_places, texts, text_places = blocks
+def _by_place(blocks, places):
     by_place = {}
-    for values, where in ((ints, int_places), (reals, real_places), (texts, text_places)):
+    for values, where in zip(blocks[1:], places):
         for line, place in enumerate(where):
             by_place[place] = values[line]
     return by_place
@@ -98,5 +106,5 @@ def _by_place(blocks):
 def columns_of(blocks):
     """The columns of a run's blocks by the CSV's names (a line of a block
     each, no copy), for a caller that wants no frame."""
-    names = blocks[0]
-    return {names[place]: values for place, values in _by_place(blocks).items()}
+    _, names, places, _ = _layout(blocks[0], None)
+    return {names[place]: values for place, values in _by_place(blocks, places).items()}

@@ -40,7 +40,7 @@ def _first_basin_chart(result):
 def _lines_svg(frame, caption, width=480, height=240, margin=30):
     t_top = max(frame["time_h"].max(), 1e-9)
     q_top = max(frame["discharge_m3s"].max(), 1e-9)
-    colours = ("#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b")
+    from ._core import series_colours as colours  # the program's charts' colours
     lines = []
     for k, (years, part) in enumerate(frame.groupby("return_period", sort=True)):
         points = " ".join(

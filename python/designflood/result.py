@@ -13,6 +13,7 @@ as.  The CSV itself is made from the same columns when it is asked for:
 ``result.csv_bytes()`` is the file that ``designflood --csv`` writes.
 """
 
+from .deck import DECK_NAME
 from .frames import columns_of, frame_of
 
 # quantity of the CSV -> (attribute of the Result, name of its value column)
@@ -29,37 +30,31 @@ _MISSING = object()
 _FRAMES = {attribute: (quantity, value) for quantity, (attribute, value) in QUANTITIES.items()}
 
 
-def read_csv_rows(csv):
-    """A CSV text of the export's rows (a whole file, or its header and some
-    of its rows) as one DataFrame, every column as the CSV has it."""
-    import io
-    import pandas
-    frame = pandas.read_csv(io.BytesIO(csv), keep_default_na=False, na_values=[""],
-                            dtype={"title": str, "quantity": str, "unit": str})
-    if "title" in frame:
-        frame["title"] = frame["title"].fillna("")
-    # Times and values are reals however they are written (a whole hour as 1).
-    for column in ("time_h", "coefficient", "value", "francou_rodier_k"):
-        if column in frame:
-            frame[column] = frame[column].astype("float64")
-    return frame
-
-
 class Result:
     """What a run gives: ``report``, ``screen``, ``status``, the DataFrames,
     and on request ``pdf`` (bytes) and ``charts`` (file name -> SVG bytes)."""
 
-    def __init__(self, output, deck_name="deck.dat"):
+    error = None  # the run's DeckError or RunError, if it stopped with one
+    _csv = None
+
+    def __init__(self, output, deck_name=DECK_NAME, failed=None):
         self.deck_name = deck_name
         self._output = output
-        self.status = output.status
         self._frames = {}
-        self._csv = None
-        self.error = None
-        raw = output.error() if self.status != 0 else None  # a run of status 0 has none
+        # A run of status 0 has no error; run_many knows which failed.
+        if failed if failed is not None else output.status != 0:
+            self._take_error()
+
+    def _take_error(self):
+        raw = self._output.error()
         if raw is not None:
             from .errors import error_of
             self.error = error_of(raw, self)
+
+    @property
+    def status(self):
+        """The exit status the command line gives the same run."""
+        return self._output.status
 
     @property
     def ok(self):
@@ -130,13 +125,6 @@ class Result:
         peaks of many runs."""
         return columns_of(self._output.frame_blocks(quantity))
 
-    def __getattr__(self, name):
-        if name in _FRAMES:
-            return self.frame(_FRAMES[name][0])
-        raise AttributeError(name)
-
-    def __dir__(self):
-        return sorted(set(super().__dir__()) | set(_FRAMES))
 
     # A Result pickles as the run's bytes and columns, its error with it.
     def __getstate__(self):
@@ -145,7 +133,6 @@ class Result:
     def __setstate__(self, state):
         self.deck_name = state["deck_name"]
         self._output = state["output"]
-        self.status = self._output.status
         self._frames = {}
         self._csv = None
         self.error = state["error"]
@@ -168,6 +155,20 @@ class Result:
     def _repr_html_(self):
         from .notebook import result_html
         return result_html(self)
+
+
+def _frame_property(quantity):
+    def read(self):
+        frames = self._frames
+        frame = frames.get(quantity)
+        return frame if frame is not None else self.frame(quantity)
+    read.__doc__ = f"The rows of {quantity} as a DataFrame, built once when first read."
+    return property(read)
+
+
+# result.peaks, result.hydrographs, ...: each quantity's frame.
+for _attribute, (_quantity, _) in _FRAMES.items():
+    setattr(Result, _attribute, _frame_property(_quantity))
 
 
 def _same_error(a, b):

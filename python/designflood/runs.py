@@ -6,7 +6,8 @@ from . import _core
 from .deck import deck_bytes
 from .result import Result
 
-PAPERS = ("fanfold", "a4", "letter")
+# The PDF's papers, as the engine has them, its default first.
+PAPERS = tuple(_core.papers)
 
 # The threads of run_many, kept from call to call (a pool is never
 # destroyed).  A child process made by fork has none of its parent's
@@ -15,6 +16,7 @@ _POOL = [_core.RunPool()]
 
 
 def _new_pool_after_fork():
+    _POOL[0].forsake()  # the parent's results are freed where they are let go
     _POOL[0] = _core.RunPool()
 
 
@@ -34,7 +36,7 @@ def _options(pdf, paper, charts, report):
     return o
 
 
-def run(deck, *, pdf=False, paper="fanfold", charts=False, report=None, raise_errors=True,
+def run(deck, *, pdf=False, paper=PAPERS[0], charts=False, report=None, raise_errors=True,
         stop=None):
     """Runs one deck (a Deck, its card text, or the path of a deck file as
     an os.PathLike) and returns its Result.
@@ -54,7 +56,7 @@ def run(deck, *, pdf=False, paper="fanfold", charts=False, report=None, raise_er
     return result
 
 
-def run_many(decks, threads=None, *, pdf=False, paper="fanfold", charts=False, reports=None,
+def run_many(decks, threads=None, *, pdf=False, paper=PAPERS[0], charts=False, reports=None,
              stop=None):
     """Runs the decks side by side in `threads` threads (all processors by
     default) and returns their Results in the order of the decks.  A deck
@@ -69,10 +71,11 @@ def run_many(decks, threads=None, *, pdf=False, paper="fanfold", charts=False, r
     paths = [os.fspath(p) for p in reports] if reports is not None else []
     if reports is not None and len(paths) != len(given):
         raise ValueError(f"run_many: {len(given)} decks but {len(paths)} report files")
-    outputs = _core.run_many(_POOL[0], given, int(threads),
-                             _options(pdf, paper, charts, None), paths, stop)
-    out = []
-    for output, (_, name) in zip(outputs, given):
-        result = Result(output, name)
-        out.append(result.error if result.error is not None else result)
+    outputs, failed = _core.run_many(_POOL[0], given, int(threads),
+                                     _options(pdf, paper, charts, None), paths, stop)
+    out = [Result(output, name, False) for output, (_, name) in zip(outputs, given)]
+    for k in failed:
+        out[k]._take_error()
+        if out[k].error is not None:
+            out[k] = out[k].error
     return out

@@ -18,6 +18,7 @@
 
 #include "deck_binding.h"
 #include "deck_text.h"
+#include "engine_rules.h"
 #include "error_object.h"
 #include "run_output.h"
 #include "run_pool.h"
@@ -97,29 +98,32 @@ Output run(std::string cards, std::string deck_name, const Options& o, const Sto
 // `stop` (the caller's, or one of the call's own): the runs under way end
 // at their next record, those not begun at their first, and the exception
 // is raised once all have ended.
-py::list run_many(RunPool& pool, const py::list& decks, int threads, const Options& o,
+py::tuple run_many(RunPool& pool, const py::list& decks, int threads, const Options& o,
                   std::vector<std::string> reports, StopFlag* stop) {
   if (!reports.empty() && reports.size() != decks.size())
     throw std::invalid_argument("run_many: one report file a deck");
   StopFlag own;
   StopFlag& flag = stop ? *stop : own;
-  // Each deck's cards stay in their bytes object, which the list holds and
-  // nothing changes: the threads copy them into their requests, side by side.
+  // Each deck's cards and name stay in their bytes and str objects, which
+  // the list holds and nothing changes: the threads copy them into their
+  // requests, side by side.
   struct Given {
-    std::string_view cards;
-    std::string name;
+    std::string_view cards, name;
   };
   std::vector<Given> given;
   given.reserve(decks.size());
   for (const py::handle item : decks) {
-    const auto pair = item.cast<py::tuple>();
-    if (pair.size() != 2 || !PyBytes_Check(pair[0].ptr()))
+    PyObject* pair = item.ptr();
+    if (!PyTuple_Check(pair) || PyTuple_GET_SIZE(pair) != 2 ||
+        !PyBytes_Check(PyTuple_GET_ITEM(pair, 0)) || !PyUnicode_Check(PyTuple_GET_ITEM(pair, 1)))
       throw py::type_error("run_many: each deck is a pair of its cards' bytes and its name");
-    char* data = nullptr;
+    PyObject* cards = PyTuple_GET_ITEM(pair, 0);
     Py_ssize_t size = 0;
-    PyBytes_AsStringAndSize(pair[0].ptr(), &data, &size);
-    given.push_back(Given{std::string_view(data, static_cast<std::size_t>(size)),
-                          pair[1].cast<std::string>()});
+    const char* name = PyUnicode_AsUTF8AndSize(PyTuple_GET_ITEM(pair, 1), &size);
+    if (!name) throw py::error_already_set();
+    given.push_back(Given{std::string_view(PyBytes_AS_STRING(cards),
+                                           static_cast<std::size_t>(PyBytes_GET_SIZE(cards))),
+                          std::string_view(name, static_cast<std::size_t>(size))});
   }
   const df::RunRequest shared = request_for("", "", o);
   std::vector<Output> results(given.size());
@@ -129,10 +133,10 @@ py::list run_many(RunPool& pool, const py::list& decks, int threads, const Optio
     const auto work = [&](std::size_t k) {
       df::RunRequest request = shared;
       request.cards = std::string(given[k].cards);
-      request.deck_name = given[k].name;
+      request.deck_name = std::string(given[k].name);
       request.stop = &flag.value;
       if (!reports.empty()) request.report_path = reports[k];
-      results[k] = std::make_shared<df::RunResult>(df::run_deck(request));
+      results[k] = pool.sweeper().keep(df::run_deck(request));
     };
     const auto watch = [&] {
       if (interrupted) return;
@@ -145,9 +149,15 @@ py::list run_many(RunPool& pool, const py::list& decks, int threads, const Optio
     pool.run(given.size(), static_cast<std::size_t>(std::max(threads, 1)), work, watch);
   }
   if (interrupted) throw py::error_already_set();
+  // The outcomes, and which of them have another status than 0 (the
+  // errors, made into Python's only there).
   py::list out(results.size());
-  for (std::size_t k = 0; k < results.size(); ++k) out[k] = py::cast(std::move(results[k]));
-  return out;
+  py::list failed;
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    if (results[k]->status != 0) failed.append(k);
+    out[k] = py::cast(std::move(results[k]));
+  }
+  return py::make_tuple(out, failed);
 }
 
 py::object field_value(const df::FieldRecord& f) {
@@ -270,7 +280,9 @@ PYBIND11_MODULE(_core, m) {
   // for them (it makes a pool of its own, runs.py).
   py::class_<RunPool, std::unique_ptr<RunPool, py::nodelete>>(m, "RunPool")
       .def(py::init<>())
-      .def_property_readonly("threads", &RunPool::threads);
+      .def_property_readonly("threads", &RunPool::threads)
+      .def("forsake", [](RunPool& pool) { pool.sweeper().orphan(); },
+           "In a child made by fork: the pool's threads are not there.");
   py::class_<StopFlag>(m, "StopFlag",
                        "A request to stop the runs given it: set() from any thread, and "
                        "they end before their next record with F6905.")
@@ -291,6 +303,7 @@ PYBIND11_MODULE(_core, m) {
     severities[k] = df::severity_name(df::kSeverities[k]);
   m.attr("severities") = severities;
   m.attr("drawing") = drawing() != nullptr;
+  bind_engine_rules(m);
 #if DF_HAVE_DECK_MODEL
   bind_deck_model(m);
   bind_field_rules(m);

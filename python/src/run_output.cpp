@@ -3,6 +3,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "error_object.h"
 #include "export/csv_results.h"
+#include "export/result_rows.h"
 
 namespace py = pybind11;
 
@@ -55,13 +57,89 @@ bool any_present(const std::vector<const Row*>& rows, float Row::*field) {
   return rows.empty();
 }
 
+// Which of a frame's columns it has, as bits: the rest it always has.
+enum LayoutBits : unsigned {
+  kQuantity = 1,     // every row's frame: the quantity of each
+  kLabels = 2,       // the name and the unit (the inputs; every row's frame)
+  kTime = 4,         // the reals that some of its rows have
+  kCoefficient = 8,
+  kK = 16,
+  kLayouts = 32,
+};
+
+// The columns of a frame of one layout, by the CSV's names in its order,
+// each of one kind (an integer, a real, a text) and read from a field of
+// the rows.
+struct Layout {
+  std::vector<const char*> names;
+  std::vector<std::int32_t Row::*> integers;
+  std::vector<float Row::*> reals;
+  std::vector<std::uint32_t Row::*> texts;
+  std::vector<py::ssize_t> integer_places, real_places, text_places;
+};
+
+Layout layout_of(unsigned bits) {
+  Layout l;
+  const auto integer = [&](const char* name, std::int32_t Row::*field) {
+    l.integer_places.push_back(static_cast<py::ssize_t>(l.names.size()));
+    l.names.push_back(name);
+    l.integers.push_back(field);
+  };
+  const auto real = [&](const char* name, float Row::*field) {
+    l.real_places.push_back(static_cast<py::ssize_t>(l.names.size()));
+    l.names.push_back(name);
+    l.reals.push_back(field);
+  };
+  const auto text = [&](const char* name, std::uint32_t Row::*field) {
+    l.text_places.push_back(static_cast<py::ssize_t>(l.names.size()));
+    l.names.push_back(name);
+    l.texts.push_back(field);
+  };
+  integer("job", &Row::job);
+  integer("basin", &Row::basin);
+  text("title", &Row::title);
+  integer("method", &Row::method);
+  if (bits & kQuantity) text("quantity", &Row::quantity);
+  if (bits & kLabels) {
+    text("name", &Row::name);
+    text("unit", &Row::unit);
+  }
+  integer("return_period_years", &Row::return_period_years);
+  integer("step", &Row::step);
+  if (bits & kTime) real("time_h", &Row::time_h);
+  if (bits & kCoefficient) real("coefficient", &Row::coefficient);
+  real("value", &Row::value);
+  if (bits & kK) real("francou_rodier_k", &Row::francou_rodier_k);
+  return l;
+}
+
+// Every layout, made once: a frame's call only picks its own.
+const Layout& layout(unsigned bits) {
+  static const std::array<Layout, kLayouts> all = [] {
+    std::array<Layout, kLayouts> made;
+    for (unsigned b = 0; b < kLayouts; ++b) made[b] = layout_of(b);
+    return made;
+  }();
+  return all[bits];
+}
+
+// The names of a layout's columns and the places of each kind among them:
+// the same for every frame of the layout, which Python keeps.
+py::tuple frame_layout(unsigned bits) {
+  if (bits >= kLayouts) throw py::value_error("no such layout of a frame");
+  const Layout& l = layout(bits);
+  py::tuple names(l.names.size());
+  for (std::size_t k = 0; k < l.names.size(); ++k) names[k] = py::str(l.names[k]);
+  return py::make_tuple(names, py::cast(l.integer_places), py::cast(l.real_places),
+                        py::cast(l.text_places));
+}
+
 // The rows of one quantity ("flood_peak"), or every row (None), as the
-// blocks of a data frame: the names of its columns, by the CSV's names in
-// its order, then one two-dimensional array a kind (integers as int64,
-// reals as float64, texts as str), a column a line, each with the places of
-// its columns among the names.  A quantity's own columns leave out its
-// constant labels (the quantity, and but for the inputs the name and the
-// unit) and the reals that none of its rows has.
+// blocks of a data frame: its layout (frame_layout), then one
+// two-dimensional array a kind (integers as int64, reals as float64, texts
+// as str), a column a line.  A quantity's own frame leaves out its constant
+// labels (the quantity, and but for the inputs the name and the unit) and
+// the reals that none of its rows has.
 py::tuple frame_blocks(const Output& out, std::optional<std::string> quantity) {
   const df::ResultTable& t = out->results;
   std::vector<const Row*> rows;
@@ -76,60 +154,33 @@ py::tuple frame_blocks(const Output& out, std::optional<std::string> quantity) {
     }
     rows.push_back(&r);
   }
-  const bool labels = !quantity || *quantity == "input";
-  std::vector<const char*> names;
-  std::vector<std::int32_t Row::*> integers;
-  std::vector<float Row::*> reals;
-  std::vector<std::uint32_t Row::*> texts;
-  std::vector<py::ssize_t> integer_places, real_places, text_places;
-  const auto integer = [&](const char* name, std::int32_t Row::*field) {
-    integer_places.push_back(static_cast<py::ssize_t>(names.size()));
-    names.push_back(name);
-    integers.push_back(field);
-  };
-  const auto real = [&](const char* name, float Row::*field) {
-    if (quantity && !any_present(rows, field)) return;
-    real_places.push_back(static_cast<py::ssize_t>(names.size()));
-    names.push_back(name);
-    reals.push_back(field);
-  };
-  const auto text = [&](const char* name, std::uint32_t Row::*field) {
-    text_places.push_back(static_cast<py::ssize_t>(names.size()));
-    names.push_back(name);
-    texts.push_back(field);
-  };
-  integer("job", &Row::job);
-  integer("basin", &Row::basin);
-  text("title", &Row::title);
-  integer("method", &Row::method);
-  if (!quantity) text("quantity", &Row::quantity);
-  if (labels) {
-    text("name", &Row::name);
-    text("unit", &Row::unit);
+  unsigned bits = kTime | kCoefficient | kK;
+  if (quantity) {
+    if (!any_present(rows, &Row::time_h)) bits &= ~kTime;
+    if (!any_present(rows, &Row::coefficient)) bits &= ~kCoefficient;
+    if (!any_present(rows, &Row::francou_rodier_k)) bits &= ~kK;
+    if (*quantity == df::kInputQuantity) bits |= kLabels;
+  } else {
+    bits |= kQuantity | kLabels;
   }
-  integer("return_period_years", &Row::return_period_years);
-  integer("step", &Row::step);
-  real("time_h", &Row::time_h);
-  real("coefficient", &Row::coefficient);
-  real("value", &Row::value);
-  real("francou_rodier_k", &Row::francou_rodier_k);
+  const Layout& l = layout(bits);
 
   const auto n = static_cast<py::ssize_t>(rows.size());
-  py::array_t<std::int64_t> integer_block({static_cast<py::ssize_t>(integers.size()), n});
-  py::array_t<double> real_block({static_cast<py::ssize_t>(reals.size()), n});
+  py::array_t<std::int64_t> integer_block({static_cast<py::ssize_t>(l.integers.size()), n});
+  py::array_t<double> real_block({static_cast<py::ssize_t>(l.reals.size()), n});
   std::int64_t* to_integer = integer_block.mutable_data();
   double* to_real = real_block.mutable_data();
-  filled(rows.size() * (integers.size() + reals.size()), [&] {
-    for (const auto field : integers)
+  filled(rows.size() * (l.integers.size() + l.reals.size()), [&] {
+    for (const auto field : l.integers)
       for (const Row* r : rows) *to_integer++ = r->*field;
-    for (const auto field : reals)
+    for (const auto field : l.reals)
       for (const Row* r : rows) *to_real++ = decimal_value(r->*field);
   });
-  const std::vector<py::ssize_t> text_shape{static_cast<py::ssize_t>(texts.size()), n};
+  const std::vector<py::ssize_t> text_shape{static_cast<py::ssize_t>(l.texts.size()), n};
   py::array text_block(py::dtype("object"), text_shape);
   auto** to_text = static_cast<PyObject**>(text_block.mutable_data());
   std::vector<py::object> made(t.texts.size());
-  for (const auto field : texts) {
+  for (const auto field : l.texts) {
     for (const Row* r : rows) {
       py::object& made_text = made[r->*field];
       if (!made_text) {
@@ -143,10 +194,7 @@ py::tuple frame_blocks(const Output& out, std::optional<std::string> quantity) {
       Py_XDECREF(old);
     }
   }
-  py::tuple column_names(names.size());
-  for (std::size_t k = 0; k < names.size(); ++k) column_names[k] = py::str(names[k]);
-  return py::make_tuple(column_names, integer_block, py::cast(integer_places), real_block,
-                        py::cast(real_places), text_block, py::cast(text_places));
+  return py::make_tuple(bits, integer_block, real_block, text_block);
 }
 
 py::bytes csv_bytes(const Output& out) {
@@ -228,6 +276,7 @@ BytesView view_of(const Output& o, const std::string& part) {
 }  // namespace
 
 void bind_run_output(py::module_& m) {
+  m.def("frame_layout", &frame_layout, py::arg("layout"));
   py::class_<df::RunResult, Output>(m, "RunOutput")
       .def_property_readonly("status", [](const Output& o) { return o->status; })
       .def("report", [](const Output& o) { return as_bytes(o->report); })

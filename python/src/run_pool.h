@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "sweeper.h"
+
 // Threads kept from one run_many to the next: each call hands its decks to
 // as many of them as it asks for, while the calling thread watches for a
 // stop from outside (Ctrl-C).  Calls from several Python threads take their
@@ -31,6 +33,9 @@ class RunPool {
   }
 
   std::size_t threads() const { return workers_.size(); }
+
+  // Where the outcomes of the pool's runs are freed.
+  Sweeper& sweeper() { return sweeper_; }
 
   // work(k) for every k below count, on `threads` of the kept threads;
   // the calling thread meanwhile calls watch() every 50 ms.
@@ -95,4 +100,5 @@ class RunPool {
   std::size_t wanted_ = 0, joined_ = 0, active_ = 0, taken_ = 0;
   std::uint64_t batch_ = 0;
   bool stopping_ = false;
+  Sweeper sweeper_;
 };

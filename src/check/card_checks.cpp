@@ -73,7 +73,8 @@ std::string not_read_reason(const CardRecord& card, const FieldRecord* last) {
   if (card.card->free_list())
     return "the free list ends with its last value; the rest of the line is not read";
   if (last->kind == Target::Kind::Text)
-    return "the title is columns 1-80; the rest of the line is not read";
+    return "the title is columns " + std::to_string(card.fields.front().column) + "-" +
+           std::to_string(last->end()) + "; the rest of the line is not read";
   if (card.card->repeats_last() && last->item + 1 == card.fields.size())
     return "not read: the card's values end with " + card.field_name(*last);
   return "text after the last field (" + card.field_name(*last) + ", " + columns(*last) +

@@ -361,8 +361,8 @@ void DeckChecker::check_volume(real DT, real VOL) {
   const std::string vol = shown(VOL.v);
   const bool far = VOL.v < 0.9f || VOL.v > 1.1f;
   if (takes_s_curve(DT)) {
-    std::string m = "DT = " + h(DT) +
-                    " is below 0.5 h: the ordinates handed on to the flood hydrograph are "
+    std::string m = "DT = " + h(DT) + " is below " + shown(kSCurveBelowDT) +
+                    " h: the ordinates handed on to the flood hydrograph are "
                     "S-curve sums of four steps, not the unit hydrograph the report prints";
     if (VOL.v > 1.1f)
       m += ", and hold " + shown(std::round(VOL.v * 100.0) / 100.0) +
@@ -373,7 +373,8 @@ void DeckChecker::check_volume(real DT, real VOL) {
     findings_.at(Severity::Warning, *dt, m + "; use DT = 0.5 or 1.0");
   } else if (far && VOL.v < 1.0f) {
     findings_.at(Severity::Warning, *dt,
-                 "the unit hydrograph is cut after 50 ordinates (50 DT = " +
+                 "the unit hydrograph is cut after " + std::to_string(kUnitOrdinates) + " ordinates (" +
+                     std::to_string(kUnitOrdinates) + " DT = " +
                      h(step_time(kUnitOrdinates, DT)) + "): its volume check is " + vol +
                      " instead of about 1, so the floods lose that share of the rain");
   } else if (far) {
@@ -419,7 +420,8 @@ void DeckChecker::check_time_step(const Run& run, real DT, std::int32_t NS) {
   if (late > 0)
     findings_.at(Severity::Note, *dt,
                  "rainfall steps " + std::to_string(late) + "-" + std::to_string(NRAIN) +
-                     " start after the 50th ordinate (50 DT = " + h(step_time(kUnitOrdinates, DT)) +
+                     " start after the " + std::to_string(kUnitOrdinates) + "th ordinate (" +
+                     std::to_string(kUnitOrdinates) + " DT = " + h(step_time(kUnitOrdinates, DT)) +
                      ") and do not reach the flood hydrograph");
 }
 

@@ -27,6 +27,12 @@ std::string mm(double v) { return shown(v) + " mm"; }
 std::string hours(double v) { return shown(v) + " h"; }
 std::string m3s(double v) { return shown(v) + " m3/s"; }
 
+// The envelopes as the messages write them: "Jennings' envelope, 422 x D^0.475".
+std::string jennings_form(const std::string& D) {
+  return "Jennings' envelope, " + shown(kJenningsDepth) + " x " + D + "^" + shown(kJenningsExponent);
+}
+std::string hack_form() { return shown(kHackLength) + " x AREA^" + shown(kHackExponent); }
+
 // K as the messages give it, to two decimals.
 std::string k_text(float K) { return shown(std::round(K * 100.0) / 100.0); }
 
@@ -109,9 +115,8 @@ void EnvelopeChecks::daily_rain(const CardRecord* j3, std::int32_t years, float 
   if (!f || !beyond(RAIN, P)) return;
   findings_.at(Severity::Warning, *f,
                "RAIN = " + mm(RAIN) + " in a day for the " + std::to_string(years) +
-                   "-year return period is more than the world's greatest point rainfall in "
-                   "24 h (Jennings' envelope, 422 x 24^0.475 = " +
-                   mm(P) +
+                   "-year return period is more than the world's greatest point rainfall in " +
+                   hours(kDay) + " (" + jennings_form(shown(kDay)) + " = " + mm(P) +
                    "): check the value, its decimal point and that it is one day's rain");
 }
 
@@ -152,9 +157,8 @@ void EnvelopeChecks::storm(const Run& run, std::int32_t NRATIO,
                "step " + std::to_string(step) + " of the " + std::to_string(job.IYEAR(period)) +
                    "-year storm holds " + mm(depth(step, period).v) + " of rain in " +
                    hours(TSTEP.v) +
-                   ", more than the world's greatest point rainfall in that time (Jennings' "
-                   "envelope, 422 x D^0.475 = " +
-                   mm(P) + "): check RATIO(" + std::to_string(step) +
+                   ", more than the world's greatest point rainfall in that time (" +
+                   jennings_form("D") + " = " + mm(P) + "): check RATIO(" + std::to_string(step) +
                    ") (% of the daily rainfall per hour, averaged from the start) and TSTEP");
 }
 
@@ -275,8 +279,8 @@ void EnvelopeChecks::check_channel_length(const BasinCards& basin) {
   if (within_factor(ratio)) return;
   const std::optional<Cause> slip = channel_slip(basin);
   std::string m = c->text + " is " + shown(ratio) + " times the main channel length that " +
-                  "Hack's law gives for AREA = " + shown(area->f) + " km2 (1.27 x AREA^0.6 = " +
-                  km(L) + "; channels lie within a factor of 5 of it)";
+                  "Hack's law gives for AREA = " + shown(area->f) + " km2 (" + hack_form() + " = " +
+                  km(L) + "; channels lie within a factor of " + shown(kHackFactor) + " of it)";
   m += slip ? ": " + slip->text
             : ": neither an area in hectares nor a length in metres explains it; check both "
               "units (km2, km)";
@@ -302,9 +306,8 @@ std::optional<EnvelopeChecks::Cause> EnvelopeChecks::short_concentration(
                          "rainfall over it: " +
                          mm(RAIN) + " of the " + std::to_string(years) + "-year return period in " +
                          hours(*TC_) +
-                         " is more than the world's greatest point rainfall in that time "
-                         "(Jennings' envelope, 422 x TC^0.475 = " +
-                         mm(P) + ")",
+                         " is more than the world's greatest point rainfall in that time (" +
+                         jennings_form("TC") + " = " + mm(P) + ")",
                true};
 }
 

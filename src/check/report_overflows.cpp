@@ -36,8 +36,10 @@ std::string all_of(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-// The blocks of the card being computed with are the last ones: a card's
-// serial only grows.
+// The run computes with its cards in their order, so the blocks of the
+// card it computes with are the last ones; only those are looked through (a
+// card come back to after another would get a second block, and a second
+// warning, never a wrong one).
 ReportOverflows::Block& ReportOverflows::block_of(const FieldOverflow& field, long card) {
   for (auto b = blocks_.rbegin(); b != blocks_.rend() && b->card == card; ++b)
     if (b->layout == &field.layout) return *b;

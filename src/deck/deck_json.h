@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,13 +50,15 @@ std::string to_json(const Deck& deck);
 // METHOD, a text beyond kMaxJsonDeckBytes.
 Deck from_json(std::string_view text);
 
-// The JSON position of every value of from_json's deck, by its path, for
-// diagnostics of the cards made from it.
+// Where each value of from_json's deck stands in the text, for diagnostics
+// of the cards made from it: the value by its record's identity and its
+// field (-1: the record's object itself), or a ratio by its address (field
+// 0); the place as byte offsets [begin, end).
 struct JsonPlace {
-  std::string path;
-  long line = 0;
-  std::size_t column = 0;
-  std::size_t last_column = 0;
+  const void* value = nullptr;
+  std::int32_t field = -1;
+  std::size_t begin = 0;
+  std::size_t end = 0;
 };
 Deck from_json(std::string_view text, std::vector<JsonPlace>& places);
 

@@ -105,6 +105,11 @@ class Record {
   // The same values, bit for bit.
   bool operator==(const Record& other) const;
 
+  // Where the record's values are kept: the address moves with the record
+  // (a record moved into a list keeps it), so it names the record for the
+  // places of its values in a JSON text and in its cards.
+  const void* identity() const { return cells_.get(); }
+
  private:
   struct Cell {
     enum class Tag : std::uint8_t { Absent, Int, Real, Text } tag = Tag::Absent;

@@ -130,7 +130,10 @@ Json record_schema(RecordKind kind, std::string description, const std::vector<s
 }
 
 Json storm_schema() {
-  Json s = record_schema(RecordKind::Storm, "the storm cards S1 to S4 of a job of METHOD 1 or 2",
+  // A job of a unit-hydrograph method has a storm: every METHOD but the peak formulas'.
+  Json s = record_schema(RecordKind::Storm,
+                         "the storm cards S1 to S4 of a job of any METHOD but " +
+                             std::to_string(kKajiyama) + " and " + std::to_string(kRational),
                          {"NRATIO"});
   Json item = field_schema(ratio_field());
   s["properties"]["S1_LINES"] = Json{
@@ -191,11 +194,12 @@ Json job_schema() {
                               1, 0);
   p = std::move(ordered);
   s["required"] = Json::array({"return_periods", "METHOD", "basins"});
-  s["allOf"] = Json::array({method_rule(Json{{"const", kAreaRouting}}, "area_routing_basin", true),
-                            method_rule(Json{{"const", kKajiyama}}, "kajiyama_basin", false),
-                            method_rule(Json{{"const", kRational}}, "rational_basin", false),
-                            method_rule(Json{{"not", Json{{"enum", {kAreaRouting, kKajiyama, kRational}}}}},
-                                        "nakayasu_basin", true)});
+  s["allOf"] = Json::array(
+      {method_rule(Json{{"const", kAreaRouting}}, "area_routing_basin", takes_storm(kAreaRouting)),
+       method_rule(Json{{"const", kKajiyama}}, "kajiyama_basin", takes_storm(kKajiyama)),
+       method_rule(Json{{"const", kRational}}, "rational_basin", takes_storm(kRational)),
+       method_rule(Json{{"not", Json{{"enum", {kAreaRouting, kKajiyama, kRational}}}}},
+                   "nakayasu_basin", takes_storm(kNakayasu))});
   return s;
 }
 

@@ -73,33 +73,36 @@ JsonDeckInput::Placed JsonDeckInput::placed(long line, std::size_t column) const
   // The cards are written line by line: the values of a line stand together.
   const auto first = std::lower_bound(written_.begin(), written_.end(), line,
                                       [](const WrittenField& w, long l) { return w.line < l; });
+  const WrittenField* at = nullptr;
   for (auto w = first; w != written_.end() && w->line == line; ++w) {
     if (w->first == 0) {
-      p.path = w->path;
+      at = &*w;
     } else if (column >= w->first && column <= w->last) {
-      p.path = w->path;
+      at = &*w;
       break;
     }
   }
-  const std::hash<std::string_view> hash;
-  if (by_path_.empty() && !places_.empty()) {
-    by_path_.reserve(places_.size());
-    for (const JsonPlace& place : places_) by_path_.emplace_back(hash(place.path), &place);
-    std::sort(by_path_.begin(), by_path_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (!at) return p;
+  p.path = at->path();
+  // The places of a record's values (its ratios for the storm) follow the
+  // place of its object: the records are looked up, then their values.
+  if (!lines_) {
+    for (std::size_t k = 0; k < places_.size(); ++k)
+      if (places_[k].field == -1) records_.emplace_back(places_[k].value, k);
+    std::sort(records_.begin(), records_.end());
+    lines_ = std::make_unique<LineIndex>(text_);
   }
-  std::string_view path = p.path;
-  while (!path.empty()) {
-    const std::size_t h = hash(path);
-    auto found = std::lower_bound(by_path_.begin(), by_path_.end(), h,
-                                  [](const auto& a, std::size_t b) { return a.first < b; });
-    for (; found != by_path_.end() && found->first == h && !p.place; ++found)
-      if (found->second->path == path) p.place = found->second;
-    if (p.place) break;
-    const std::size_t cut = path.find_last_of(".[");
-    if (cut == std::string_view::npos || cut == 0) break;
-    path = path.substr(0, cut);
-  }
+  const auto record = std::lower_bound(records_.begin(), records_.end(),
+                                       std::pair<const void*, std::size_t>(at->record, 0));
+  if (record == records_.end() || record->first != at->record) return p;
+  const JsonPlace* place = &places_[record->second];
+  for (std::size_t k = record->second + 1; k < places_.size() && places_[k].field != -1; ++k)
+    if (places_[k].value == at->value && places_[k].field == at->field) place = &places_[k];
+  const LineIndex::Position where = lines_->position({place->begin, place->end});
+  p.found = true;
+  p.line = where.line;
+  p.column = where.column;
+  p.last_column = where.last_column;
   return p;
 }
 
@@ -109,7 +112,9 @@ void JsonDeckInput::operator()(DeckInput& input) {
   try {
     // The model is let go once its cards are made: a run reads the cards.
     const Deck deck = keep_places_ ? from_json(bytes, places_) : from_json(bytes);
-    // The text is let go before the cards are made: a deck is held once.
+    // The text is let go before the cards are made (a deck is held once),
+    // unless the places in it are asked for.
+    if (keep_places_) text_ = std::move(bytes);
     std::string().swap(bytes);
     cards_ = to_cards(deck, keep_places_ ? &written_ : nullptr);
     translated_ = true;

@@ -4,6 +4,7 @@
 // the run is then the same, byte for byte, as the run of those cards.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "deck/deck_json.h"
+#include "deck/json_line_index.h"
 #include "deck/write_cards.h"
 #include "units/deck_file.h"
 #include "units/units.h"
@@ -39,16 +41,18 @@ class JsonDeckInput {
 
   bool translated() const { return translated_; }
   const std::string& cards() const { return cards_; }
-  const std::vector<JsonPlace>& places() const { return places_; }
   const std::vector<WrittenField>& written() const { return written_; }
 
   // What the cards hold at a line and column: the path of the field whose
   // columns hold the column (else of the record the line is of), and the
-  // JSON place of that value (else of the nearest value that holds it;
-  // null when there is none).
+  // JSON place of that value (else of its record; none when there is
+  // neither).
   struct Placed {
     std::string path;
-    const JsonPlace* place = nullptr;
+    bool found = false;
+    long line = 0;
+    std::size_t column = 0;
+    std::size_t last_column = 0;
   };
   Placed placed(long line, std::size_t column) const;
   // The error of a document that is not a deck, when there was one.
@@ -61,8 +65,11 @@ class JsonDeckInput {
   std::string cards_;
   std::vector<JsonPlace> places_;
   std::vector<WrittenField> written_;
-  // The places by the hash of their paths, made at the first look-up.
-  mutable std::vector<std::pair<std::size_t, const JsonPlace*>> by_path_;
+  // The JSON text, kept with the places; its lines and the places of the
+  // records by their identities, made at the first look-up.
+  std::string text_;
+  mutable std::unique_ptr<LineIndex> lines_;
+  mutable std::vector<std::pair<const void*, std::size_t>> records_;
   std::optional<JsonDeckError> error_;
 };
 

@@ -71,7 +71,7 @@ FieldValue ModelBuilder::value(const ModelField& f, const RawValue& v, const std
 // (the list says it), a free-list item too (it keeps the previous job's).
 void ModelBuilder::fill(Record& r, const RawObject& o, const std::string& path,
                         const std::vector<std::string_view>& counts) {
-  if (places_) place(path, o.at);
+  place(r.identity(), -1, o.at);
   const auto fields = r.fields();
   for (std::size_t k = 0; k < fields.size(); ++k) {
     const ModelField& f = fields[k];
@@ -85,7 +85,7 @@ void ModelBuilder::fill(Record& r, const RawObject& o, const std::string& path,
       continue;
     }
     r.set_at(k, value(f, *v, path));
-    if (places_) place(join(path, f.name), v->at);
+    place(r.identity(), static_cast<std::int32_t>(k), v->at);
   }
 }
 
@@ -126,11 +126,11 @@ DeckStorm ModelBuilder::storm(const RawStorm& raw, const std::string& path) {
     if (auto e = within(path, kFreeListLinesCapacity, s.S1_LINES)) fail(lines->at, e->path, e->message);
   }
   if (!raw.ratio_list.given) fail(raw.o.at, join(path, "RATIO"), "RATIO is missing (card S4)");
-  const std::string rp = join(path, "RATIO");
   const ModelField ratio = ratio_field();
+  s.RATIO.reserve(raw.ratios.size());  // each ratio keeps its address, which names its place
   for (std::size_t k = 0; k < raw.ratios.size(); ++k) {
     s.RATIO.push_back(std::get<float>(value(ratio, raw.ratios[k], path, static_cast<long>(k))));
-    if (places_) place(item(rp, k), raw.ratios[k].at);
+    place(&s.RATIO.back(), 0, raw.ratios[k].at);
   }
   count(s.fields, raw.o, "NRATIO", s.RATIO.size(), 0, path, "RATIO");
   const std::int32_t NRATIO = s.fields.integer("NRATIO");

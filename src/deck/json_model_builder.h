@@ -32,10 +32,8 @@ class ModelBuilder {
   [[noreturn]] void fail(Span at, std::string path, std::string message) const {
     throw JsonFailure{at, std::move(path), std::move(message)};
   }
-  void place(std::string path, Span at) {
-    if (!places_) return;
-    const LineIndex::Position p = lines_.position(at);
-    places_->push_back({std::move(path), p.line, p.column, p.last_column});
+  void place(const void* value, std::int32_t field, Span at) {
+    if (places_) places_->push_back({value, field, at.begin, at.end});
   }
 
   // The value of field f; its path (for an error) is the parent's and the

@@ -54,6 +54,10 @@ std::string fixed_field(const ModelField& f, const FieldValue& v, const std::str
   return text_field_text(text);
 }
 
+std::int32_t field_index(const Record& r, std::string_view name) {
+  return static_cast<std::int32_t>(r.field_named(name) - r.fields().data());
+}
+
 class CardWriter {
  public:
   explicit CardWriter(std::vector<WrittenField>* where) : where_(where) {}
@@ -68,9 +72,11 @@ class CardWriter {
       const std::string t = fixed_field(f, r.at(k), path);
       if (line.size() < f.column - 1) line.resize(f.column - 1, ' ');
       line.replace(f.column - 1, t.size(), t);
-      if (where_) note(f.column, f.column + std::max<std::size_t>(t.size(), 1) - 1, joined(path, f.name));
+      if (where_)
+        note(f.column, f.column + std::max<std::size_t>(t.size(), 1) - 1, path, f.name, -1,
+             r.identity(), static_cast<std::int32_t>(k), r.identity());
     }
-    end_line(line, path);
+    end_line(line, path, r.identity());
   }
 
   void record(const Record& r, const std::string& path) {
@@ -81,7 +87,8 @@ class CardWriter {
   // S1, a free list: an item left absent keeps the previous job's value, so
   // it is left empty (a comma) or cut off by the slash.
   void scs_card(const DeckStorm& s, const std::string& path) {
-    for (std::int32_t k = 1; k < s.S1_LINES; ++k) end_line("", path);
+    const void* storm = s.fields.identity();
+    for (std::int32_t k = 1; k < s.S1_LINES; ++k) end_line("", path, storm);
     const FieldValue& ISCS = s.fields.get("ISCS");
     const FieldValue& CN = s.fields.get("CN");
     const bool has_iscs = !std::holds_alternative<std::monostate>(ISCS);
@@ -89,17 +96,18 @@ class CardWriter {
     std::string line;
     if (has_iscs) {
       line = std::to_string(std::get<std::int32_t>(ISCS));
-      note(1, line.size(), joined(path, "ISCS"));
+      note(1, line.size(), path, "ISCS", -1, storm, field_index(s.fields, "ISCS"), storm);
     }
     if (has_cn) {
       const std::string t = value_text(std::get<float>(CN));
       line += has_iscs ? " " : ",";
-      note(line.size() + 1, line.size() + t.size(), joined(path, "CN"));
+      note(line.size() + 1, line.size() + t.size(), path, "CN", -1, storm,
+           field_index(s.fields, "CN"), storm);
       line += t;
     } else {
       line += has_iscs ? " /" : "/";
     }
-    end_line(line, path);
+    end_line(line, path, storm);
   }
 
   // S4: five ratios a line; one line, not read, when there is none.
@@ -108,35 +116,47 @@ class CardWriter {
     const auto columns = card_columns(card);
     const std::size_t per_line = columns.size();
     std::string line;
-    const std::string p = joined(path, "RATIO");
     for (std::size_t k = 0; k < s.RATIO.size(); ++k) {
       const CardColumns& c = columns[k % per_line];
       const ModelField f{"RATIO", FieldKind::Real, &card, 0, c.column, c.width, c.decimals, false};
       line += fixed_field(f, s.RATIO[k], path, static_cast<long>(k));
-      if (where_) note(c.column, c.column + c.width - 1, p + "[" + std::to_string(k) + "]");
+      if (where_)
+        note(c.column, c.column + c.width - 1, path, "RATIO", static_cast<long>(k), &s.RATIO[k], 0,
+             s.fields.identity());
       if ((k + 1) % per_line == 0 || k + 1 == s.RATIO.size()) {
-        end_line(line, p);
+        end_line(line, path, s.fields.identity(), "RATIO");
         line.clear();
       }
     }
-    if (s.RATIO.empty()) end_line("", p);
+    if (s.RATIO.empty()) end_line("", path, s.fields.identity(), "RATIO");
   }
 
   std::string take() { return std::move(text_); }
 
  private:
-  void note(std::size_t first, std::size_t last, std::string path) {
-    if (where_) where_->push_back({line_ + 1, first, last, std::move(path)});
+  void note(std::size_t first, std::size_t last, const std::string& path, std::string_view name,
+            long index, const void* value, std::int32_t field, const void* record) {
+    if (where_)
+      where_->push_back({line_ + 1, first, last, shared(path), name, index, value, field, record});
   }
-  void end_line(const std::string& line, const std::string& path) {
+  // A line that holds no field is given as its record's (or its list's).
+  void end_line(const std::string& line, const std::string& path, const void* record,
+                std::string_view list = {}) {
     ++line_;
     if (where_ && (where_->empty() || where_->back().line != line_))
-      where_->push_back({line_, 0, 0, path});
+      where_->push_back({line_, 0, 0, shared(path), list, -1, record, -1, record});
     text_ += line;
     text_ += '\n';
   }
 
+  // The path of the record being written, made once for its fields.
+  const std::shared_ptr<const std::string>& shared(const std::string& path) {
+    if (!path_ || *path_ != path) path_ = std::make_shared<const std::string>(path);
+    return path_;
+  }
+
   std::vector<WrittenField>* where_;
+  std::shared_ptr<const std::string> path_;
   std::string text_;
   long line_ = 0;
 };
@@ -170,6 +190,12 @@ void write_job(CardWriter& w, const DeckJob& job, const std::string& path) {
 }
 
 }  // namespace
+
+std::string WrittenField::path() const {
+  std::string p = name.empty() ? *record_path : joined(*record_path, name);
+  if (index >= 0) p += "[" + std::to_string(index) + "]";
+  return p;
+}
 
 std::string to_cards(const Deck& deck, std::vector<WrittenField>* where) {
   if (auto e = deck_disagreement(deck)) throw *e;

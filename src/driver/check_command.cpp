@@ -25,8 +25,7 @@ Diagnostic json_place(const JsonDeckInput& json, const Diagnostic& d) {
   if (const auto& e = json.error())
     return at(e->line, e->column, e->last_column, Severity::Error, e->path, e->message);
   const JsonDeckInput::Placed p = json.placed(d.line, d.first);
-  return p.place ? at(p.place->line, p.place->column, p.place->last_column, d.severity, p.path,
-                      d.message)
+  return p.found ? at(p.line, p.column, p.last_column, d.severity, p.path, d.message)
                  : at(1, 1, 1, d.severity, p.path, d.message);
 }
 

@@ -1,6 +1,9 @@
 #include "driver/options.h"
 
 #include <cctype>
+#include <cstddef>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "driver/option_docs.h"
@@ -105,6 +108,16 @@ bool is_option(const std::string& arg) {
   return arg.starts_with("--") || arg == "-h" || arg == "-v";
 }
 
+// The papers of the table: "fanfold, a4 or letter".
+std::string paper_names() {
+  std::string names;
+  for (std::size_t k = 0; k < std::size(kPapers); ++k) {
+    if (k > 0) names += k + 1 == std::size(kPapers) ? " or " : ", ";
+    names += kPapers[k].name;
+  }
+  return names;
+}
+
 // A paper is named in any case (A4, Letter); it is kept as the table spells
 // it.
 void name_the_paper(Options& o) {
@@ -112,7 +125,7 @@ void name_the_paper(Options& o) {
   std::string lower = o.paper;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (const Paper* paper = find_paper(lower)) o.paper = paper->name;
-  else o.error = "unknown paper " + o.paper + " for --paper (fanfold, a4 or letter)";
+  else o.error = "unknown paper " + o.paper + " for --paper (" + paper_names() + ")";
 }
 
 // What a run leaves unused: names after the report (the classic program

@@ -26,7 +26,7 @@ ResultRow ResultRows::start(std::string_view quantity, std::string_view name,
 }
 
 ResultRow ResultRows::input_row(const InputValue& value) const {
-  ResultRow r = start("input", input_name(value.field->name, value.ordinal), value.field->unit);
+  ResultRow r = start(kInputQuantity, input_name(value.field->name, value.ordinal), value.field->unit);
   r.return_period_years = value.years;
   r.value = value.value;
   return r;

@@ -15,6 +15,9 @@
 
 namespace df {
 
+// The quantity of the rows that hold the deck's own values, its inputs.
+inline constexpr std::string_view kInputQuantity = "input";
+
 struct ResultRow {
   std::int32_t job = 0;
   std::int32_t basin = 0;

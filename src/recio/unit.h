@@ -101,10 +101,13 @@ class CardSource {
   CardPlace last_card_;
 };
 
+// The name the reports give a deck that was given none.
+inline constexpr std::string_view kUnnamedDeck = "deck.dat";
+
 // A deck held in memory, for tests.
 class TextDeck : public CardSource {
  public:
-  TextDeck(std::string text, std::string name = "deck.dat")
+  TextDeck(std::string text, std::string name = std::string(kUnnamedDeck))
       : text_(std::move(text)), name_(std::move(name)) {}
   std::optional<std::string_view> next_line() override;
   RunError end_of_deck() const override;

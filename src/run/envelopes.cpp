@@ -11,12 +11,6 @@ namespace {
 constexpr float kPoleQ = 1.0e6f;
 constexpr float kPoleArea = 1.0e8f;
 
-constexpr float kJenningsDepth = 422.0f;     // mm in the first hour
-constexpr float kJenningsExponent = 0.475f;
-
-constexpr float kHackLength = 1.27f;         // km for 1 km2
-constexpr float kHackExponent = 0.6f;
-
 // A power of a positive value, rounded once.
 float stored(long double value) { return static_cast<float>(value); }
 

@@ -21,6 +21,12 @@ namespace df {
 // The envelope of the world's maximum observed floods.
 inline constexpr float kFrancouRodierEnvelopeK = 6.0f;
 
+// Jennings' and Hack's coefficients (the check's messages quote them).
+inline constexpr float kJenningsDepth = 422.0f;  // mm in the first hour
+inline constexpr float kJenningsExponent = 0.475f;
+inline constexpr float kHackLength = 1.27f;      // km for 1 km2
+inline constexpr float kHackExponent = 0.6f;
+
 // K of a peak Q (m3/s) from a basin of AREA km2:
 // K = 10 x (1 - log(Q / 1e6) / log(AREA / 1e8)).  None where the form is
 // undefined: a peak or an area of zero or less, an area of exactly 1e8 km2

@@ -14,6 +14,7 @@
 
 #include "errors/error.h"
 #include "export/drawing_api.h"
+#include "export/printer_paper.h"
 #include "export/result_table.h"
 #include "session/run_to_end.h"
 #include "units/deck_file.h"
@@ -22,12 +23,12 @@ namespace df {
 
 struct RunRequest {
   std::string cards;                   // the deck, lines ended by LF or CR LF
-  std::string deck_name = "deck.dat";  // the name the error reports give the deck
+  std::string deck_name{kUnnamedDeck};  // the name the error reports give the deck
   std::string report_path;             // the report is also written here, when given
   bool csv = false;                    // the CSV of every result
   bool results = false;                // every result as typed columns
   bool pdf = false;                    // the report as a PDF, on `paper`
-  std::string paper = "fanfold";
+  std::string paper{kPapers[0].name};  // the default paper
   bool charts = false;                 // an SVG chart per basin
   bool chart_frames = false;           // the frame of each chart, drawn or not (chart_frames.h)
   // The drawing module, for the PDF and the charts (export/drawing_loader.h).

@@ -47,7 +47,7 @@ real peak_discharge(real AREA, real TP, real T03) {
   return QP;
 }
 
-bool takes_s_curve(real DT) { return DT < 0.5f; }
+bool takes_s_curve(real DT) { return DT < kSCurveBelowDT; }
 
 void convert_by_s_curve(Ordinates& UH) {
   Hydrograph SC;

@@ -34,6 +34,7 @@ void ordinate_ratios(OrdinateRatios& UR, real DT, real TP, real T03);
 real peak_discharge(real AREA, real TP, real T03);
 
 // Steps shorter than half an hour hand on S-curve differences.
+inline constexpr float kSCurveBelowDT = 0.5f;  // h
 bool takes_s_curve(real DT);
 
 // UH(I) becomes the sum of the four most recent ordinates (the S-curve lagged

@@ -353,6 +353,13 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
        "deck.dat:9:1-5: warning: NRATIO = 12 but the storm has NRAIN = IDUR / TSTEP = 11 steps "
        "(S2, line 8): the rainfall of the last 1 step(s) is printed in the rainfall table and "
        "never reaches a flood hydrograph\n" + kDtOverTstep06},
+      {"IDUR / TSTEP = 12 / 1.0008, 11.99", n1.c_str(), 8, "    0   12    1.0008    0     2.000",
+       "deck.dat:9:1-5: warning: NRATIO = 12 but the storm has NRAIN = IDUR / TSTEP = 11 steps "
+       "(S2, line 8): the rainfall of the last 1 step(s) is printed in the rainfall table and "
+       "never reaches a flood hydrograph\n"
+       "deck.dat:14:21-30: warning: TSTEP = 1.0008 h (S2, line 8) is not a whole multiple of DT "
+       "= 1 h: the rainfall steps start NS = 1 steps of DT (1 h) apart instead of every 1.0008 "
+       "h, so the storm runs at the wrong pace; choose DT = TSTEP or a whole fraction of it\n"},
       {"IDUR / TSTEP = 6 / 0.6", n1.c_str(), 8, "    0    6      0.60    0     2.000",
        "deck.dat:8:11-20: warning: IDUR / TSTEP = 6 / 0.6 gives NRAIN = 9, not 10: 0.6 is held "
        "in binary as a little more and the quotient is cut; use a step such as 0.25, 0.5, 1.0 or "
@@ -460,6 +467,108 @@ TEST(DeckCheck, EveryWarningHoldsItsThreshold) {
       EXPECT_TRUE(std::regex_match(r.out, std::regex(c.expected))) << c.what << "\n" << r.out;
     else
       EXPECT_EQ(r.out, c.expected) << c.what;
+  }
+}
+
+// A value written without its decimal point takes the field's decimals;
+// below the least that each quantity can mean, it looks 100 or 1000 times
+// too small.  Each field at its least, and one last digit below it.
+TEST(DeckCheck, ImpliedDecimalsBelowEachFieldsLeastAreWarnedOf) {
+  const struct {
+    const char* field;
+    const char* deck;
+    int line;
+    const char* at_least;  // the line with the value at its least
+    const char* below;     // and just below
+    const char* at;        // the field's columns: "LINE:FIRST-LAST"
+  } cases[] = {
+      {"J3 RAIN 10 mm", "methods/method3.dat", 3, "    2      1000", "    2       999", "3:6-15"},
+      {"N1 XL 0.5 km", "methods/method1.dat", 14, "       500    48.000     1.000     0.650",
+       "       499    48.000     1.000     0.650", "14:1-10"},
+      {"N1 AREA 0.5 km2", "methods/method1.dat", 14, "    12.500       500     1.000     0.650",
+       "    12.500       499     1.000     0.650", "14:11-20"},
+      {"N1 DT 0.05 h", "methods/method1.dat", 14, "    12.500    48.000        50     0.650",
+       "    12.500    48.000        49     0.650", "14:21-30"},
+      {"N1 C 0.1", "methods/method1.dat", 14, "    12.500    48.000     1.000       100",
+       "    12.500    48.000     1.000        99", "14:31-40"},
+      {"S2 TSTEP 0.1 h", "methods/method1.dat", 8, "    0   12        10    1     2.000",
+       "    0   12         9    1     2.000", "8:11-20"},
+      {"S2 RLOSS 0.1 mm", "methods/method1.dat", 8, "    0   12      1.00    1       100",
+       "    0   12      1.00    1        99", "8:26-35"},
+      {"S4 RATIO 1 %", "methods/method1.dat", 10, "     100   15.00   12.00   10.00    8.50",
+       "      99   15.00   12.00   10.00    8.50", "10:1-8"},
+      {"A1 DT 0.05 h", "methods/method2.dat", 13,
+       "    3         5      6.50      0.70                0.50",
+       "    3         4      6.50      0.70                0.50", "13:6-15"},
+      {"A1 XL 0.5 km", "methods/method2.dat", 13,
+       "    3      0.50        50      0.70                0.50",
+       "    3      0.50        49      0.70                0.50", "13:16-25"},
+      {"A1 COFF 0.1", "methods/method2.dat", 13,
+       "    3      0.50      6.50        10                0.50",
+       "    3      0.50      6.50         9                0.50", "13:26-35"},
+      {"R1 AREA 0.05 km2", "methods/method4.dat", 8, "    3         5      0.80    2",
+       "    3         4      0.80    2", "8:6-15"},
+      {"R1 C 0.1", "methods/method4.dat", 8, "    3      2.50        10    2",
+       "    3      2.50         9    2", "8:16-25"},
+  };
+  const auto warned = [](const std::string& deck, const std::string& at) {
+    for (const std::string& line : lines_of(check(deck).out))
+      if (line.rfind("deck.dat:" + at + ": warning: `", 0) == 0 &&
+          line.find("has no decimal point") != std::string::npos)
+        return true;
+    return false;
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(warned(with_line(example(c.deck), c.line, c.at_least), c.at)) << c.field;
+    EXPECT_TRUE(warned(with_line(example(c.deck), c.line, c.below), c.at)) << c.field;
+  }
+}
+
+// A quantity of a basin or a channel is more than zero: each at a small
+// value and at zero (which may also stop the run; the warning stays).
+TEST(DeckCheck, EachQuantityOfZeroIsWarnedOf) {
+  const struct {
+    const char* field;
+    const char* deck;
+    int line;
+    const char* small;
+    const char* zero;
+    const char* at;  // "LINE:FIRST-LAST: warning: NAME = "
+    const char* what;
+  } cases[] = {
+      {"N1 XL", "methods/method1.dat", 14, "     0.010    48.000     1.000     0.650",
+       "     0.000    48.000     1.000     0.650", "14:1-10: warning: XL = ", "a basin length"},
+      {"N1 AREA", "methods/method1.dat", 14, "    12.500     0.010     1.000     0.650",
+       "    12.500     0.000     1.000     0.650", "14:11-20: warning: AREA = ", "a basin area"},
+      {"K1 XL", "methods/method3.dat", 8, "      0.01      30.0", "       0.0      30.0",
+       "8:1-10: warning: XL = ", "a basin length"},
+      {"K1 AREA", "methods/method3.dat", 8, "      10.0      0.01", "      10.0       0.0",
+       "8:11-20: warning: AREA = ", "a basin area"},
+      {"A2 ZAREA", "methods/method2.dat", 14, "       0.1       2.0      20.0",
+       "       0.0       2.0      20.0", "14:1-10: warning: ZAREA = ", "a zone area"},
+      {"A2 ZLEN", "methods/method2.dat", 14, "       4.0       0.1      20.0",
+       "       4.0       0.0      20.0", "14:11-20: warning: ZLEN = ", "a zone length"},
+      {"A2 ZFALL", "methods/method2.dat", 14, "       4.0       2.0       0.1",
+       "       4.0       2.0       0.0", "14:21-30: warning: ZFALL = ", "a fall over the zone"},
+      {"R1 AREA", "methods/method4.dat", 8, "    3      0.01      0.80    2",
+       "    3      0.00      0.80    2", "8:6-15: warning: AREA = ", "a basin area"},
+      {"R2 DELL", "methods/method4.dat", 9, "      13.0      12.0", "       0.0      12.0",
+       "9:1-10: warning: DELL = ", "a reach length"},
+      {"R2 DELH", "methods/method4.dat", 9, "     800.0       0.1", "     800.0       0.0",
+       "9:11-20: warning: DELH = ", "a fall over the reach"},
+  };
+  // Whether the check warns at the field that the value is not more than 0.
+  const auto warned = [](const std::string& deck, const std::string& at, const std::string& what) {
+    for (const std::string& line : lines_of(check(deck).out))
+      if (line.rfind("deck.dat:" + at, 0) == 0 && line.find(": " + what) != std::string::npos)
+        return true;
+    return false;
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(warned(with_line(example(c.deck), c.line, c.small), c.at, c.what)) << c.field;
+    EXPECT_TRUE(warned(with_line(example(c.deck), c.line, c.zero), c.at + std::string("0"),
+                       c.what + std::string(" of zero")))
+        << c.field;
   }
 }
 

@@ -103,14 +103,21 @@ def test_the_json_name_rule_is_the_programs(name, json):
     (0.6999999, 8, {"decimals": 2}, ".6999999"),
     (7, 3, {"integer": True}, "  7"),
     (-9999, 5, {"integer": True}, "-9999"),
+    (-(2.0 ** 31), 11, {"integer": True}, "-2147483648"),
+    (float("nan"), 10, {"decimals": 2}, None),
 ])
 def test_a_value_is_written_by_the_card_writers_rule(value, width, shape, text):
+    if text is None:
+        with pytest.raises(ValueError):
+            designflood.field_text(value, width, **shape)
+        return
     assert designflood.field_text(value, width, **shape) == text
 
 
 @pytest.mark.parametrize("value, width, shape, error", [
     (100000, 5, {"integer": True}, "100000 does not fit in 5 columns"),
     (2.5, 5, {"integer": True}, "2.5 is not a whole number"),
+    (2.0 ** 31, 12, {"integer": True}, "2147483648 is beyond 32 bits"),
     (1234567.9, 8, {"decimals": 2}, "1234567.9 does not fit in 8 columns"),
     (float("inf"), 10, {}, "a field holds a finite number, not inf"),
     (1.0, 0, {}, "a field has at least one column, not 0"),
@@ -203,3 +210,36 @@ def test_every_form_the_card_reader_takes_comes_back_from_json(path):
             continue
         again = designflood.run(designflood.Deck.from_json(deck.to_json()), raise_errors=False)
         assert (again.status, again.report) == (ran.status, ran.report)
+
+
+def test_the_check_of_json_places_each_diagnostic_on_its_value(tmp_path):
+    # A return period, a free-list item, ratios and a basin field that the
+    # check warns of: each diagnostic names the value's path, and its line
+    # and columns hold that value's JSON text.
+    import json
+    import re
+    import subprocess
+    from conftest import EXE
+    document = json.loads(designflood.read_deck(SAMPLE).to_json())
+    job = document["jobs"][0]
+    job["return_periods"][0]["RAIN"] = -3.0
+    job["storm"].update(ISCS=1, CN=150.0, IPLOT=0)
+    job["storm"]["RATIO"][3] = -5.0
+    job["basins"][0]["DT"] = 0.25
+    text = json.dumps(document, indent=1)
+    (tmp_path / "w.json").write_text(text)
+    out = subprocess.run([EXE, "--check", "w.json"], cwd=tmp_path, capture_output=True,
+                         text=True).stdout
+    lines = text.split("\n")
+    seen = set()
+    for diagnostic in out.splitlines():
+        line, first, last, path = re.match(
+            r"w\.json:(\d+):(\d+)(?:-(\d+))?: \w+: ([^:]+): ", diagnostic).groups()
+        value = document
+        for name, index in re.findall(r"([A-Za-z_0-9]+)(?:\[(\d+)\])?", path):
+            value = value[name] if index == "" else value[name][int(index)]
+        held = lines[int(line) - 1][int(first) - 1:int(last or first)]
+        assert json.loads(held) == value, diagnostic
+        seen.add(path)
+    assert {"jobs[0].return_periods[0].RAIN", "jobs[0].storm.CN", "jobs[0].storm.RATIO[3]",
+            "jobs[0].basins[0].DT"} <= seen

@@ -221,3 +221,13 @@ def test_card_text_with_lone_surrogates_runs_as_its_bytes():
         assert result.ok or isinstance(result.error, (designflood.DeckError,
                                                       designflood.RunError))
         str(result.error or "").encode()
+
+
+def test_a_deck_runs_its_own_bytes_until_a_value_is_set():
+    cards = kajiyama_deck("      10.0      30.0", title="M\xdcNCHEN").encode("latin-1")
+    deck = designflood.Deck(cards)
+    assert deck.card_bytes() is deck.card_bytes() and deck.card_bytes() == cards
+    deck.jobs[0].basins[0].AREA = 40.0
+    assert deck.card_bytes().endswith(b"      10.0      40.0\n")
+    assert b"M\xdcNCHEN" in deck.card_bytes()
+    assert designflood.run(deck).report == designflood.run(deck.card_bytes()).report

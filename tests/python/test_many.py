@@ -96,7 +96,8 @@ def test_a_stop_flag_and_ctrl_c_stop_every_run_and_the_threads_serve_on():
     assert [r.report for r in again] == [designflood.run(sample).report] * 8
 
 
-def _run_in_child(queue):
+def _run_in_child(queue, parents):
+    del parents[:]  # the parent's results, let go in the child
     sample = next(d for d in good_decks() if d.name.endswith("sample.dat"))
     queue.put([r.report for r in designflood.run_many([sample] * 4, threads=4)])
 
@@ -104,10 +105,10 @@ def _run_in_child(queue):
 def test_a_child_made_by_fork_runs_on_threads_of_its_own():
     import multiprocessing
     sample = next(d for d in good_decks() if d.name.endswith("sample.dat"))
-    designflood.run_many([sample] * 4, threads=4)  # the parent's threads are up
+    parents = designflood.run_many([sample] * 4, threads=4)  # the parent's threads are up
     context = multiprocessing.get_context("fork")
     queue = context.Queue()
-    child = context.Process(target=_run_in_child, args=(queue,))
+    child = context.Process(target=_run_in_child, args=(queue, parents))
     child.start()
     reports = queue.get(timeout=60)
     child.join(timeout=60)

@@ -198,6 +198,10 @@ def test_an_export_of_another_kind_or_paper_is_refused(client):
     (2, {"width": 5, "text": "IYEAR", "value": "does not read", "integer": True}, "    2"),
     (150, {"width": 10, "text": "RAIN......", "value": "does not read", "integer": False,
            "decimals": 2}, "    150.00"),
+    # A field as the page sends it, from the explanation: its kind and decimals.
+    (3, {"width": 5, "text": "    2", "value": 2, "kind": "integer", "decimals": 0}, "    3"),
+    (474836.47, {"width": 8, "text": "   18.00", "value": 18, "kind": "real", "decimals": 2},
+     "47483647"),
 ])
 def test_a_value_is_written_so_that_it_reads_back(client, value, field, text):
     answer = post(client, "/api/field-text", {"value": value, "field": {"first": 1, **field}})
@@ -294,6 +298,14 @@ def test_a_deck_goes_to_json_and_back_or_the_page_is_told_why(client, engine):
     refused = post(client, "/api/from-json", {"json": "{\"jobs\": 3}"})
     assert refused.status_code == 400
     assert refused.get_json()["error"].startswith("The JSON deck does not read: ")
+
+
+@pytest.mark.parametrize("name, kind", [("river.json", "json"), ("N.JSON  ", "json"),
+                                        ("deck.dat", "cards"), ("json", "cards"),
+                                        ("river.json.dat", "cards")])
+def test_an_opened_file_is_json_as_the_program_reads_a_deck_of_its_name(client, name, kind):
+    assert post(client, "/api/deck-kind", {"name": name}).get_json() == {"kind": kind}
+    assert post(client, "/api/deck-kind", {}).status_code == 400
 
 
 def fields_of(answer, line):

@@ -47,9 +47,10 @@ export const analysisField = StateField.define({
   },
 });
 
-// A free list (card S1) has no columns: its values stand anywhere on the line.
+// A free list has no columns: its values stand anywhere on the line.  The
+// engine says which lines are one.
 export function isFreeList(entry) {
-  return entry.free === true || (entry.free === undefined && entry.card === 'S1');
+  return entry.free === true;
 }
 
 // The last column a card reads, or 0 for a free list.

@@ -5,11 +5,11 @@
 import uPlot from 'uplot';
 import 'uplot/dist/uPlot.min.css';
 
-const PALETTE = ['#1f77b4', '#d62728', '#2ca02c', '#ff7f0e', '#9467bd', '#8c564b',
-  '#e377c2', '#7f7f7f', '#bcbd22', '#17becf', '#393b79', '#637939'];
+import { page } from './page_state.js';
 
+// The k-th line's colour: the SVG charts' colour of the k-th return period.
 export function colourOf(index) {
-  return PALETTE[index % PALETTE.length];
+  return page.colours[index % page.colours.length];
 }
 
 // A chart drawn in a hidden tab has no width of its own yet: it takes the

@@ -90,15 +90,17 @@ async function writeField(entry, field, typed) {
 
 async function openFile(file) {
   const text = await readFileAsText(file);
-  if (!file.name.toLowerCase().endsWith('.json')) {
-    setDeck(text, file.name);
-    return;
-  }
   try {
+    // A JSON deck by the program's own rule of its name.
+    const { kind } = await post('/api/deck-kind', { name: file.name });
+    if (kind !== 'json') {
+      setDeck(text, file.name);
+      return;
+    }
     const { deck: cards } = await post('/api/from-json', {
       json: new TextDecoder().decode(bytesOfText(text)),
     });
-    setDeck(cards, file.name.replace(/\.json$/i, '.dat'), 'json');
+    setDeck(cards, file.name.replace(/\.[^.]*$/, '') + '.dat', 'json');
   } catch (refused) {
     showMessage(refused.message);
   }
@@ -127,6 +129,7 @@ function saveAsOpened() {
 }
 
 function wire(library) {
+  for (const name of page.papers) $('paper').appendChild(new Option(name, name));
   const select = $('open-library');
   for (const item of library) {
     select.appendChild(new Option(`${item.kind}: ${item.name}`, item.name));
@@ -171,6 +174,9 @@ async function start() {
     const answer = await get('/api/library');
     library = answer.decks;
     page.limit = answer.limits.deck_bytes;
+    page.deckName = answer.engine.deck_name;
+    page.papers = answer.engine.papers;
+    page.colours = answer.engine.colours;
     page.schema = (await get('/api/schema')).schema;
   } catch (refused) {
     showMessage(refused.message);

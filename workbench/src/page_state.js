@@ -3,8 +3,10 @@
 
 export const page = {
   schema: null,
-  limit: 2 * 1024 * 1024,
-  deckName: 'deck.dat',
+  limit: Infinity,  // the server's bound of a deck, from /api/library
+  deckName: '',       // the engine's name of an unnamed deck, from the server
+  papers: [],         // the PDF's papers, the engine's default first
+  colours: ['#000000'],  // the charts' colours of the return periods, the engine's
   openedAs: 'cards',  // or 'json': how Ctrl-S saves it
   unsaved: false,     // changes since it was opened or saved
   view: null,

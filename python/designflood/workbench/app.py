@@ -14,6 +14,7 @@ from flask import Flask, Response, jsonify, request, send_from_directory
 
 from .. import _core
 from .bounded import Bounded
+from ..runs import PAPERS
 from .engine import DECK_NAME
 from .deck_text import DeckRefused, deck_bytes, deck_text
 from .library import load_library, project_root
@@ -23,7 +24,6 @@ from .results import basin_results
 from .sweep import run_sweep, sweep_values, typed_text
 from .web_guards import install_guards
 
-PAPERS = ("fanfold", "a4", "letter")
 BUNDLE_FILES = ("index.html", "workbench.js", "workbench.css", "workbench.js.map",
                 "workbench.css.map")
 
@@ -164,7 +164,9 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
     @app.get("/api/library")
     def library_list():
         return jsonify(decks=decks, limits={"deck_bytes": limits.deck_bytes,
-                                            "sweep_points": limits.sweep_points})
+                                            "sweep_points": limits.sweep_points},
+                       engine={"deck_name": DECK_NAME, "papers": list(PAPERS),
+                               "colours": list(_core.series_colours)})
 
     @app.get("/api/schema")
     def schema():
@@ -190,7 +192,7 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
         return jsonify(report=deck_text(report), report_bytes=len(outcome.report),
                        screen=deck_text(outcome.screen[:limits.shown_report_bytes]),
                        status=outcome.status, error=outcome.error,
-                       basins=basin_results(outcome.csv, limits.shown_basins,
+                       basins=basin_results(outcome.columns, limits.shown_basins,
                                             outcome.frames),
                        shown_basins=limits.shown_basins)
 
@@ -200,7 +202,7 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
         deck = deck_of(data)
         name = deck_name_of(data)
         what = data.get("what")
-        paper = data.get("paper", "fanfold")
+        paper = data.get("paper", PAPERS[0])
         if paper not in PAPERS:
             raise DeckRefused(f"The paper {paper!r} is not one of {', '.join(PAPERS)}.")
         if what == "report":
@@ -231,16 +233,25 @@ def create_app(engine, *, port, limits=DEFAULT_LIMITS, bundle_dir=None, library=
         data = _body()
         return jsonify(json=engine.to_json(deck_of(data), deck_name_of(data)))
 
-    @app.post("/api/from-json")
-    def from_json():
-        text = _body().get("json")
+    def cards_of_json(text):
         if not isinstance(text, str) or len(text) > limits.request_bytes:
             raise DeckRefused("The request holds no JSON deck.")
         try:
-            deck = engine.from_json(text)
+            return deck_text(engine.from_json(text))
         except (ValueError, KeyError, json.JSONDecodeError, RuntimeError) as bad:
             raise DeckRefused(f"The JSON deck does not read: {bad}") from None
-        return jsonify(deck=deck_text(deck))
+
+    @app.post("/api/from-json")
+    def from_json():
+        return jsonify(deck=cards_of_json(_body().get("json")))
+
+    @app.post("/api/deck-kind")
+    def deck_kind():
+        """Whether the program reads a file of this name as a JSON deck or as cards."""
+        name = _body().get("name")
+        if not isinstance(name, str):
+            raise DeckRefused("The request names no file.")
+        return jsonify(kind="json" if _core.is_json_deck_name(name) else "cards")
 
     @app.post("/api/field-text")
     def value_in_field():

@@ -9,8 +9,8 @@ in memory.
 import json
 from dataclasses import dataclass, field
 
-# The name the reports give a deck the page did not name.
-DECK_NAME = "deck.dat"
+from ..deck import DECK_NAME
+from ..runs import PAPERS
 
 
 class NotBuilt(Exception):
@@ -31,6 +31,7 @@ class Outcome:
     csv: bytes = b""
     exports: dict = field(default_factory=dict)
     frames: list = field(default_factory=list)  # each chart's frame (frames=True)
+    columns: dict = field(default_factory=dict)  # every result, by the CSV's column names
 
 
 class LibraryEngine:
@@ -53,7 +54,7 @@ class LibraryEngine:
         run, as the JSON text the page reads (bytes)."""
         return self._df._core.analyse(deck, name)
 
-    def run(self, deck, *, name=DECK_NAME, pdf=False, paper="fanfold", charts=False,
+    def run(self, deck, *, name=DECK_NAME, pdf=False, paper=PAPERS[0], charts=False,
             frames=False, stop=None):
         """One run; with `frames`, the frame of each basin's chart as the SVG
         charts draw it (its time axis's end, its ticks, its colours), computed
@@ -83,7 +84,7 @@ class LibraryEngine:
             exports["charts"] = dict(result.charts)
         error = result.stderr.decode("latin-1") if result.stderr else ""
         return Outcome(result.report, result.screen, result.status, error,
-                       result.csv_bytes() or b"", exports)
+                       result.csv_bytes() or b"", exports, columns=result.columns(None))
 
     def schema(self):
         """The JSON Schema of a deck: the package's, or the project's file of it."""

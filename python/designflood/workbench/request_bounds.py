@@ -4,6 +4,7 @@ reason, before any work is done for it."""
 
 from flask import request
 
+from .. import _core
 from .deck_text import DeckRefused
 
 # The page's requests nest three levels deep (a sweep's field in its body);
@@ -69,8 +70,8 @@ def check_column(first, deck_bytes):
         raise DeckRefused(f"Column {first} is not a column of a deck's line (1 to {deck_bytes:,}).")
 
 
-# The largest magnitude a card's real (single precision) holds.
-LARGEST_REAL = 3.4028234663852886e38
+# The largest magnitude a card's real holds, as the engine stores it.
+LARGEST_REAL = _core.largest_real
 
 
 def check_real(value, name):

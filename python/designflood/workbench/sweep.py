@@ -4,6 +4,7 @@ and the peak of every basin and return period against it."""
 import time
 
 from .. import _core
+from ..deck import DECK_NAME
 from .results import basin_results
 
 
@@ -62,7 +63,7 @@ def _gather(runs):
             for (job, basin, title, label), points in lines.items()]
 
 
-def run_sweep(engine, deck, where, values, seconds, name="deck.dat", stop=None):
+def run_sweep(engine, deck, where, values, seconds, name=DECK_NAME, stop=None):
     """Every value of `values` written into the field `where` and run; stops at
     `seconds`, or when `stop` (a StopFlag) is set."""
     deadline = time.monotonic() + seconds
@@ -84,5 +85,5 @@ def run_sweep(engine, deck, where, values, seconds, name="deck.dat", stop=None):
         if outcome.status != 0:
             stops.append({"value": value, "error": outcome.error.strip()})
             continue
-        runs.append((value, _peak_lines(basin_results(outcome.csv))))
+        runs.append((value, _peak_lines(basin_results(outcome.columns))))
     return {"lines": _gather(runs), "runs": len(runs), "stops": stops, "message": message}

@@ -86,7 +86,7 @@ std::vector<std::string> other_texts(const Digits& d, int decimals) {
     out.push_back(sign(d) + d.digits.substr(0, k) + "." + d.digits.substr(k) +
                   power_text(d.point - k));
   const int zeros = d.point - d.count() + decimals;
-  if (zeros >= 0) out.push_back(sign(d) + d.digits + std::string(zeros, '0'));
+  if (zeros > 0) out.push_back(sign(d) + d.digits + std::string(zeros, '0'));
   out.push_back(sign(d) + d.digits + power_text(zeros));
   std::stable_sort(out.begin(), out.end(),
                    [](const std::string& a, const std::string& b) { return a.size() < b.size(); });

@@ -68,14 +68,6 @@ std::string read_whole_deck(DeckInput& input, std::size_t limit) {
   return bytes;
 }
 
-namespace {
-
-bool before(const JsonPlace& a, const JsonPlace& b) {
-  return std::less<const void*>()(a.value, b.value) || (a.value == b.value && a.field < b.field);
-}
-
-}  // namespace
-
 JsonDeckInput::Placed JsonDeckInput::placed(long line, std::size_t column) const {
   Placed p;
   // The cards are written line by line: the values of a line stand together.
@@ -91,22 +83,26 @@ JsonDeckInput::Placed JsonDeckInput::placed(long line, std::size_t column) const
     }
   }
   if (!at) return p;
-  p.path = at->path;
-  if (!sorted_) {
-    std::sort(places_.begin(), places_.end(), before);
+  p.path = at->path();
+  // The places of a record's values (its ratios for the storm) follow the
+  // place of its object: the records are looked up, then their values.
+  if (!lines_) {
+    for (std::size_t k = 0; k < places_.size(); ++k)
+      if (places_[k].field == -1) records_.emplace_back(places_[k].value, k);
+    std::sort(records_.begin(), records_.end());
     lines_ = std::make_unique<LineIndex>(text_);
-    sorted_ = true;
   }
-  for (const JsonPlace& key : {JsonPlace{at->value, at->field}, JsonPlace{at->record, -1}}) {
-    const auto found = std::lower_bound(places_.begin(), places_.end(), key, before);
-    if (found == places_.end() || found->value != key.value || found->field != key.field) continue;
-    const LineIndex::Position where = lines_->position({found->begin, found->end});
-    p.found = true;
-    p.line = where.line;
-    p.column = where.column;
-    p.last_column = where.last_column;
-    break;
-  }
+  const auto record = std::lower_bound(records_.begin(), records_.end(),
+                                       std::pair<const void*, std::size_t>(at->record, 0));
+  if (record == records_.end() || record->first != at->record) return p;
+  const JsonPlace* place = &places_[record->second];
+  for (std::size_t k = record->second + 1; k < places_.size() && places_[k].field != -1; ++k)
+    if (places_[k].value == at->value && places_[k].field == at->field) place = &places_[k];
+  const LineIndex::Position where = lines_->position({place->begin, place->end});
+  p.found = true;
+  p.line = where.line;
+  p.column = where.column;
+  p.last_column = where.last_column;
   return p;
 }
 

@@ -63,13 +63,13 @@ class JsonDeckInput {
   bool keep_places_;
   bool translated_ = false;
   std::string cards_;
-  mutable std::vector<JsonPlace> places_;  // sorted at the first look-up
+  std::vector<JsonPlace> places_;
   std::vector<WrittenField> written_;
-  // The JSON text, kept with the places; its lines and the places in the
-  // order of their values, made at the first look-up.
+  // The JSON text, kept with the places; its lines and the places of the
+  // records by their identities, made at the first look-up.
   std::string text_;
   mutable std::unique_ptr<LineIndex> lines_;
-  mutable bool sorted_ = false;
+  mutable std::vector<std::pair<const void*, std::size_t>> records_;
   std::optional<JsonDeckError> error_;
 };
 

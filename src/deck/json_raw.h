@@ -74,7 +74,6 @@ struct RawDeck {
   RawObject o;
   RawList jobs_list;
   RawJob job;
-  std::size_t jobs = 0;
 };
 
 // An error at its place in the text, with the path of the value.

@@ -171,7 +171,6 @@ bool ShapeHandler::entry_of_list(JsonFrame& list, JsonType type, Span at) {
   switch (list.level) {
     case JsonLevel::Jobs: {
       RawDeck* deck = static_cast<RawDeck*>(list.target);
-      deck->job = RawJob{};
       deck->job.o.at = at;
       push(JsonLevel::Job, path, &deck->job);
       return true;
@@ -258,7 +257,6 @@ bool ShapeHandler::pop() {
   if (frames_.back().level == JsonLevel::Job) {
     job_read_(deck_.job, frames_.back().path);
     deck_.job = RawJob{};
-    ++deck_.jobs;
   }
   frames_.pop_back();
   return true;

@@ -73,7 +73,7 @@ class CardWriter {
       if (line.size() < f.column - 1) line.resize(f.column - 1, ' ');
       line.replace(f.column - 1, t.size(), t);
       if (where_)
-        note(f.column, f.column + std::max<std::size_t>(t.size(), 1) - 1, joined(path, f.name),
+        note(f.column, f.column + std::max<std::size_t>(t.size(), 1) - 1, path, f.name, -1,
              r.identity(), static_cast<std::int32_t>(k), r.identity());
     }
     end_line(line, path, r.identity());
@@ -96,12 +96,12 @@ class CardWriter {
     std::string line;
     if (has_iscs) {
       line = std::to_string(std::get<std::int32_t>(ISCS));
-      note(1, line.size(), joined(path, "ISCS"), storm, field_index(s.fields, "ISCS"), storm);
+      note(1, line.size(), path, "ISCS", -1, storm, field_index(s.fields, "ISCS"), storm);
     }
     if (has_cn) {
       const std::string t = value_text(std::get<float>(CN));
       line += has_iscs ? " " : ",";
-      note(line.size() + 1, line.size() + t.size(), joined(path, "CN"), storm,
+      note(line.size() + 1, line.size() + t.size(), path, "CN", -1, storm,
            field_index(s.fields, "CN"), storm);
       line += t;
     } else {
@@ -116,39 +116,47 @@ class CardWriter {
     const auto columns = card_columns(card);
     const std::size_t per_line = columns.size();
     std::string line;
-    const std::string p = joined(path, "RATIO");
     for (std::size_t k = 0; k < s.RATIO.size(); ++k) {
       const CardColumns& c = columns[k % per_line];
       const ModelField f{"RATIO", FieldKind::Real, &card, 0, c.column, c.width, c.decimals, false};
       line += fixed_field(f, s.RATIO[k], path, static_cast<long>(k));
       if (where_)
-        note(c.column, c.column + c.width - 1, p + "[" + std::to_string(k) + "]", &s.RATIO[k], 0,
+        note(c.column, c.column + c.width - 1, path, "RATIO", static_cast<long>(k), &s.RATIO[k], 0,
              s.fields.identity());
       if ((k + 1) % per_line == 0 || k + 1 == s.RATIO.size()) {
-        end_line(line, p, s.fields.identity());
+        end_line(line, path, s.fields.identity(), "RATIO");
         line.clear();
       }
     }
-    if (s.RATIO.empty()) end_line("", p, s.fields.identity());
+    if (s.RATIO.empty()) end_line("", path, s.fields.identity(), "RATIO");
   }
 
   std::string take() { return std::move(text_); }
 
  private:
-  void note(std::size_t first, std::size_t last, std::string path, const void* value,
-            std::int32_t field, const void* record) {
-    if (where_) where_->push_back({line_ + 1, first, last, std::move(path), value, field, record});
+  void note(std::size_t first, std::size_t last, const std::string& path, std::string_view name,
+            long index, const void* value, std::int32_t field, const void* record) {
+    if (where_)
+      where_->push_back({line_ + 1, first, last, shared(path), name, index, value, field, record});
   }
-  // A line that holds no field is given as its record's.
-  void end_line(const std::string& line, const std::string& path, const void* record) {
+  // A line that holds no field is given as its record's (or its list's).
+  void end_line(const std::string& line, const std::string& path, const void* record,
+                std::string_view list = {}) {
     ++line_;
     if (where_ && (where_->empty() || where_->back().line != line_))
-      where_->push_back({line_, 0, 0, path, record, -1, record});
+      where_->push_back({line_, 0, 0, shared(path), list, -1, record, -1, record});
     text_ += line;
     text_ += '\n';
   }
 
+  // The path of the record being written, made once for its fields.
+  const std::shared_ptr<const std::string>& shared(const std::string& path) {
+    if (!path_ || *path_ != path) path_ = std::make_shared<const std::string>(path);
+    return path_;
+  }
+
   std::vector<WrittenField>* where_;
+  std::shared_ptr<const std::string> path_;
   std::string text_;
   long line_ = 0;
 };
@@ -182,6 +190,12 @@ void write_job(CardWriter& w, const DeckJob& job, const std::string& path) {
 }
 
 }  // namespace
+
+std::string WrittenField::path() const {
+  std::string p = name.empty() ? *record_path : joined(*record_path, name);
+  if (index >= 0) p += "[" + std::to_string(index) + "]";
+  return p;
+}
 
 std::string to_cards(const Deck& deck, std::vector<WrittenField>* where) {
   if (auto e = deck_disagreement(deck)) throw *e;

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,13 @@ struct WrittenField {
   long line = 0;
   std::size_t first = 0;
   std::size_t last = 0;
-  std::string path;  // jobs[0].basins[1].AREA
+  // The path, in parts (a record's path is made once for all its fields):
+  // the record's, the field's name (RATIO for a ratio; none for the record
+  // itself) and a ratio's index.
+  std::shared_ptr<const std::string> record_path;
+  std::string_view name;
+  long index = -1;
+  std::string path() const;  // jobs[0].basins[1].AREA, jobs[0].storm.RATIO[3]
   // The value as JsonPlace names it (a field of a record, a ratio), and the
   // record it belongs to.
   const void* value = nullptr;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "deck/deck_model.h"
+#include "deck/write_cards.h"
 
 namespace df {
 namespace {
@@ -148,6 +150,15 @@ TEST(DeckModel, PartsThatDisagreeAreNamed) {
       {"a field missing",
        [](Deck& d) { d.jobs[0].basins[0].fields = Record(RecordKind::Kajiyama); },
        "jobs[0].basins[0].TITLE", "the field is missing"},
+      {"zones beside METHOD 3",
+       [](Deck& d) { d.jobs[0].basins[0].zones.emplace_back(RecordKind::Zone); },
+       "jobs[0].basins[0].zones", "only a basin of METHOD 2 has zones"},
+      {"reaches beside METHOD 3",
+       [](Deck& d) { d.jobs[0].basins[0].reaches.emplace_back(RecordKind::Reach); },
+       "jobs[0].basins[0].reaches", "only a basin of METHOD 4 has reaches"},
+      {"a second basin NBASIN does not count",
+       [](Deck& d) { d.jobs[0].basins.push_back(d.jobs[0].basins[0]); }, "jobs[0].basins",
+       "2 entries, but NBASIN = 1 asks for 1"},
   };
   for (const auto& c : cases) {
     Deck d = one_kajiyama_basin();
@@ -278,6 +289,53 @@ TEST(DeckModel, ARecordKeepsItsValuesBitForBit) {
   EXPECT_EQ(absent, Record(RecordKind::Storm));
 }
 
+// What no text of its columns holds is refused by the card writer, by its
+// path and the field's columns; what they hold is written.
+TEST(DeckModel, TheCardWriterRefusesWhatItsColumnsCannotHold) {
+  const std::string long_title(81, 'N');
+  const struct {
+    bool storm;  // on the deck of a storm (three ratios), else of a Kajiyama basin
+    std::function<void(Deck&)> change;
+    const char* path;  // nullptr: written
+    std::string message;
+  } cases[] = {
+      {false, [](Deck& d) { d.jobs[0].basins[0].fields.set("XL", -1.2345679e-30f); },
+       "jobs[0].basins[0].XL",
+       "XL = -1.2345679E-30 cannot be written in the 10 columns of XL on card K1 so that it reads "
+       "back the same"},
+      {true, [](Deck& d) { d.jobs[0].storm->RATIO[2] = -0.6999999f; }, "jobs[0].storm.RATIO[2]",
+       "RATIO = -0.6999999 cannot be written in the 8 columns of RATIO on card S4 so that it "
+       "reads back the same"},
+      {true, [](Deck& d) { d.jobs[0].storm->RATIO[2] = 0.6999999f; }, nullptr, ""},
+      {false, [](Deck& d) { d.jobs[0].return_periods[0].set("IYEAR", 123456); },
+       "jobs[0].return_periods[0].IYEAR",
+       "IYEAR = 123456 does not fit the 5 columns of IYEAR on card J3"},
+      {false, [&](Deck& d) { d.jobs[0].basins[0].fields.set("TITLE", long_title); },
+       "jobs[0].basins[0].TITLE",
+       "TITLE = \"" + long_title + "\" is longer than the 80 columns of TITLE on card J5"},
+      {false, [](Deck& d) { d.jobs[0].basins[0].fields.set("TITLE", std::string("A\nB")); },
+       "jobs[0].basins[0].TITLE", "TITLE = \"A\nB\" holds a line end: a card is one line"},
+      {false,
+       [](Deck& d) { d.jobs[0].basins[0].fields.set("TITLE", std::string(79, 'N') + "\r"); },
+       nullptr, ""},
+      // A deck whose parts disagree is not written at all.
+      {false, [](Deck& d) { d.fields.set("NYEAR", 2); }, "jobs[0].return_periods",
+       "1 entries, but NYEAR = 2 asks for 2"},
+  };
+  for (const auto& c : cases) {
+    Deck d = c.storm ? lists_deck(1, 3, 1, 1) : one_kajiyama_basin();
+    c.change(d);
+    try {
+      to_cards(d);
+      EXPECT_FALSE(c.path) << c.path << " was written";
+    } catch (const DeckError& e) {
+      ASSERT_TRUE(c.path) << e.path << ": " << e.message;
+      EXPECT_EQ(e.path, c.path);
+      EXPECT_EQ(e.message, c.message);
+    }
+  }
+}
+
 TEST(DeckModel, CountsFollowTheLists) {
   Deck d = one_kajiyama_basin();
   d.jobs[0].basins.push_back(d.jobs[0].basins[0]);
@@ -291,6 +349,15 @@ TEST(DeckModel, CountsFollowTheLists) {
   one.jobs[0].fields.set("NBASIN", 0);
   count_from_lists(one);
   EXPECT_EQ(one.jobs[0].fields.integer("NBASIN"), 0);
+  // A count not given is the list's length, even where an absent one would
+  // read as a count that agrees.
+  Deck fresh = one_kajiyama_basin();
+  fresh.jobs[0].fields = Record(RecordKind::Job);
+  fresh.jobs[0].fields.set("METHOD", 3);
+  count_from_lists(fresh);
+  EXPECT_TRUE(fresh.jobs[0].fields.has("NBASIN"));
+  EXPECT_EQ(fresh.jobs[0].fields.integer("NBASIN"), 1);
+  EXPECT_FALSE(deck_disagreement(fresh));
 }
 
 }  // namespace

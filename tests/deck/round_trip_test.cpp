@@ -135,6 +135,10 @@ TEST(RoundTrip, EveryFormTheCardReaderTakes) {
        "\"XL\": 12.5"},                                               // integer digits
       {deck_of("   18.00   14.00", "KA\rWA", n1), "\"KA\\rWA\""},       // a lone CR
       {deck_of("   18.00   14.00", "KAWA\r\r", n1), "\"KAWA\\r\""},     // a CR before the line end
+      // No ratio (its card S4 still takes a line), S1 leaving both its items.
+      {"    1\n    1\n   10    230.00\n    1    1\n/\n    0   12      1.00    0     2.000\n"
+       "    0\n\nKAWA\n" + n1 + "\n    0\n",
+       "\"RATIO\": []"},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(expect_round_trip(c.deck)) << c.deck;
@@ -148,6 +152,7 @@ TEST(RoundTrip, EveryFormTheCardReaderTakes) {
 TEST(RoundTrip, DecksThatStopInAFormula) {
   for (const std::string& deck :
        {nakayasu_deck(std::string(150, '\n') + "1 0\n"),  // S1 past many blank lines
+
         nakayasu_deck("1 0\n"), nakayasu_deck("0 0\n", "    12.500    48.000     1.000    1.E+38\n"),
         nakayasu_deck("\n0 0\n", "    12.500    48.000     1.000    1.E+38\n")}) {
     const ProgramResult run = run_named(deck, "deck.dat");

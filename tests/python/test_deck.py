@@ -103,14 +103,21 @@ def test_the_json_name_rule_is_the_programs(name, json):
     (0.6999999, 8, {"decimals": 2}, ".6999999"),
     (7, 3, {"integer": True}, "  7"),
     (-9999, 5, {"integer": True}, "-9999"),
+    (-(2.0 ** 31), 11, {"integer": True}, "-2147483648"),
+    (float("nan"), 10, {"decimals": 2}, None),
 ])
 def test_a_value_is_written_by_the_card_writers_rule(value, width, shape, text):
+    if text is None:
+        with pytest.raises(ValueError):
+            designflood.field_text(value, width, **shape)
+        return
     assert designflood.field_text(value, width, **shape) == text
 
 
 @pytest.mark.parametrize("value, width, shape, error", [
     (100000, 5, {"integer": True}, "100000 does not fit in 5 columns"),
     (2.5, 5, {"integer": True}, "2.5 is not a whole number"),
+    (2.0 ** 31, 12, {"integer": True}, "2147483648 is beyond 32 bits"),
     (1234567.9, 8, {"decimals": 2}, "1234567.9 does not fit in 8 columns"),
     (float("inf"), 10, {}, "a field holds a finite number, not inf"),
     (1.0, 0, {}, "a field has at least one column, not 0"),

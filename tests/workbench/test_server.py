@@ -198,6 +198,10 @@ def test_an_export_of_another_kind_or_paper_is_refused(client):
     (2, {"width": 5, "text": "IYEAR", "value": "does not read", "integer": True}, "    2"),
     (150, {"width": 10, "text": "RAIN......", "value": "does not read", "integer": False,
            "decimals": 2}, "    150.00"),
+    # A field as the page sends it, from the explanation: its kind and decimals.
+    (3, {"width": 5, "text": "    2", "value": 2, "kind": "integer", "decimals": 0}, "    3"),
+    (474836.47, {"width": 8, "text": "   18.00", "value": 18, "kind": "real", "decimals": 2},
+     "47483647"),
 ])
 def test_a_value_is_written_so_that_it_reads_back(client, value, field, text):
     answer = post(client, "/api/field-text", {"value": value, "field": {"first": 1, **field}})

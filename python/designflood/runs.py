@@ -12,12 +12,19 @@ PAPERS = tuple(_core.papers)
 # The threads of run_many, kept from call to call (a pool is never
 # destroyed).  A child process made by fork has none of its parent's
 # threads: it makes a pool of its own.
-_POOL = [_core.RunPool()]
+_POOL = [None]  # made at the first run_many
+
+
+def _pool():
+    if _POOL[0] is None:
+        _POOL[0] = _core.RunPool()
+    return _POOL[0]
 
 
 def _new_pool_after_fork():
-    _POOL[0].forsake()  # the parent's results are freed where they are let go
-    _POOL[0] = _core.RunPool()
+    if _POOL[0] is not None:
+        _POOL[0].forsake()  # the parent's results are freed where they are let go
+        _POOL[0] = None
 
 
 if hasattr(os, "register_at_fork"):
@@ -71,7 +78,7 @@ def run_many(decks, threads=None, *, pdf=False, paper=PAPERS[0], charts=False, r
     paths = [os.fspath(p) for p in reports] if reports is not None else []
     if reports is not None and len(paths) != len(given):
         raise ValueError(f"run_many: {len(given)} decks but {len(paths)} report files")
-    outputs, failed = _core.run_many(_POOL[0], given, int(threads),
+    outputs, failed = _core.run_many(_pool(), given, int(threads),
                                      _options(pdf, paper, charts, None), paths, stop)
     out = [Result(output, name, False) for output, (_, name) in zip(outputs, given)]
     for k in failed:

@@ -179,30 +179,32 @@ float EnvelopeChecks::envelope_peak() {
   return *envelope_;
 }
 
-void EnvelopeChecks::peak(std::string what, std::int32_t years, float Q) {
+template <class What>
+void EnvelopeChecks::peak(const What& what, std::int32_t years, float Q) {
   ++peaks_;
-  if (!AREA_) return;
+  if (!AREA_ || !beyond(Q, envelope_peak())) return;
   const KeptFlags kept;
-  const std::optional<float> K = francou_rodier_k(*AREA_, Q);
-  if (K && beyond(Q, envelope_peak()))
-    above_.push_back({std::move(what), years, Q, *K});
+  if (const std::optional<float> K = francou_rodier_k(*AREA_, Q))
+    above_.push_back({what(), years, Q, *K});
 }
 
 void EnvelopeChecks::flood_peak(std::int32_t years, const Hydrograph& QFL) {
   float QMAX = QFL(1).v;
   for (std::int32_t K = 2; K <= kUnitOrdinates; ++K) QMAX = std::max(QMAX, QFL(K).v);
-  peak("the flood peak QMAX of the " + std::to_string(years) + "-year return period", years,
-       QMAX);
+  peak([&] { return "the flood peak QMAX of the " + std::to_string(years) + "-year return period"; },
+       years, QMAX);
 }
 
 void EnvelopeChecks::kajiyama_peak(std::int32_t years, float CK, float Q) {
-  peak("the Kajiyama peak QPK of the " + std::to_string(years) +
-           "-year return period with C = " + shown(CK),
-       years, Q);
+  peak([&] {
+    return "the Kajiyama peak QPK of the " + std::to_string(years) +
+           "-year return period with C = " + shown(CK);
+  }, years, Q);
 }
 
 void EnvelopeChecks::rational_peak(std::int32_t years, float, float Q) {
-  peak("the Rational peak QR of the " + std::to_string(years) + "-year return period", years, Q);
+  peak([&] { return "the Rational peak QR of the " + std::to_string(years) + "-year return period"; },
+       years, Q);
 }
 
 void EnvelopeChecks::basin_ends(const std::vector<CardRecord>& cards, int first) {

@@ -69,7 +69,9 @@ class EnvelopeChecks {
     std::vector<const CardRecord*> repeated;        // A2 or R2
   };
 
-  void peak(std::string what, std::int32_t years, float Q);
+  // `what` names the peak; it is asked only of a peak beyond the envelope.
+  template <class What>
+  void peak(const What& what, std::int32_t years, float Q);
   void check_peaks(const BasinCards& basin);
   std::optional<Cause> channel_slip(const BasinCards& basin) const;
   void check_channel_length(const BasinCards& basin);

@@ -162,7 +162,8 @@ void RecordShape::write_known(Unit& unit, const Layout& layout, Items items) con
       else
         fill_in(record, *field, items.data());
     }
-    if (watch != nullptr) [[unlikely]]
+    // A record with no asterisk anywhere has no field filled with them.
+    if (watch != nullptr && std::memchr(record, '*', r.length) != nullptr) [[unlikely]]
       tell_overflows(*watch, layout, record, static_cast<std::size_t>(&r - records_.data()) + 1,
                      first, field, items.data());
     if (room != nullptr) unit.put_lent_record(r.length);

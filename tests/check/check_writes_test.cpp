@@ -2,7 +2,6 @@
 // whole (a full device, a reader that has gone) ends with status 2 and the
 // reason on standard error, not with the status of the deck's diagnostics.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <functional>
@@ -10,24 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "broken_outputs.h"
 #include "check_support.h"
 #include "program.h"
 
 namespace df::test {
 namespace {
-
-// Standard output on the full device.
-void to_a_full_device() {
-  const int fd = ::open("/dev/full", O_WRONLY);
-  if (fd < 0 || ::dup2(fd, 1) < 0) _exit(120);
-}
-
-// Standard output on a pipe whose reader has gone.
-void to_a_closed_pipe() {
-  int fds[2];
-  if (::pipe(fds) != 0 || ::dup2(fds[1], 1) < 0) _exit(120);
-  ::close(fds[0]);
-}
 
 struct WriteCase {
   const char* name;

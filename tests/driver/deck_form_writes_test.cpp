@@ -3,38 +3,18 @@
 // gone, a file-size limit) ends with status 2 and one line naming the
 // output and the reason, never with status 0 over a form cut short.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <functional>
 #include <ostream>
 #include <string>
 
+#include "broken_outputs.h"
 #include "example_decks.h"
 #include "program.h"
 
 namespace df::test {
 namespace {
-
-void to_a_full_device() {
-  const int fd = ::open("/dev/full", O_WRONLY);
-  if (fd < 0 || ::dup2(fd, 1) < 0) _exit(120);
-}
-
-void to_a_closed_pipe() {
-  int fds[2];
-  if (::pipe(fds) != 0 || ::dup2(fds[1], 1) < 0) _exit(120);
-  ::close(fds[0]);
-}
-
-// Standard output on a file held to 100 bytes (the run's folder is the
-// working folder of the child).
-void to_a_limited_file() {
-  const int fd = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const rlimit limit{100, 100};
-  if (fd < 0 || ::dup2(fd, 1) < 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(120);
-}
 
 // A deck far larger than a pipe holds, so that the reader's absence shows.
 std::string long_deck() {

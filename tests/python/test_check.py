@@ -84,3 +84,31 @@ def test_explain_gives_each_line_its_card_and_fields():
     assert n1.fields[1].text == "    48.000"
     assert [d.severity for d in n1.diagnostics] == ["warning"]
     assert lines[0].card == "J1" and lines[0].fields[0].value == 1
+
+
+def test_explain_gives_each_field_the_line_kind_and_decimals_its_layout_reads():
+    lines = designflood.explain(short_step_deck())
+    # S2 is 2I5,F10.2,I5,F10.3; S4 is 5F8.2, its twelve ratios five a line.
+    assert [(f.first_column, f.width, f.kind, f.decimals) for f in lines[7].fields] == [
+        (1, 5, "integer", 0), (6, 5, "integer", 0), (11, 10, "real", 2), (21, 5, "integer", 0),
+        (26, 10, "real", 3)]
+    for line, ratios in ((10, range(1, 6)), (11, range(6, 11)), (12, range(11, 13))):
+        assert [(f.name, f.first_column, f.kind, f.decimals) for f in lines[line - 1].fields] == [
+            (f"RATIO({k})", 1 + 8 * j, "real", 2) for j, k in enumerate(ratios)]
+    assert [ln.line for ln in lines if ln.free_list] == [7]  # S1: ISCS and CN anywhere
+    # Each line has the diagnostics at that line, and no other.
+    said = designflood.check(short_step_deck())
+    for ln in lines:
+        assert ln.diagnostics == [d for d in said if d.line == ln.line]
+    assert {ln.line for ln in lines if ln.diagnostics} == {d.line for d in said} != set()
+
+
+@pytest.mark.parametrize("place, card", [(6, "S1"), (15, None)], ids=["before S1", "at the end"])
+def test_explain_gives_every_line_of_a_stretch_of_blank_lines(place, card):
+    lines = METHOD1.read_text().split("\n")
+    lines[place:place] = ["", "   ", ""]
+    deck = "\n".join(lines)
+    explained = designflood.explain(deck)
+    assert [ln.line for ln in explained] == list(range(1, deck.count("\n") + 1))
+    for blank in explained[place:place + 3]:
+        assert (blank.card, blank.fields) == (card, [])

@@ -105,6 +105,8 @@ def test_the_json_name_rule_is_the_programs(name, json):
     (-9999, 5, {"integer": True}, "-9999"),
     (-(2.0 ** 31), 11, {"integer": True}, "-2147483648"),
     (float("nan"), 10, {"decimals": 2}, None),
+    (-2**31, 11, {"integer": True}, "-2147483648"),
+    (2**31 - 1, 10, {"integer": True}, "2147483647"),
 ])
 def test_a_value_is_written_by_the_card_writers_rule(value, width, shape, text):
     if text is None:
@@ -121,6 +123,8 @@ def test_a_value_is_written_by_the_card_writers_rule(value, width, shape, text):
     (1234567.9, 8, {"decimals": 2}, "1234567.9 does not fit in 8 columns"),
     (float("inf"), 10, {}, "a field holds a finite number, not inf"),
     (1.0, 0, {}, "a field has at least one column, not 0"),
+    (2**31, 11, {"integer": True}, "2147483648 is beyond 32 bits"),
+    (-2**31 - 256, 11, {"integer": True}, "-2147483904 is beyond 32 bits"),
 ])
 def test_a_value_that_cannot_be_written_raises(value, width, shape, error):
     with pytest.raises(ValueError, match=f"^{error}$"):
@@ -138,6 +142,15 @@ def test_a_json_text_that_is_no_deck_says_where():
         designflood.Deck.from_json('{"format": "designflood-deck/1",\n "jobs": 3}')
     e = caught.value
     assert e.line >= 1 and e.column >= 1 and e.message
+    assert e.path and str(e) == f"line {e.line}, column {e.column}: {e.path}: {e.message}"
+
+
+def test_a_model_that_has_no_cards_says_where():
+    deck = designflood.read_deck(next(p for p in EXAMPLE_DECKS if p.name == "sample.dat"))
+    deck.jobs[0].NBASIN = len(deck.jobs[0].basins) + 1
+    for write in (deck.to_cards, deck.to_json):
+        with pytest.raises(ValueError, match=r"^jobs\[0\]\.basins: .*NBASIN"):
+            write()
 
 
 def test_a_deck_that_does_not_read_has_no_model_but_runs():

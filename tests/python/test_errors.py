@@ -80,6 +80,20 @@ def test_a_computation_that_fails_is_a_run_error_of_its_basin(card, number, mess
     assert not isinstance(e, designflood.DeckError)
 
 
+# An error names its job and basin, and the basin's title where it has one.
+@pytest.mark.parametrize("deck, summary", [
+    ("    x\n", 'F6101: READ: invalid integer "x" in line 1, columns 1-5'),
+    (kajiyama_deck("       0.0      30.0", title=""),
+     "M6103: MATH: floating-point error: divide by 0 (job 1, basin 1)"),
+    (kajiyama_deck("       0.0      30.0"),
+     "M6103: MATH: floating-point error: divide by 0 (job 1, basin 1 'TEST BASIN')"),
+])
+def test_an_error_says_what_stopped_and_where(deck, summary):
+    with pytest.raises(designflood.Error) as caught:
+        designflood.run(deck)
+    assert str(caught.value) == summary
+
+
 def test_without_raising_the_result_holds_the_error():
     result = designflood.run(kajiyama_deck("       0.0      30.0"), raise_errors=False)
     assert result.status == 131 and not result.ok

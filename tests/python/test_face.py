@@ -91,6 +91,11 @@ BAD_VALUES = [
     ("job", "METHOD", "1", TypeError),
     ("job", "METHOD", b"1", TypeError),
     ("job", "METHOD", 1.0, TypeError),
+    ("job", "METHOD", True, TypeError),
+    ("job", "METHOD", numpy.bool_(False), TypeError),
+    ("storm", "ISCS", 2**31, ValueError),       # S1 is a free list: no columns bound it
+    ("storm", "ISCS", -2**31 - 1, ValueError),
+    ("storm", "CN", 3.5e38, ValueError),
     ("storm", "RATIO", "123456789012", TypeError),
     ("storm", "RATIO", b"\x01\x02", TypeError),
     ("storm", "RATIO", [1.0, "2"], TypeError),
@@ -110,6 +115,49 @@ def test_a_value_not_of_the_fields_kind_is_refused_naming_the_field(where, field
         setattr(record, field, value)
     assert field in str(caught.value)
     assert deck.to_cards() == before
+
+
+def test_a_free_list_field_takes_every_value_of_its_kind():
+    storm = designflood.read_deck(SAMPLE).jobs[0].storm
+    for value in (2**31 - 1, -2**31):
+        storm.ISCS = value
+        assert storm.ISCS == value
+    storm.CN = float(numpy.finfo(numpy.float32).max)
+    assert storm.CN == float(numpy.finfo(numpy.float32).max)
+
+
+def test_an_edit_anywhere_is_written_into_the_cards():
+    deck = designflood.read_deck(SAMPLE)
+    n = len(deck.jobs)
+    assert [deck.jobs[-k].fields() for k in range(1, n + 1)] == \
+           [deck.jobs[n - k].fields() for k in range(1, n + 1)]
+    storm = deck.jobs[0].storm
+    storm.RATIO = [1.0] * len(storm.RATIO)
+    assert "    1.00    1.00    1.00    1.00    1.00\n" in deck.to_cards()
+    deck.NJOB = len(deck.jobs) + 1  # more jobs than the deck holds: no cards
+    with pytest.raises(ValueError, match="NJOB"):
+        deck.to_cards()
+
+
+def test_a_deck_is_its_name_and_its_cards_and_hides_no_model_attribute():
+    cards = kajiyama_deck("      1x.0      30.0")
+    assert designflood.Deck(cards, "a.dat") != designflood.Deck(cards, "b.dat")
+    assert designflood.Deck(cards, "a.dat") == designflood.Deck(cards, "a.dat")
+    # A notebook asks for _repr_latex_ and the like: no card is read for it.
+    assert not hasattr(designflood.Deck(cards), "_repr_latex_")
+
+
+def test_a_pickled_run_that_is_not_whole_is_refused():
+    result = designflood.run(kajiyama_deck("       0.0      30.0"), raise_errors=False)
+    assert result.view("err") == result.stderr != result.screen
+    with pytest.raises(ValueError, match="not pdf"):
+        result.view("pdf")
+    state = result._output.__getstate__()
+    rows, texts, places = state[6]
+    for table in ((rows + b"x", texts, places), (rows, b"", places), (rows, texts, places[:-1])):
+        output = designflood._core.RunOutput.__new__(designflood._core.RunOutput)
+        with pytest.raises(ValueError, match="not the state of a run's results"):
+            output.__setstate__(state[:6] + (table,))
 
 
 def test_a_field_shows_the_shortest_text_of_its_stored_value():

@@ -17,7 +17,7 @@ FRAMES = [("flood_discharge", "hydrographs", "discharge_m3s"), ("flood_peak", "p
           ("effective_rainfall", "effective_rainfall", "rainfall_mm"),
           ("unit_hydrograph", "unit_hydrographs", "ordinate_m3s_per_mm"),
           ("kajiyama_peak", "kajiyama_peaks", "peak_m3s"),
-          ("rational_peak", "rational_peaks", "peak_m3s")]
+          ("rational_peak", "rational_peaks", "peak_m3s"), ("input", "inputs", "value")]
 
 
 def number(text):
@@ -38,6 +38,8 @@ def test_every_frame_holds_the_rows_of_its_quantity_in_the_command_lines_csv(pat
             assert (got["job"], got["basin"]) == (int(row["job"]), int(row["basin"]))
             assert got["title"] == row["title"]
             assert got[value] == number(row["value"])
+            if quantity == "input":
+                assert (got["name"], got["unit"]) == (row["name"], row["unit"])
             for csv_name, frame_name in (("time_h", "time_h"), ("coefficient", "coefficient"),
                                          ("return_period_years", "return_period")):
                 if row[csv_name] != "":
@@ -153,3 +155,11 @@ def test_every_peak_frame_carries_each_peaks_k_and_no_other_frame_does():
         for name in ("hydrographs", "unit_hydrographs", "effective_rainfall", "inputs"):
             frame = getattr(got, name)  # an empty frame keeps every column
             assert not len(frame) or "francou_rodier_k" not in frame.columns, name
+
+
+def test_a_quantity_no_row_has_is_an_empty_frame_of_every_column():
+    # Its constant labels left out, the value named value, the return period renamed.
+    frame = designflood.run(designflood.read_deck(SAMPLE)).frame("no_such_quantity")
+    assert len(frame) == 0
+    assert list(frame.columns) == ["job", "basin", "title", "method", "return_period", "step",
+                                   "time_h", "coefficient", "value", "francou_rodier_k"]

@@ -59,6 +59,27 @@ def test_two_threads_at_once_give_the_reports_each_gives_alone():
         assert all(report == alone[name] for name, report in seen[k])
 
 
+def test_each_deck_writes_the_report_file_named_for_it(tmp_path):
+    decks = good_decks()[:3]
+    paths = [tmp_path / f"report{k}.txt" for k in range(4)]
+    many = designflood.run_many(decks, threads=2, reports=paths[:3])
+    assert [p.read_bytes() for p in paths[:3]] == [designflood.run(d).report for d in decks]
+    assert [r.report for r in many] == [p.read_bytes() for p in paths[:3]]
+    for given in (paths[:2], paths):
+        with pytest.raises(ValueError, match=f"^run_many: 3 decks but {len(given)} report files$"):
+            designflood.run_many(decks, reports=given)
+
+
+@pytest.mark.parametrize("given", [[("    1\n", "deck.dat")], [(b"    1\n",)],
+                                   [(b"    1\n", "deck.dat", "x")]],
+                         ids=["text", "no name", "three"])
+def test_the_binding_takes_a_deck_only_as_its_cards_bytes_and_its_name(given):
+    from designflood import _core
+    from designflood.runs import _POOL, _options
+    with pytest.raises(TypeError, match="each deck is a pair of its cards' bytes and its name"):
+        _core.run_many(_POOL[0], given, 1, _options(False, "fanfold", False, None))
+
+
 def test_no_decks_give_no_results():
     assert designflood.run_many([], threads=4) == []
 

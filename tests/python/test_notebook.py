@@ -47,8 +47,11 @@ def test_a_result_and_a_deck_show_themselves_in_html():
     deck = designflood.Deck(kajiyama_deck("      10.0      30.0", title="A <B> & C"))
     html = deck._repr_html_()
     assert "A &lt;B&gt; &amp; C" in html
-    # The ruler: tens over units, column 10 under its 1.
-    assert " " * 9 + "1" + " " * 9 + "2" in html and "1234567890" * 8 in html
+    # The ruler: tens over units, column 10 under its 1, as wide as the widest line.
+    for width, title in ((80, "A <B> & C"), (100, "W" * 100)):
+        tens = "".join(" " * 9 + str(k % 10) for k in range(1, width // 10 + 1))
+        html = designflood.Deck(kajiyama_deck("      10.0      30.0", title=title))._repr_html_()
+        assert f'#888">{tens}\n{"1234567890" * (width // 10)}</span>' in html
     if designflood.drawing:
         drawn = designflood.run(designflood.read_deck(SOURCE / "examples" / "sample.dat"),
                                 charts=True)

@@ -130,6 +130,22 @@ def test_fields_of_lists_and_of_the_storm_are_named_as_the_cards_name_them(tmp_p
     assert list(peaks.iloc[0][["peak_m3s_2", "peak_m3s_10", "peak_m3s_100"]]) == list(alone["peak_m3s"])
 
 
+def test_a_value_takes_the_kind_of_its_field_and_a_bool_is_no_method():
+    table = pandas.DataFrame({"METHOD": [True, 1], "TITLE": [7, 8]}, dtype=object)
+    made = designflood.study.decks(table, {1: METHOD1}, {})
+    assert isinstance(made[0], TypeError) and "True is not a whole number" in str(made[0])
+    assert designflood.Deck(made[1]).jobs[0].basins[0].TITLE == "8"
+
+
+@pytest.mark.parametrize("rows, shown", [(3999, False), (4000, True)])
+def test_a_study_of_two_local_batches_shows_its_progress_in_a_notebook(rows, shown, monkeypatch):
+    from designflood.study import LOCAL_BATCH, _progress_wanted
+    assert 2 * LOCAL_BATCH == 4000
+    monkeypatch.setitem(sys.modules, "ipykernel", sys)
+    assert _progress_wanted(None, rows) is shown
+    assert _progress_wanted(False, 10**6) is False and _progress_wanted(True, 1) is True
+
+
 def test_kajiyama_gives_the_coefficient_asked_for(tmp_path):
     table = pandas.read_csv(TABLE)
     table = table[table["method"] == 3].head(3)

@@ -4,6 +4,8 @@ engine whose runs hold until the test lets them go."""
 import json
 import threading
 
+import pytest
+
 from conftest import SAMPLE, PageClient
 from designflood.workbench.app import create_app
 from designflood.workbench.limits import Limits
@@ -51,7 +53,8 @@ def long_deck(basins):
     return head + "KAWA RIVER\n    12.000    45.000     1.000     0.600\n    1\n" * basins
 
 
-def test_a_run_past_its_bound_is_stopped_and_its_thread_is_free_again(engine, port):
+@pytest.mark.parametrize("path, asked", [("/api/run", {}), ("/api/export", {"what": "csv"})])
+def test_a_run_past_its_bound_is_stopped_and_its_thread_is_free_again(engine, port, path, asked):
     app = create_app(engine, port=port, library=[],
                      limits=Limits(run_seconds=0.3, concurrent_runs=1))
     client = PageClient(app, port)
@@ -59,7 +62,7 @@ def test_a_run_past_its_bound_is_stopped_and_its_thread_is_free_again(engine, po
     assert post(client, "/api/run", sample).get_json()["status"] == 0
     threads = threading.active_count()
     # A deck that would run for seconds and write a report of gigabytes.
-    answer = post(client, "/api/run", {"deck": long_deck(30000)})
+    answer = post(client, path, {"deck": long_deck(30000), **asked})
     assert answer.status_code == 503
     assert answer.get_json()["error"] == (
         "The run took longer than 0.3 s and was stopped; try a smaller deck.")

@@ -109,6 +109,10 @@ def test_the_sample_opens_with_its_cards_coloured(page):
         ".querySelectorAll('.cm-field')].map(f => [f.dataset.field, f.textContent]) : []")
     assert n1 == [["XL", "    12.000"], ["AREA", "    45.000"], ["DT", "     1.000"],
                   ["C", "     0.600"]]
+    # The ruler over the cards: tens above, units below, 100 columns.
+    tens = "".join(" " * 9 + str(k % 10) for k in range(1, 11))
+    assert page.execute_script("return document.querySelector('.cm-ruler pre').textContent") \
+        == tens + "\n" + "1234567890" * 10
     colours = page.execute_script(
         "const c = {}; for (const f of document.querySelectorAll('.cm-field'))"
         "  (c[f.dataset.card] ||= new Set()).add(getComputedStyle(f).backgroundColor);"
@@ -123,7 +127,8 @@ def test_hover_names_the_field(page):
     area = page.execute_script(
         "return [...document.querySelectorAll('.cm-line')][13]"
         ".querySelector('.cm-field[data-field=AREA]')")
-    ActionChains(page).move_to_element(area).perform()
+    # At the field's first column, where the field before it has just ended.
+    ActionChains(page).move_to_element_with_offset(area, 2 - area.size["width"] // 2, 0).perform()
     text = wait_for(page, "const t = document.querySelector('.cm-field-hover');"
                           "return t && t.innerText")
     assert text.split("\n") == ["AREA basin area",
@@ -139,6 +144,11 @@ def test_a_value_moved_one_column_is_shown_at_once_and_then_checked(page, cli):
     # 41, which N1 never reads.
     assert page.execute_script(
         "return [...document.querySelectorAll('.cm-past-end')].map(e => e.textContent)") == ["0"]
+    # AREA's last 0 (column 20) now touches DT's first (21), and DT's last (30)
+    # C's first (31): the first digit of each field run on is marked.
+    assert page.execute_script(
+        "return [...document.querySelectorAll('.cm-run-on')].map(e => e.textContent).join('')"
+    ) == "00"
     wait_for(page, "return window.workbench.checks > arguments[0]", before)
     shown = page.execute_script(
         "return [...document.querySelectorAll('.cm-diagnostic')].map(e => [e.dataset.line,"
@@ -231,6 +241,12 @@ def test_a_run_shows_the_command_lines_report_and_a_line_per_return_period(page,
         "return [...document.querySelector('.peaks tbody tr').cells].map(c => c.textContent)")
     assert first_row[:4] == ["1", "1", "KAWA RIVER AT MINAMI BRIDGE (NAKAYASU)",
                              "hydrograph peak"]
+    # A column a return period, the shortest first.
+    years = sorted({peak["years"] for basin in result["basins"] for peak in basin["peaks"]})
+    head = page.execute_script(
+        "return [...document.querySelectorAll('.peaks thead th')].map(c => c.textContent)")
+    assert head == ["job", "basin", "title", "method", "coefficient"] + [
+        f"T = {y} years (m³/s)" for y in years] and len(years) > 2
 
 
 def downloaded(driver, name):
@@ -521,14 +537,16 @@ def test_an_edit_survives_a_reload(page, live):
 
 def test_ctrl_s_saves_the_deck_as_it_was_opened(page):
     from selenium.webdriver.common.keys import Keys
-    name = set_deck(page, SAMPLE.replace(b"2    150.00", b"2    160.00"))
+    # A title of Latin-1 bytes is saved as those bytes.
+    name = set_deck(page, SAMPLE.replace(b"2    150.00", b"2    160.00").replace(
+        b"KAWA RIVER", b"K\xc4WA RIVER"))
     put_cursor(page, 3, 15)
     type_keys(page, "5")
     assert page.find_element("id", "deck-name").text == f"{name} (not saved)"
     type_keys(page, Keys.CONTROL + "s")
     saved = downloaded(page, name)
     assert saved == deck_of(page).encode("latin-1")
-    assert b"\n    2    160.050\n" in saved
+    assert b"\n    2    160.050\n" in saved and b"\nK\xc4WA RIVER AT" in saved
     assert page.find_element("id", "deck-name").text == name
     import designflood
     if not hasattr(designflood.Deck, "to_json"):

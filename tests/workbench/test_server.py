@@ -8,7 +8,7 @@ import zipfile
 
 import pytest
 
-from conftest import SAMPLE
+from conftest import SAMPLE, SOURCE
 from designflood.workbench.app import field_shape
 from designflood.workbench.sweep import put_field, typed_text
 
@@ -28,6 +28,7 @@ def post(client, path, body, **headers):
     ("127.0.0.1:{port}", "https://127.0.0.1:{port}", "A page from 'https://127.0.0.1:{port}'"),
     ("127.0.0.1:{port}", "http://127.0.0.1:{port}", None),
     ("localhost:{port}", "http://localhost:{port}", None),
+    ("LOCALHOST:{port}", "http://LocalHost:{port}", None),  # a host name in any case
     ("127.0.0.1:{port}", None, None),
 ])
 def test_only_the_page_itself_may_call(client, port, host, origin, refused_for):
@@ -387,3 +388,116 @@ def test_the_charts_frames_are_the_svg_charts_own(client, engine):
         assert (frame["flood_ticks"], frame["rain_ticks"]) == (data["y"]["ticks"],
                                                                data["rain"]["ticks"])
         assert frame["colours"] == {str(s["years"]): s["colour"] for s in data["series"]}
+
+
+def nested(levels):
+    """A JSON value of `levels` lists, one inside the other."""
+    value = []
+    for _ in range(levels - 1):
+        value = [value]
+    return value
+
+
+LARGEST_REAL = 3.4028234663852886e38  # single precision's largest
+LONG_LINE = "L" * 100
+
+
+def real_field(**shape):
+    return {"first": 1, "width": 20, "text": "0.5", "value": "0.5", **shape}
+
+
+# Every bound of a request, with a case on each side of it: None where the
+# request is taken (it gets its answer), else its reason.
+BOUNDS = [
+    ("/api/field-text", {"value": 3, "field": real_field(width=200, integer=True)}, None),
+    ("/api/field-text", {"value": 3, "field": real_field(width=201)},
+     "A field of 201 columns is not a field of a card."),
+    ("/api/field-text", {"value": 0.5, "field": real_field(width=4, decimals=4)}, None),
+    ("/api/field-text", {"value": 0.5, "field": real_field(width=4, decimals=5)},
+     "The field's decimals (5) are not a whole number from 0 to its width, 4."),
+    ("/api/field-text", {"value": 0.5, "field": real_field(width=4, decimals=True)},
+     "The field's decimals (True) are not a whole number from 0 to its width, 4."),
+    ("/api/field-text", {"value": 0.5, "field": real_field(first=2 * 1024 * 1024)}, None),
+    ("/api/field-text", {"value": 0.5, "field": real_field(first=2 * 1024 * 1024 + 1)},
+     "Column 2097153 is not a column of a deck's line (1 to 2,097,152)."),
+    ("/api/field-text", {"value": LARGEST_REAL, "field": real_field()}, None),
+    ("/api/field-text", {"value": -LARGEST_REAL, "field": real_field()}, None),
+    ("/api/field-text", {"value": 3.5e38, "field": real_field()},
+     "The request's value (3.5e+38) is beyond the range of a card's real values."),
+    ("/api/analyse", {"deck": SAMPLE_TEXT, "more": {"x": nested(14)}}, None),  # 16 levels
+    ("/api/analyse", {"deck": SAMPLE_TEXT, "more": {"x": nested(15)}},
+     "The request nests deeper than 16 levels; the workbench's requests do not, and it was "
+     "refused."),
+    # The sample's 48 lines end in a line break: a 49th line, empty, follows it.
+    ("/api/sweep", {"field": {"line": 49, "first": 1, "width": 5, "integer": True}}, None),
+    ("/api/sweep", {"field": {"line": 50, "first": 1, "width": 5, "integer": True}},
+     "The deck has no line 50: it has 49."),
+    # A field past the 80 columns stands no further than just after its line's end.
+    ("/api/sweep", {"field": {"line": 1, "first": 101, "width": 5, "integer": True},
+                    "deck": LONG_LINE + SAMPLE_TEXT[5:]}, None),
+    ("/api/sweep", {"field": {"line": 1, "first": 102, "width": 5, "integer": True},
+                    "deck": LONG_LINE + SAMPLE_TEXT[5:]},
+     "Column 102 is not a column of line 1: a field there begins in columns 1 to 101."),
+    ("/api/sweep", {"field": {"line": 2, "first": 80, "width": 5, "integer": True}}, None),
+    ("/api/sweep", {"field": {"line": 2, "first": 81, "width": 5, "integer": True}},
+     "Column 81 is not a column of line 2: a field there begins in columns 1 to 80."),
+    ("/api/sweep", {"count": 200, "from": 1, "to": 1}, None),
+]
+
+
+@pytest.mark.parametrize("path, body, refused", BOUNDS,
+                         ids=[f"{path[5:]}-{k}" for k, (path, _, _) in enumerate(BOUNDS)])
+def test_each_bound_of_a_request_has_a_case_on_either_side(client, path, body, refused):
+    if path == "/api/sweep":
+        body = {"deck": SAMPLE_TEXT, "from": 2, "to": 2, "count": 1,
+                "field": {"line": 6, "first": 1, "width": 5, "integer": True}, **body}
+    answer = post(client, path, body)
+    if refused is None:
+        assert answer.status_code == 200, answer.get_json()
+    else:
+        assert (answer.status_code, answer.get_json()["error"]) == (400, refused)
+
+
+def test_a_byte_that_is_not_utf8_goes_to_the_page_as_its_escape():
+    from designflood.workbench.any_bytes import escaped_texts
+    given = {"title": "M\udcdcNCHEN", "lines": [("\udc80", "\udcff a"), "plain"], "n": 3}
+    assert escaped_texts(given) == {"title": "M\\xdcNCHEN",
+                                    "lines": [["\\x80", "\\xff a"], "plain"], "n": 3}
+
+
+def test_a_free_list_integer_is_written_whole_and_a_value_must_be_a_number(client):
+    field = {"first": 1, "width": 1, "text": "0", "value": "0", "free": True, "integer": True}
+    answer = post(client, "/api/field-text", {"value": 123456789, "field": field})
+    assert answer.get_json() == {"text": "123456789"}
+    # Python's JSON reads NaN: no number of a card.
+    answer = client.post("/api/field-text", data='{"value": NaN, "field": {"first": 1, "width": 5}}',
+                         content_type="application/json")
+    assert answer.get_json()["error"] == "The request's value is missing or not a number."
+
+
+def test_a_rational_sweep_draws_a_line_a_return_period_and_a_set_stop_runs_nothing(client,
+                                                                                 engine):
+    from designflood.workbench.sweep import run_sweep
+    deck = (SOURCE / "examples" / "methods" / "method4.dat").read_bytes()
+    # Line 8 is the Rational basin card; AREA 2.50 km2 in columns 6-15.
+    field = {"line": 8, "first": 6, "width": 10, "text": "      2.50", "value": "2.5",
+             "kind": "real", "decimals": 2}
+    answer = post(client, "/api/sweep", {"deck": deck.decode("latin-1"), "field": field,
+                                         "from": 2.5, "to": 3.0, "count": 2}).get_json()
+    assert (answer["runs"], answer["stops"]) == (2, [])
+    assert sorted(line["label"] for line in answer["lines"]) == [
+        "T = 10 years", "T = 100 years", "T = 2 years"]
+    stop = engine.stop_flag()
+    stop.set()
+    where = {"line": 8, "first": 6, "width": 10, "decimals": 2}
+    assert run_sweep(engine, deck, where, [2.5, 3.0], 10.0, stop=stop) == {
+        "lines": [], "runs": 0, "stops": [], "message": ""}
+
+
+def test_a_sweep_of_an_integer_runs_each_whole_value_once(client):
+    # Line 15 of the sample is the first basin's P1: IPRINT in columns 1-5.
+    field = {"line": 15, "first": 1, "width": 5, "text": "    1", "value": "1", "integer": True}
+    answer = post(client, "/api/sweep", {"deck": SAMPLE_TEXT, "field": field,
+                                         "from": 0, "to": 1, "count": 5}).get_json()
+    assert answer["runs"] == 2 and answer["lines"]
+    assert all([x for x, _ in line["points"]] == [0, 1] for line in answer["lines"])

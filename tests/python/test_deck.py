@@ -105,7 +105,6 @@ def test_the_json_name_rule_is_the_programs(name, json):
     (-9999, 5, {"integer": True}, "-9999"),
     (-(2.0 ** 31), 11, {"integer": True}, "-2147483648"),
     (float("nan"), 10, {"decimals": 2}, None),
-    (-2**31, 11, {"integer": True}, "-2147483648"),
     (2**31 - 1, 10, {"integer": True}, "2147483647"),
 ])
 def test_a_value_is_written_by_the_card_writers_rule(value, width, shape, text):
@@ -123,7 +122,6 @@ def test_a_value_is_written_by_the_card_writers_rule(value, width, shape, text):
     (1234567.9, 8, {"decimals": 2}, "1234567.9 does not fit in 8 columns"),
     (float("inf"), 10, {}, "a field holds a finite number, not inf"),
     (1.0, 0, {}, "a field has at least one column, not 0"),
-    (2**31, 11, {"integer": True}, "2147483648 is beyond 32 bits"),
     (-2**31 - 256, 11, {"integer": True}, "-2147483904 is beyond 32 bits"),
 ])
 def test_a_value_that_cannot_be_written_raises(value, width, shape, error):

@@ -182,6 +182,11 @@ def test_paths_are_path_like_and_a_file_name_is_not_taken_for_cards(tmp_path, mo
     monkeypatch.chdir(SAMPLE.parent)
     with pytest.raises(ValueError, match="read_deck"):
         designflood.run_many([SAMPLE.name])
+    # Cards whose lines end in CR alone are cards, even where a file bears their text as its name.
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "    x\r").write_bytes(b"")
+    with pytest.raises(designflood.DeckError):
+        designflood.run("    x\r")
 
 
 def byte_decks():

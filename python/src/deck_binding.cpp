@@ -10,6 +10,7 @@
 #include <pybind11/stl.h>
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -182,6 +183,14 @@ void bind_list(py::class_<T>& c, const char* count, const char* item,
       py::return_value_policy::reference_internal);
 }
 
+// A number as Python gave it (the shortest text of the double), not rounded
+// to the single precision of a real field: what an integer field refuses.
+std::string given(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
 // A value typed into a field of `width` columns, by the card writer's rule;
 // ValueError when it has no text there that reads back.
 std::string field_text(double value, long width, bool integer, int decimals) {
@@ -190,9 +199,8 @@ std::string field_text(double value, long width, bool integer, int decimals) {
   const std::string wide = " does not fit in " + std::to_string(width) + " columns";
   if (integer) {
     if (!std::isfinite(value) || value != std::trunc(value))
-      throw py::value_error(df::value_text(static_cast<float>(value)) + " is not a whole number");
-    if (value < INT32_MIN || value > INT32_MAX)
-      throw py::value_error(df::value_text(static_cast<float>(value)) + " is beyond 32 bits");
+      throw py::value_error(given(value) + " is not a whole number");
+    if (value < INT32_MIN || value > INT32_MAX) throw py::value_error(given(value) + " is beyond 32 bits");
     const auto n = static_cast<std::int32_t>(value);
     if (auto t = df::integer_field_text(n, columns)) return *t;
     throw py::value_error(std::to_string(n) + wide);

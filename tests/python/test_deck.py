@@ -123,6 +123,8 @@ def test_a_value_is_written_by_the_card_writers_rule(value, width, shape, text):
     (float("inf"), 10, {}, "a field holds a finite number, not inf"),
     (1.0, 0, {}, "a field has at least one column, not 0"),
     (-2**31 - 256, 11, {"integer": True}, "-2147483904 is beyond 32 bits"),
+    # The number as given, not as a single-precision value would round it.
+    (-2**31 - 1, 11, {"integer": True}, "-2147483649 is beyond 32 bits"),
 ])
 def test_a_value_that_cannot_be_written_raises(value, width, shape, error):
     with pytest.raises(ValueError, match=f"^{error}$"):

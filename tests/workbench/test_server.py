@@ -10,6 +10,7 @@ import pytest
 
 from conftest import SAMPLE, SOURCE
 from designflood.workbench.app import field_shape
+from designflood.workbench.deck_text import DeckRefused
 from designflood.workbench.sweep import put_field, typed_text
 
 SAMPLE_TEXT = SAMPLE.decode("latin-1")
@@ -185,21 +186,23 @@ def test_an_export_of_another_kind_or_paper_is_refused(client):
 
 # A value written into a field reads back as the same value: a real with its
 # point where the layout's decimals put it, more decimals only when needed.
+# The field's kind and decimals are the engine's, as the page sends them from
+# the deck's explanation.
+F10_3 = {"width": 10, "kind": "real", "decimals": 3}
 @pytest.mark.parametrize("value, field, text", [
-    (12.5, {"width": 10, "text": "    12.000", "value": "12"}, "    12.500"),
-    (0.65, {"width": 10, "text": "     0.600", "value": "0.6"}, "     0.650"),
-    (0.1234, {"width": 10, "text": "     0.600", "value": "0.6"}, "    0.1234"),
-    (45.0, {"width": 10, "text": "     45000", "value": "45"}, "    45.000"),
-    (3, {"width": 5, "text": "    2", "value": "2"}, "    3"),
+    (12.5, {**F10_3, "text": "    12.000", "value": "12"}, "    12.500"),
+    (0.65, {**F10_3, "text": "     0.600", "value": "0.6"}, "     0.650"),
+    (0.1234, {**F10_3, "text": "     0.600", "value": "0.6"}, "    0.1234"),
+    (45.0, {**F10_3, "text": "     45000", "value": "45"}, "    45.000"),
+    (3, {"width": 5, "text": "    2", "value": "2", "kind": "integer"}, "    3"),
     # A free-list value as the deck model writes it.
-    (80.0, {"width": 4, "text": "75.0", "value": "75", "free": True}, "80"),
-    (2.0, {"width": 8, "text": "   18.00", "value": "18"}, "    2.00"),
-    # Fields of a template, still holding their names: the explanation says
-    # how the layout reads them.
-    (2, {"width": 5, "text": "IYEAR", "value": "does not read", "integer": True}, "    2"),
-    (150, {"width": 10, "text": "RAIN......", "value": "does not read", "integer": False,
+    (80.0, {"width": 4, "text": "75.0", "value": "75", "free": True, "kind": "real"}, "80"),
+    (2.0, {"width": 8, "text": "   18.00", "value": "18", "kind": "real", "decimals": 2},
+     "    2.00"),
+    # Fields of a template, still holding their names.
+    (2, {"width": 5, "text": "IYEAR", "value": "does not read", "kind": "integer"}, "    2"),
+    (150, {"width": 10, "text": "RAIN......", "value": "does not read", "kind": "real",
            "decimals": 2}, "    150.00"),
-    # A field as the page sends it, from the explanation: its kind and decimals.
     (3, {"width": 5, "text": "    2", "value": 2, "kind": "integer", "decimals": 0}, "    3"),
     (474836.47, {"width": 8, "text": "   18.00", "value": 18, "kind": "real", "decimals": 2},
      "47483647"),
@@ -211,7 +214,7 @@ def test_a_value_is_written_so_that_it_reads_back(client, value, field, text):
 
 def test_a_fraction_in_an_integer_field_is_not_written(client):
     answer = post(client, "/api/field-text", {"value": 2.5, "field": {
-        "name": "IYEAR", "first": 1, "width": 5, "text": "    2", "value": "2", "integer": True}})
+        "name": "IYEAR", "first": 1, "width": 5, "text": "    2", "value": "2", "kind": "integer"}})
     assert answer.status_code == 400
     assert answer.get_json()["error"] == (
         "2.5 is not a whole number, and IYEAR is an integer field: the value was not written.")
@@ -219,7 +222,8 @@ def test_a_fraction_in_an_integer_field_is_not_written(client):
 
 def test_a_value_too_wide_for_its_field_is_not_written(client):
     answer = post(client, "/api/field-text", {
-        "value": 1234567.9, "field": {"first": 1, "width": 8, "text": "   18.00", "value": "18"}})
+        "value": 1234567.9, "field": {"first": 1, "width": 8, "text": "   18.00", "value": "18",
+                                      "kind": "real", "decimals": 2}})
     assert answer.status_code == 400
     assert answer.get_json()["error"] == "1234567.9 does not fit in 8 columns: the value was not " \
                                          "written."
@@ -229,7 +233,10 @@ def test_a_field_is_put_in_its_columns_and_nowhere_else():
     deck = b"    1\n    12.000    45.000\r\n"
     assert put_field(deck, 2, 11, 10, "    50.500") == b"    1\n    12.000    50.500\r\n"
     assert put_field(deck, 1, 11, 5, "    2") == b"    1         2\n    12.000    45.000\r\n"
-    assert field_shape({"text": "   12", "value": "12"}) == (True, 0)
+    assert field_shape({"kind": "integer", "text": "   12"}) == (True, 0)
+    # The kind is the engine's; the text does not tell it.
+    with pytest.raises(DeckRefused):
+        field_shape({"text": "   12", "value": "12"})
     assert typed_text(7, {"width": 3, "integer": True}) == "  7"
 
 
@@ -241,7 +248,8 @@ def _rising(points):
 def test_a_sweep_of_cn_raises_the_peaks(client):
     # Line 20 of the sample is job 2's S1, "1 75.0": the SCS excess with CN
     # 75.0 in columns 3-6, which the free list reads wherever it stands.
-    field = {"line": 20, "first": 3, "width": 4, "text": "75.0", "value": "75", "free": True}
+    field = {"line": 20, "first": 3, "width": 4, "text": "75.0", "value": "75", "free": True,
+             "kind": "real"}
     answer = post(client, "/api/sweep", {"deck": SAMPLE_TEXT, "field": field,
                                          "from": 50, "to": 95, "count": 10}).get_json()
     assert answer["runs"] == 10 and answer["stops"] == [] and answer["message"] == ""
@@ -258,7 +266,8 @@ def test_a_sweep_of_cn_raises_the_peaks(client):
 
 @pytest.mark.parametrize("count", [0, 201, "many"])
 def test_a_sweep_of_too_many_points_is_refused(client, count):
-    field = {"line": 20, "first": 3, "width": 4, "text": "75.0", "value": "75", "free": True}
+    field = {"line": 20, "first": 3, "width": 4, "text": "75.0", "value": "75", "free": True,
+             "kind": "real"}
     answer = post(client, "/api/sweep", {"deck": SAMPLE_TEXT, "field": field,
                                          "from": 50, "to": 95, "count": count})
     assert answer.status_code == 400
@@ -403,7 +412,8 @@ LONG_LINE = "L" * 100
 
 
 def real_field(**shape):
-    return {"first": 1, "width": 20, "text": "0.5", "value": "0.5", **shape}
+    return {"first": 1, "width": 20, "text": "0.5", "value": "0.5",
+            "kind": "integer" if shape.get("integer") else "real", **shape}
 
 
 # Every bound of a request, with a case on each side of it: None where the
@@ -470,7 +480,7 @@ def test_a_free_list_integer_is_written_whole_and_a_value_must_be_a_number(clien
     answer = post(client, "/api/field-text", {"value": 123456789, "field": field})
     assert answer.get_json() == {"text": "123456789"}
     # Python's JSON reads NaN: no number of a card.
-    answer = client.post("/api/field-text", data='{"value": NaN, "field": {"first": 1, "width": 5}}',
+    answer = client.post("/api/field-text", data='{"value": NaN, "field": {"first": 1, "width": 5, "kind": "real"}}',
                          content_type="application/json")
     assert answer.get_json()["error"] == "The request's value is missing or not a number."
 

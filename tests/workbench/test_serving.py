@@ -121,7 +121,8 @@ def test_an_idle_connection_is_closed(served):
 
 
 def sweep(**field):
-    return {"deck": SAMPLE_TEXT, "field": {"line": 8, "first": 16, "width": 10, **field},
+    return {"deck": SAMPLE_TEXT,
+            "field": {"line": 8, "first": 16, "width": 10, "kind": "real", **field},
             "count": 3, "from": 1, "to": 2}
 
 

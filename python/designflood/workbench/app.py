@@ -58,38 +58,19 @@ def _number(data, name, kind=float):
     raise DeckRefused(f"The request's {name} is missing or not a number.")
 
 
-def _implied_decimals(digits, value):
-    """The decimals a layout implies, seen from a field typed without a point."""
-    number = int(digits)
-    for decimals in range(0, 10):
-        if number != 0 and float(_core.value_text(number / 10 ** decimals)) == float(
-                _core.value_text(value)):
-            return decimals
-    return 0
-
-
 def field_shape(field):
-    """(integer, decimals) of a field: as the explanation of its card gives them,
-    else as its text and value show them."""
-    if "kind" in field or "integer" in field or "decimals" in field:
-        integer = field.get("kind") == "integer" or bool(field.get("integer"))
-        try:
-            return integer, 0 if integer else int(field.get("decimals") or 0)
-        except (TypeError, ValueError):
-            raise DeckRefused("The field's decimals are not a number.") from None
-    text = str(field.get("text", "")).strip()
-    try:
-        value = float(field.get("value"))
-    except (TypeError, ValueError):
-        return False, 0
-    if "." in text:
-        return False, len(text.split(".", 1)[1])
-    digits = text.lstrip("+-")
-    if not digits.isdigit():
-        return False, 0
-    if float(int(text)) == value:
+    """(integer, decimals) of a field as the explanation of its card gives them
+    (the page sends the engine's kind and decimals): the layout's rule is the
+    engine's, never guessed here from the field's text."""
+    kind = field.get("kind")
+    if kind not in ("integer", "real"):
+        if not isinstance(field.get("integer"), bool):
+            raise DeckRefused("The field's kind (integer or real) is missing: the page takes "
+                              "it, with its decimals, from the deck's explanation.")
+        kind = "integer" if field["integer"] else "real"
+    if kind == "integer":
         return True, 0
-    return False, _implied_decimals(digits, value)
+    return False, field.get("decimals") or 0
 
 
 def _field_of(where):
@@ -98,9 +79,9 @@ def _field_of(where):
     if not 1 <= width <= 200:
         raise DeckRefused(f"A field of {width} columns is not a field of a card.")
     check_decimals(where, width)
-    integer, decimals = field_shape(where)
     first = _number(where, "first", int)
     check_column(first, DEFAULT_LIMITS.deck_bytes)
+    integer, decimals = field_shape(where)
     return {"first": first, "width": width, "integer": integer,
             "decimals": decimals, "free": bool(where.get("free"))}
 

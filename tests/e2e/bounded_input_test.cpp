@@ -184,5 +184,29 @@ INSTANTIATE_TEST_SUITE_P(
                   1, "(200000000 lines)", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A line past the bound ends the run where the card would have been read,
+// and the report keeps every record written before it: the same records as
+// the deck that ends there (the job's header and its return periods).
+TEST(BoundedInput, ALineTooLongKeepsTheReportWrittenBeforeIt) {
+  const std::string sample = example("sample.dat");
+  std::size_t at = 0;
+  for (int line = 0; line < 5; ++line) at = sample.find('\n', at) + 1;
+  const std::string head = sample.substr(0, at);  // J1, J2 and the three J3 cards
+  const std::string dir = temp_dir();
+  write_file(dir + "/cut.dat", head);
+  write_file(dir + "/long.dat", head + std::string((1u << 20) + 1, '1') + "\n");
+  const ProgramResult cut = run_executable_args(dir, {"cut.dat", "cut.txt"});
+  const ProgramResult long_line = run_executable_args(dir, {"long.dat", "long.txt"});
+  EXPECT_NE(cut.err.find("F6501"), std::string::npos) << cut.err;
+  EXPECT_NE(long_line.err.find("run-time error F6418: READ(long.dat)"), std::string::npos)
+      << long_line.err;
+  EXPECT_NE(long_line.err.find("not a deck: line 6 is longer than 1048576 characters"),
+            std::string::npos) << long_line.err;
+  EXPECT_NE(long_line.status, 0);
+  const std::string kept = read_file(dir + "/long.txt");
+  EXPECT_FALSE(kept.empty());
+  EXPECT_EQ(kept, read_file(dir + "/cut.txt"));
+}
+
 }  // namespace
 }  // namespace df::test
